@@ -1,0 +1,44 @@
+# Helpers every folder uses: warnings for our own code, and test and benchmark targets.
+
+function(kq_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# kq_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [OWN_MAIN])
+# One GoogleTest program per folder; CTest sees each test case on its own.
+# OWN_MAIN: the sources bring main() (for example to create a QApplication first).
+function(kq_add_test)
+    cmake_parse_arguments(T "OWN_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
+    if(NOT KQ_BUILD_TESTS)
+        return()
+    endif()
+    add_executable(${T_NAME} ${T_SOURCES})
+    kq_warnings(${T_NAME})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kqtesting GTest::gtest GTest::gmock)
+    if(NOT T_OWN_MAIN)
+        target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+    endif()
+    gtest_discover_tests(${T_NAME}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# kq_add_benchmark(NAME name SOURCES a.cpp ... LIBS lib ...)
+# Benchmarks build with the tests; a CTest entry runs each once, briefly, so they cannot rot.
+function(kq_add_benchmark)
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    if(NOT KQ_BUILD_BENCHMARKS OR NOT TARGET benchmark::benchmark)
+        return()
+    endif()
+    add_executable(${B_NAME} ${B_SOURCES})
+    kq_warnings(${B_NAME})
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+    if(KQ_BUILD_TESTS)
+        add_test(NAME ${B_NAME} COMMAND ${B_NAME} --benchmark_min_time=0.01
+                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        set_tests_properties(${B_NAME} PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;KQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    endif()
+endfunction()

@@ -1,0 +1,31 @@
+// Where things live: the resource folder (what the original reads from its program folder),
+// the per-user build folder (what it writes there), the settings and application-data folders.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace kq::platform {
+
+// The executable's folder when it holds the data files; else the source tree's data/ folder
+// (running from the build tree). KQ_RESOURCE_DIR overrides both.
+std::filesystem::path resourceDir();
+// $XDG_CACHE_HOME/KeldarStudio/build (created on demand).
+std::filesystem::path buildDir();
+// $XDG_CONFIG_HOME/KeldarStudio (created on demand); where the original uses the Windows folder.
+std::filesystem::path settingsDir();
+// $XDG_DATA_HOME/KeldarStudio (created on demand); the libraries' application-data files.
+std::filesystem::path appDataDir();
+// The folder of the running executable.
+std::filesystem::path executableDir();
+
+// "\" of the original's paths becomes "/".
+std::string toNativePath(std::string path);
+
+// Writes a whole file through a temporary file in the same folder and a rename, so a crash
+// never leaves half a file. Returns false (and leaves any old file as it was) on failure.
+bool writeFileAtomic(const std::filesystem::path& path, const std::string& bytes);
+// Reads a whole file as bytes; false when it cannot be opened.
+bool readFile(const std::filesystem::path& path, std::string& bytes);
+
+} // namespace kq::platform
