@@ -11,7 +11,9 @@ std::int64_t SystemClock::monotonicMs() {
         .count();
 }
 
-std::chrono::system_clock::time_point SystemClock::wallNow() { return std::chrono::system_clock::now(); }
+std::chrono::system_clock::time_point SystemClock::wallNow() {
+    return std::chrono::system_clock::now();
+}
 
 void SystemClock::sleepMs(std::int64_t ms) {
     if (ms > 0)

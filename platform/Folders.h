@@ -19,8 +19,10 @@ std::filesystem::path appDataDir();
 // The folder of the running executable.
 std::filesystem::path executableDir();
 
-// "\" of the original's paths becomes "/".
+// "\" of the original's paths becomes "/"; the trail byte of a double-byte character is never
+// taken for a "\" (the code page in force, or the one given).
 std::string toNativePath(std::string path);
+std::string toNativePath(int codePage, std::string path);
 
 // Writes a whole file through a temporary file in the same folder and a rename, so a crash
 // never leaves half a file. Returns false (and leaves any old file as it was) on failure.

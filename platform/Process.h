@@ -16,11 +16,11 @@ struct ProcessResult {
 };
 
 struct ProcessRequest {
-    std::string program;            // absolute path
-    std::vector<std::string> args;  // without the program name
-    std::string workingDir;         // empty: the current folder
-    std::chrono::milliseconds timeout{60000};
-    std::string stdoutFile;         // empty: output goes to /dev/null
+    std::string program;                      // absolute path
+    std::vector<std::string> args;            // without the program name
+    std::string workingDir;                   // empty: the current folder
+    std::chrono::milliseconds timeout{60000}; // zero or less: no limit
+    std::string stdoutFile; // standard output and error; empty: /dev/null; relative: in workingDir
 };
 
 class MessagePump;

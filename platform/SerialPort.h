@@ -10,17 +10,27 @@
 
 namespace kq::platform {
 
+// The settings text parsed: "115200,N,8,1" is baud 115200, parity 'N', 8 data bits, 1 stop bit.
+// Parity is one of N E O M S (either case), data bits 5 to 8, stop bits 1, 1.5 or 2.
+struct SerialSettings {
+    unsigned baud = 9600;
+    char parity = 'N';
+    int dataBits = 8;
+    int stopBitsTimesTwo = 2; // 2, 3 (1.5) or 4
+};
+bool parseSerialSettings(const std::string& text, SerialSettings& out);
+
 class SerialLine {
 public:
     virtual ~SerialLine() = default;
-    virtual bool open() = 0;       // false: see lastError()
+    virtual bool open() = 0; // false: see lastError()
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual bool setSettings(const std::string& settings) = 0; // "115200,N,8,1"
     virtual std::string settings() const = 0;
     virtual void setDtr(bool on) = 0;
-    virtual int inBufferCount() = 0;          // bytes waiting; -1 when the port failed
-    virtual std::string input() = 0;          // everything waiting, without waiting
+    virtual int inBufferCount() = 0;                   // bytes waiting; -1 when the port failed
+    virtual std::string input() = 0;                   // everything waiting, without waiting
     virtual bool output(const std::string& bytes) = 0; // all bytes written, or false
     virtual void discardInput() = 0;
     // Blocks up to `timeout` until at least one byte waits (true) or not (false); never spins.
@@ -43,9 +53,14 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
+    // An invalid text is refused (false) and the old settings stay; on an open port the new
+    // ones apply at once, else at the next open. Speeds without a termios constant go through
+    // termios2.
     bool setSettings(const std::string& settings) override;
     std::string settings() const override { return settings_; }
-    void setDtr(bool on) override; // failing on a pseudo-terminal is not an error
+    // Remembered and applied at every open (off until set, as the original's control starts);
+    // failing on a pseudo-terminal is not an error.
+    void setDtr(bool on) override;
     int inBufferCount() override;
     std::string input() override;
     bool output(const std::string& bytes) override;
@@ -61,19 +76,30 @@ public:
 
 private:
     bool applySettings();
+    void applyDtr();
     std::string path_;
     std::string settings_ = "9600,N,8,1";
     std::string error_;
     std::function<void()> onReceive_;
     int fd_ = -1;
+    bool dtr_ = false;
+    unsigned baud_ = 9600;
 };
+
+// The settings file that maps port numbers to devices when the caller names none.
+inline constexpr const char* kPortSettingsFile = "qmstudio.ini";
 
 // Port index n (the original's COM n+1) to a device path: the user's setting for it when given
 // (the "Ports" section of the settings maps "COM1=/dev/ttyUSB0"), else the n-th existing device of
-// the enumeration. Empty when there is none.
+// the enumeration. Empty when there is none. An empty settingsFile means kPortSettingsFile; a
+// mapped name without a folder ("COM1=ttyUSB0") is taken in /dev.
 std::string serialDevicePath(int portIndex, const std::string& settingsFile = {});
 // Existing serial devices in a stable order: /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, then
 // /dev/serial/by-id entries that name none of those.
+// A /dev/ttyS* counts only when a UART is behind it (the driver's port type, else a bound driver),
+// and each family is in numeric order (ttyS2 before ttyS10).
 std::vector<std::string> enumerateSerialDevices();
+// The same over other folders than /dev and /sys/class/tty.
+std::vector<std::string> enumerateSerialDevices(const std::string& devDir, const std::string& sysClassTtyDir);
 
 } // namespace kq::platform

@@ -1,0 +1,473 @@
+// The termios serial port: exclusive open, line settings, DTR, reads, writes and enumeration.
+#include "platform/SerialPort.h"
+
+#include "platform/Profile.h"
+#include "platform/SerialTermios.h"
+#include "platform/TermiosSpeed.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kq::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+bool parseUnsigned(const std::string& s, unsigned& out) {
+    if (s.empty() || s.size() > 9 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    out = static_cast<unsigned>(std::stoul(s));
+    return true;
+}
+
+speed_t standardSpeed(unsigned baud) {
+    switch (baud) {
+    case 50:
+        return B50;
+    case 75:
+        return B75;
+    case 110:
+        return B110;
+    case 134:
+        return B134;
+    case 150:
+        return B150;
+    case 200:
+        return B200;
+    case 300:
+        return B300;
+    case 600:
+        return B600;
+    case 1200:
+        return B1200;
+    case 1800:
+        return B1800;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 500000:
+        return B500000;
+    case 576000:
+        return B576000;
+    case 921600:
+        return B921600;
+    case 1000000:
+        return B1000000;
+    default:
+        return B0;
+    }
+}
+
+std::string errnoText(int err) {
+    return std::strerror(err);
+}
+
+} // namespace
+
+bool parseSerialSettings(const std::string& text, SerialSettings& out) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = text.find(',', start);
+        parts.push_back(
+            trimmed(std::string_view(text).substr(start, comma == text.npos ? text.npos : comma - start)));
+        if (comma == text.npos)
+            break;
+        start = comma + 1;
+    }
+    if (parts.size() != 4)
+        return false;
+    SerialSettings s;
+    if (!parseUnsigned(parts[0], s.baud) || s.baud < 50 || s.baud > 4000000)
+        return false;
+    if (parts[1].size() != 1)
+        return false;
+    s.parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parts[1][0])));
+    if (std::string_view("NEOMS").find(s.parity) == std::string_view::npos)
+        return false;
+    unsigned bits = 0;
+    if (!parseUnsigned(parts[2], bits) || bits < 5 || bits > 8)
+        return false;
+    s.dataBits = static_cast<int>(bits);
+    if (parts[3] == "1")
+        s.stopBitsTimesTwo = 2;
+    else if (parts[3] == "1.5")
+        s.stopBitsTimesTwo = 3;
+    else if (parts[3] == "2")
+        s.stopBitsTimesTwo = 4;
+    else
+        return false;
+    out = s;
+    return true;
+}
+
+bool makeLineTermios(const SerialSettings& s, termios& t) {
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    t.c_cflag |= sizes[s.dataBits - 5];
+    switch (s.parity) {
+    case 'E':
+        t.c_cflag |= PARENB;
+        break;
+    case 'O':
+        t.c_cflag |= PARENB | PARODD;
+        break;
+    case 'M':
+        t.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case 'S':
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
+    default:
+        break;
+    }
+    // Termios has no 1.5 stop bits; drivers give 1.5 for CSTOPB with five data bits.
+    if (s.stopBitsTimesTwo > 2)
+        t.c_cflag |= CSTOPB;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    speed_t sp = standardSpeed(s.baud);
+    if (sp == B0)
+        return false;
+    cfsetispeed(&t, sp);
+    cfsetospeed(&t, sp);
+    return true;
+}
+
+SerialPort::~SerialPort() {
+    close();
+}
+
+bool SerialPort::open() {
+    if (fd_ >= 0)
+        return true;
+    error_.clear();
+    if (path_.empty()) {
+        error_ = "No serial device is set for this port";
+        return false;
+    }
+    int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        if (err == EACCES || err == EPERM)
+            error_ = "Permission denied opening " + path_ + ": add your user to the \"dialout\" group (" +
+                     "sudo usermod -aG dialout $USER) and log in again";
+        else if (err == ENOENT || err == ENODEV || err == ENXIO)
+            error_ = "The serial port " + path_ + " does not exist";
+        else if (err == EBUSY)
+            error_ = "The serial port " + path_ + " is in use by another program";
+        else
+            error_ = "Cannot open " + path_ + ": " + errnoText(err);
+        return false;
+    }
+    if (!isatty(fd)) {
+        ::close(fd);
+        error_ = path_ + " is not a serial port";
+        return false;
+    }
+    // The lock keeps out every other user, root included, which TIOCEXCL alone does not.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        error_ = err == EWOULDBLOCK ? "The serial port " + path_ + " is in use by another program"
+                                    : "Cannot lock " + path_ + ": " + errnoText(err);
+        return false;
+    }
+    ioctl(fd, TIOCEXCL);
+    fd_ = fd;
+    if (!applySettings()) {
+        std::string why = error_;
+        close();
+        error_ = why;
+        return false;
+    }
+    applyDtr();
+    return true;
+}
+
+void SerialPort::close() {
+    if (fd_ < 0)
+        return;
+    // Exclusive mode belongs to the terminal, not to our descriptor: give it back.
+    ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool SerialPort::setSettings(const std::string& settings) {
+    SerialSettings parsed;
+    if (!parseSerialSettings(settings, parsed)) {
+        error_ = "Invalid port settings \"" + settings + "\"";
+        return false;
+    }
+    std::string old = settings_;
+    settings_ = settings;
+    if (fd_ >= 0 && !applySettings()) {
+        settings_ = old;
+        applySettings();
+        return false;
+    }
+    return true;
+}
+
+bool SerialPort::applySettings() {
+    SerialSettings s;
+    if (!parseSerialSettings(settings_, s)) {
+        error_ = "Invalid port settings \"" + settings_ + "\"";
+        return false;
+    }
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) {
+        error_ = "Cannot read the line settings of " + path_ + ": " + errnoText(errno);
+        return false;
+    }
+    bool standard = makeLineTermios(s, t);
+    if (tcsetattr(fd_, TCSANOW, &t) != 0 || (!standard && !setArbitrarySpeed(fd_, s.baud))) {
+        error_ = "The serial port " + path_ + " does not accept the settings \"" + settings_ +
+                 "\": " + errnoText(errno);
+        return false;
+    }
+    baud_ = s.baud;
+    return true;
+}
+
+void SerialPort::setDtr(bool on) {
+    dtr_ = on;
+    applyDtr();
+}
+
+void SerialPort::applyDtr() {
+    if (fd_ < 0)
+        return;
+    int bit = TIOCM_DTR;
+    // A pseudo-terminal has no modem lines and refuses; that is no fault of the line.
+    ioctl(fd_, dtr_ ? TIOCMBIS : TIOCMBIC, &bit);
+}
+
+int SerialPort::inBufferCount() {
+    if (fd_ < 0)
+        return -1;
+    int n = 0;
+    if (ioctl(fd_, FIONREAD, &n) != 0) {
+        error_ = "Cannot read from " + path_ + ": " + errnoText(errno);
+        return -1;
+    }
+    return n;
+}
+
+std::string SerialPort::input() {
+    std::string out;
+    if (fd_ < 0)
+        return out;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            error_ = "Cannot read from " + path_ + ": " + errnoText(errno);
+        break;
+    }
+    return out;
+}
+
+bool SerialPort::output(const std::string& bytes) {
+    if (fd_ < 0) {
+        error_ = "The serial port is not open";
+        return false;
+    }
+    // Time enough to send the bytes at the line speed (ten bits a byte), and two seconds more.
+    const auto budget = std::chrono::milliseconds(2000 + bytes.size() * 10000 / std::max(baud_, 1u));
+    const auto end = std::chrono::steady_clock::now() + budget;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            error_ = "Cannot write to " + path_ + ": " + errnoText(errno);
+            return false;
+        }
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            error_ = "Writing to " + path_ + " timed out";
+            return false;
+        }
+        pollfd p{fd_, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+    }
+    return true;
+}
+
+void SerialPort::discardInput() {
+    if (fd_ >= 0)
+        tcflush(fd_, TCIFLUSH);
+}
+
+bool SerialPort::waitReadable(std::chrono::milliseconds timeout) {
+    if (fd_ < 0)
+        return false;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd p{fd_, POLLIN, 0};
+        int r = poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (r > 0) {
+            if (p.revents & POLLIN)
+                return true;
+            error_ = "The serial port " + path_ + " was disconnected";
+            return false;
+        }
+        if (r < 0 && errno == EINTR && left.count() > 0)
+            continue;
+        return false;
+    }
+}
+
+void SerialPort::pollReceive() {
+    if (onReceive_ && inBufferCount() > 0)
+        onReceive_();
+}
+
+// ---- Enumeration
+
+namespace {
+
+struct Family {
+    const char* prefix;
+    bool checkReal; // ttyS* exist for every possible port; only some are wired
+};
+
+const Family kFamilies[] = {{"ttyS", true}, {"ttyUSB", false}, {"ttyACM", false}};
+
+bool isNumberedName(const std::string& name, const std::string& prefix, unsigned& number) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return parseUnsigned(name.substr(prefix.size()), number);
+}
+
+bool isRealUart(const fs::path& device, const fs::path& sysTty) {
+    std::error_code ec;
+    // The 8250 driver says the port's type in sysfs, readable by everyone: 0 is "unknown", a
+    // place-holder with no UART behind it.
+    std::ifstream typeFile(sysTty / "type");
+    int type = -1;
+    if (typeFile >> type)
+        return type != 0;
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        serial_struct ss{};
+        int r = ioctl(fd, TIOCGSERIAL, &ss);
+        ::close(fd);
+        if (r == 0)
+            return ss.type != PORT_UNKNOWN;
+    }
+    return fs::exists(sysTty / "device" / "driver", ec);
+}
+
+} // namespace
+
+std::vector<std::string> enumerateSerialDevices(const std::string& devDir,
+                                                const std::string& sysClassTtyDir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const Family& fam : kFamilies) {
+        std::vector<std::pair<unsigned, std::string>> found;
+        for (const auto& entry : fs::directory_iterator(devDir, ec)) {
+            std::string name = entry.path().filename().string();
+            unsigned number = 0;
+            if (!isNumberedName(name, fam.prefix, number))
+                continue;
+            if (fam.checkReal && !isRealUart(entry.path(), fs::path(sysClassTtyDir) / name))
+                continue;
+            found.emplace_back(number, entry.path().string());
+        }
+        std::sort(found.begin(), found.end());
+        for (auto& f : found)
+            out.push_back(std::move(f.second));
+    }
+    // Stable names of devices the families above did not cover (other drivers).
+    std::vector<std::string> known;
+    for (const std::string& p : out)
+        known.push_back(fs::weakly_canonical(p, ec).string());
+    std::vector<std::string> byId;
+    for (const auto& entry : fs::directory_iterator(fs::path(devDir) / "serial" / "by-id", ec)) {
+        std::error_code ec2;
+        fs::path target = fs::canonical(entry.path(), ec2);
+        if (ec2)
+            continue;
+        if (std::find(known.begin(), known.end(), target.string()) == known.end())
+            byId.push_back(entry.path().string());
+    }
+    std::sort(byId.begin(), byId.end());
+    out.insert(out.end(), byId.begin(), byId.end());
+    return out;
+}
+
+std::vector<std::string> enumerateSerialDevices() {
+    return enumerateSerialDevices("/dev", "/sys/class/tty");
+}
+
+std::string serialDevicePath(int portIndex, const std::string& settingsFile) {
+    if (portIndex < 0)
+        return {};
+    std::string file = settingsFile.empty() ? std::string(kPortSettingsFile) : settingsFile;
+    std::string mapped =
+        getPrivateProfileString("Ports", "COM" + std::to_string(portIndex + 1), "", 4096, file);
+    if (!mapped.empty())
+        return mapped.front() == '/' ? mapped : "/dev/" + mapped;
+    std::vector<std::string> devices = enumerateSerialDevices();
+    if (static_cast<std::size_t>(portIndex) < devices.size())
+        return devices[static_cast<std::size_t>(portIndex)];
+    return {};
+}
+
+} // namespace kq::platform

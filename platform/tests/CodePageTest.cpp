@@ -1,0 +1,154 @@
+// Code page choice, double-byte stepping, case mapping and UTF-8 conversion.
+#include "platform/CodePage.h"
+#include "platform/tests/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace kq::platform;
+using kq::platform::test::ScopedEnv;
+
+// Byte sequences below are those of the standard code page tables (CP949 "한글" = C7 D1 B1 DB...).
+namespace {
+const std::string kHangulCp949 = "\xC7\xD1\xB1\xDB";        // 한글
+const std::string kHangulUtf8 = "\xED\x95\x9C\xEA\xB8\x80"; // 한글
+const std::string kGakkCp949 = "\x81\x41";                  // 갂: trail byte is 'A'
+const std::string kKatakanaACp932 = "\x83\x41";             // ア: trail byte is 'A'
+const std::string kHyoCp932 = "\x95\x5C";                   // 表: trail byte is '\'
+} // namespace
+
+TEST(CodePage, ChoiceFollowsOverrideThenKqCodepageThenLocale) {
+    struct Case {
+        const char* kq;
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "ko_KR.UTF-8", 949},
+        {nullptr, nullptr, nullptr, "ja_JP.eucJP", 932},
+        {nullptr, nullptr, nullptr, "zh_CN.GB18030", 936},
+        {nullptr, nullptr, nullptr, "zh_SG", 936},
+        {nullptr, nullptr, nullptr, "zh_TW.Big5", 950},
+        {nullptr, nullptr, nullptr, "zh_HK.UTF-8", 950},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", 1252},
+        {nullptr, nullptr, nullptr, "C", 1252},
+        {nullptr, nullptr, nullptr, nullptr, 1252},
+        {nullptr, "ja_JP.UTF-8", "zh_TW", "ko_KR", 932}, // LC_ALL wins
+        {nullptr, "", "zh_TW", "ko_KR", 950},            // empty counts as unset
+        {"949", "en_US.UTF-8", nullptr, nullptr, 949},   // the variable beats the locale
+        {"1252", nullptr, nullptr, "ko_KR", 1252},
+        {"437", nullptr, nullptr, "ko_KR", 949}, // not one of ours: the locale decides
+        {"junk", nullptr, nullptr, "ja_JP", 932},
+    };
+    setAnsiCodePage(0);
+    for (const Case& c : cases) {
+        ScopedEnv env;
+        env.set("KQ_CODEPAGE", c.kq);
+        env.set("LC_ALL", c.lcAll);
+        env.set("LC_CTYPE", c.lcCtype);
+        env.set("LANG", c.lang);
+        EXPECT_EQ(codePageFromEnvironment(), c.expected)
+            << (c.kq ? c.kq : "-") << " " << (c.lang ? c.lang : "-");
+    }
+
+    // A setting beats the environment; 0 (or a code page we do not know) hands back to it.
+    const int environment = ansiCodePage();
+    EXPECT_EQ(environment, codePageFromEnvironment());
+    setAnsiCodePage(932);
+    EXPECT_EQ(ansiCodePage(), 932);
+    setAnsiCodePage(949);
+    EXPECT_EQ(ansiCodePage(), 949);
+    setAnsiCodePage(437);
+    EXPECT_EQ(ansiCodePage(), environment);
+    setAnsiCodePage(0);
+    EXPECT_EQ(ansiCodePage(), environment);
+}
+
+TEST(CodePage, LeadByteRangesAtTheirEdges) {
+    struct Case {
+        int cp;
+        unsigned char c;
+        bool lead;
+    };
+    const Case cases[] = {
+        {949, 0x80, false}, {949, 0x81, true},   {949, 0xA0, true},   {949, 0xFE, true},  {949, 0xFF, false},
+        {936, 0x80, false}, {936, 0x81, true},   {936, 0xFE, true},   {936, 0xFF, false}, {950, 0x80, false},
+        {950, 0x81, true},  {950, 0xFE, true},   {950, 0xFF, false},  {932, 0x80, false}, {932, 0x81, true},
+        {932, 0x9F, true},  {932, 0xA0, false},  {932, 0xDF, false},  {932, 0xE0, true},  {932, 0xFC, true},
+        {932, 0xFD, false}, {1252, 0x81, false}, {1252, 0xE0, false}, {949, 'A', false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isLeadByte(c.cp, c.c), c.lead) << c.cp << " " << int(c.c);
+}
+
+TEST(CodePage, SteppingCountsADoubleByteCharacterOnce) {
+    const std::string text = "A" + kHangulCp949 + "B"; // A 한 글 B
+    EXPECT_EQ(charCount(949, text), 4u);
+    EXPECT_EQ(charCount(1252, text), text.size());
+    EXPECT_EQ(charLength(949, text, 0), 1u);
+    EXPECT_EQ(charLength(949, text, 1), 2u);
+    EXPECT_EQ(byteOffsetOfChar(949, text, 2), 3u);
+    EXPECT_EQ(byteOffsetOfChar(949, text, 3), 5u);
+    EXPECT_EQ(byteOffsetOfChar(949, text, 99), text.size());
+    EXPECT_EQ(charLength(949, text, text.size()), 0u);
+
+    // A lead byte with nothing after it is a character of its own.
+    const std::string cut = "A\xC7";
+    EXPECT_EQ(charLength(949, cut, 1), 1u);
+    EXPECT_EQ(charCount(949, cut), 2u);
+
+    // The environment's code page is used by the short forms.
+    setAnsiCodePage(949);
+    EXPECT_EQ(charCount(text), 4u);
+    setAnsiCodePage(1252);
+    EXPECT_EQ(charCount(text), text.size());
+    setAnsiCodePage(0);
+}
+
+TEST(CodePage, CaseMappingNeverTouchesTrailBytes) {
+    EXPECT_EQ(lowerAnsi(949, "AbC" + kGakkCp949 + "Z"), "abc" + kGakkCp949 + "z");
+    EXPECT_EQ(lowerAnsi(932, "X" + kKatakanaACp932), "x" + kKatakanaACp932);
+    const std::string lowTrail = "\x81\x61"; // a CP949 pair whose trail byte is 'a'
+    EXPECT_EQ(upperAnsi(949, "q" + lowTrail + "q"), "Q" + lowTrail + "Q");
+    // Under 1252 the same bytes are single characters; only ASCII letters change.
+    EXPECT_EQ(lowerAnsi(1252, "\x81\x41\xC9"), "\x81\x61\xC9");
+}
+
+TEST(CodePage, ConvertsKoreanBothWays) {
+    EXPECT_EQ(toUtf8(949, "ab " + kHangulCp949), "ab " + kHangulUtf8);
+    EXPECT_EQ(fromUtf8(949, "ab " + kHangulUtf8), "ab " + kHangulCp949);
+    EXPECT_EQ(toUtf8(936, "\xD6\xD0\xCE\xC4"), "\xE4\xB8\xAD\xE6\x96\x87"); // 中文
+    EXPECT_EQ(toUtf8(950, "\xA4\xA4\xA4\xE5"), "\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(toUtf8(1252, "caf\xE9"), "caf\xC3\xA9");
+    EXPECT_EQ(toUtf8(932, kHyoCp932), "\xE8\xA1\xA8"); // 表
+    setAnsiCodePage(949);
+    EXPECT_EQ(fromUtf8(toUtf8(kHangulCp949)), kHangulCp949);
+    setAnsiCodePage(0);
+}
+
+TEST(CodePage, WhatDoesNotConvertBecomesOneQuestionMark) {
+    // A character CP949 lacks (U+1F642) is one '?', not one per UTF-8 byte.
+    EXPECT_EQ(fromUtf8(949, "a\xF0\x9F\x99\x82"
+                            "b"),
+              "a?b");
+    // Broken UTF-8 and a cut-off sequence.
+    EXPECT_EQ(fromUtf8(949, "a\xFF"
+                            "b"),
+              "a?b");
+    EXPECT_EQ(fromUtf8(949, "a\xED\x95"), "a?");
+    // A lead byte before a line end loses itself, not the line end.
+    EXPECT_EQ(toUtf8(949, "A\x81\nB"), "A?\nB");
+    // A lead byte at the very end.
+    EXPECT_EQ(toUtf8(949, "A\xC7"), "A?");
+    EXPECT_EQ(toUtf8(949, ""), "");
+    // Conversion of long text crosses the converter's internal buffer.
+    std::string longText;
+    for (int i = 0; i < 2000; ++i)
+        longText += kHangulCp949;
+    std::string longUtf8;
+    for (int i = 0; i < 2000; ++i)
+        longUtf8 += kHangulUtf8;
+    EXPECT_EQ(toUtf8(949, longText), longUtf8);
+    EXPECT_EQ(fromUtf8(949, longUtf8), longText);
+}
