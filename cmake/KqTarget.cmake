@@ -1,11 +1,14 @@
 # Helpers every folder uses: warnings for our own code, and test and benchmark targets.
 
+# Warnings are errors in the test build; the optimiser's own false alarms (-Wrestrict,
+# -Wmaybe-uninitialized at -O3) must not stop a user from building the release.
 function(kq_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CONFIG:Debug>:-Werror>)
 endfunction()
 
 # kq_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [OWN_MAIN])
-# One GoogleTest program per folder; CTest sees each test case on its own.
+# One GoogleTest program per folder; CTest sees each test case on its own. Tests find the source
+# tree and the built programs through testing/TempDir.h (sourceDir(), binDir()).
 # OWN_MAIN: the sources bring main() (for example to create a QApplication first).
 function(kq_add_test)
     cmake_parse_arguments(T "OWN_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -22,7 +25,7 @@ function(kq_add_test)
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # kq_add_benchmark(NAME name SOURCES a.cpp ... LIBS lib ...)

@@ -76,24 +76,13 @@ ScopedXdgHome::~ScopedXdgHome() {
 fs::path sourceDir() {
     if (const char* v = std::getenv("KQ_SOURCE_DIR"))
         return v;
-    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "kq") && fs::exists(p / "CMakeLists.txt"))
-            return p;
-        if (p == p.parent_path())
-            break;
-    }
-    throw std::runtime_error("KQ_SOURCE_DIR is not set and no source tree was found");
+    return KQ_SOURCE_ROOT;
 }
 
 fs::path binDir() {
     if (const char* v = std::getenv("KQ_BIN_DIR"))
         return v;
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        throw std::runtime_error("KQ_BIN_DIR is not set");
-    buf[n] = 0;
-    return fs::path(buf).parent_path();
+    return KQ_BINARY_BIN;
 }
 
 } // namespace kq::testing

@@ -45,9 +45,9 @@ private:
     bool had_[3] = {false, false, false};
 };
 
-// The source tree's root, from KQ_SOURCE_DIR (set by CTest) or found upward from the working folder.
+// The source tree's root: KQ_SOURCE_DIR when set, else the tree this build was configured from.
 std::filesystem::path sourceDir();
-// The folder that holds the built programs (KQ_BIN_DIR, set by CTest).
+// The folder that holds the built programs: KQ_BIN_DIR when set, else this build's bin folder.
 std::filesystem::path binDir();
 
 } // namespace kq::testing
