@@ -1,0 +1,52 @@
+// The link's share of the IDE's state: the serial link itself, the target module as the link
+// sees it, the product texts of its messages and the time limits of its waits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kq::link {
+
+struct LinkState {
+    int PortNum = 0;
+    bool debugTerminalHoldsPort = false;
+    bool monitoring = false;
+    // A link command is running; its waits let the message loop run, so a second command could
+    // otherwise start on the same port in the middle of it.
+    bool busy = false;
+    std::string receiveBuffer;
+    unsigned char frameBuffer[21] = {};
+    std::int16_t frameFill = 0;
+    bool firstUse = true;
+    // The last identify and firmware checksum: the version decides reset and firmware modes.
+    // They are mirrored as text into the TargetState for the status bar.
+    int firmwareVersion = 0;
+    std::int32_t firmwareId = 0;
+};
+
+struct ProductTexts {
+    std::string title = "Keldar Studio ";
+    std::string shortName = "KELDAR ";
+    bool korean = false;
+};
+
+// The original counted polls; these are the times those counts stand for. Waits block on the
+// port in slices and let the message loop run between them.
+struct LinkTimings {
+    int longWaitMs = 5000;    // Rs232.WaitForBytes
+    int shortWaitMs = 500;    // the word and byte replies of the address frames
+    int sliceMs = 20;         // longest block on the port before the message loop runs again
+    int checksumPauseMs = 10; // the pause before the image checksum is asked for
+};
+
+// The program bytes the downloader sends: a buffer and the image size within it.
+struct ImageRef {
+    std::vector<unsigned char>& bytes;
+    std::int32_t& size;
+};
+
+// Past the end of an image or a firmware area the pages carry erased-flash bytes.
+inline constexpr unsigned char kPageFill = 0xFF;
+
+} // namespace kq::link
