@@ -1,0 +1,63 @@
+// The ladder project file (".kql"): reader, writer, save driver, importer, device codes and
+// the device-model define file that the scan engine includes.
+#pragma once
+
+#include "ide/ladder/LadderCompile.h"
+#include "ide/ladder/LadderGrid.h"
+#include "ide/ladder/LadderHost.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kq::ladder {
+
+inline constexpr const char* kDeviceModelFile = "VRLDREN.$$$";
+inline constexpr std::size_t kMaxCellTextBytes = 255;
+
+// Model name <-> DeviceCode kept in the ladder file and in the device-model define.
+std::optional<int> deviceCodeForModel(std::string_view model);
+std::optional<std::string_view> modelForDeviceCode(int code);
+
+// The eight ladder option bytes; a read replaces them, a write stores them unchanged.
+using LadderOptions = std::array<uint8_t, 8>;
+inline constexpr LadderOptions kDefaultLadderOptions{1, 0, 1, 0, 0, 1, 1, 1};
+
+class LadderFile {
+public:
+    LadderFile(LadderGrid& grid, LadderViewState& view, LadderCompile& compile, LadderTarget& target,
+               LadderOptions& options, LadderHost& host, const ProductTexts& product);
+
+    // The shell saves the BASIC text through the editor control and marks the project saved.
+    std::function<void(const std::filesystem::path& basicPath)> saveBasicText;
+    std::function<void()> projectSaved;
+
+    bool ReadLadderFile(const std::filesystem::path& path);
+    // Writes the grid up to its END cell; false (message shown) when nothing valid was written.
+    bool WriteLadderFile(const std::filesystem::path& path);
+    bool SaveProject(const std::filesystem::path& projectPath);
+    bool ImportLadderFile(const std::filesystem::path& path);
+    // Sets DeviceCode from the model name and writes the define file into `folder`.
+    void WriteDeviceModelFile(const std::filesystem::path& folder);
+
+    // The file's bytes for the grid as it stands (END row found by the caller).
+    std::optional<std::string> ladderBytes(std::string& error) const;
+
+private:
+    void error(const std::string& english, const std::string& korean, const std::filesystem::path& path);
+    bool emptyBeforeEnd() const;
+
+    LadderGrid& grid_;
+    LadderViewState& view_;
+    LadderCompile& compile_;
+    LadderTarget& target_;
+    LadderOptions& options_;
+    LadderHost& host_;
+    const ProductTexts& product_;
+};
+
+} // namespace kq::ladder

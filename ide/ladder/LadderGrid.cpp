@@ -1,0 +1,70 @@
+// The grid's empty neighbour, the palettes and the board arithmetic.
+#include "ide/ladder/LadderGrid.h"
+
+#include <cmath>
+
+namespace kq::ladder {
+
+const LadderCell LadderGrid::kEmptyCell{};
+
+LadderPalette paletteForScheme(int colorSetting) {
+    if (colorSetting == 1) {
+        return {{255, 255, 255}, {0, 0, 0},     {0, 255, 0}, {244, 244, 244},
+                {159, 0, 159},   {64, 128, 32}, {0, 0, 255}};
+    }
+    return {{0, 0, 0},       {255, 255, 255}, {255, 255, 0}, {128, 128, 128},
+            {255, 255, 255}, {0, 255, 0},     {0, 255, 255}};
+}
+
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+void ComputeCellMetrics(LadderViewState& view, int formWidthTwips) {
+    int unit = roundHalfEven(formWidthTwips / 450.0);
+    if (unit < 20) {
+        unit = 20;
+    }
+    view.Unit = static_cast<int16_t>(unit);
+    view.Tick = static_cast<int16_t>(roundHalfEven(unit / 10.0));
+    view.CellWidth = static_cast<int16_t>((2 * view.Spacing + 9) * unit);
+    view.SymbolHeight = static_cast<int16_t>(7 * unit);
+    placeCursor(view, view.TopRow + 1, 0);
+}
+
+void placeCursor(LadderViewState& view, int row, int column) {
+    view.CursorRow = static_cast<int16_t>(row);
+    view.CursorCol = static_cast<int16_t>(column);
+    view.CursorX = static_cast<int16_t>((column + 1) * view.CellWidth);
+    view.CursorY = static_cast<int16_t>(rowReference(view, row));
+}
+
+int columnLeft(const LadderViewState& view, int column) {
+    return (column + 1) * view.CellWidth;
+}
+int columnRight(const LadderViewState& view, int column) {
+    return (column + 2) * view.CellWidth;
+}
+int rowReference(const LadderViewState& view, int row) {
+    return view.SymbolHeight + (row - view.TopRow) * view.rowPitch();
+}
+int wireLevel(const LadderViewState& view, int row) {
+    return rowReference(view, row) + 5 * view.Unit;
+}
+int leftRailX(const LadderViewState& view) {
+    return view.CellWidth - view.Tick;
+}
+int aliasLineY(const LadderViewState& view, int row) {
+    return rowReference(view, row) + 7 * view.Unit + 75;
+}
+
+VerticalSpan linkSpan(const LadderViewState& view, int row, int column) {
+    return {columnRight(view, column), wireLevel(view, row), wireLevel(view, row + 1)};
+}
+
+Band cursorBand(const LadderViewState& view, int row) {
+    int y = rowReference(view, row);
+    return {y - view.SymbolHeight, y + view.Csai};
+}
+
+} // namespace kq::ladder

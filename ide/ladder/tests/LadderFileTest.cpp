@@ -1,0 +1,270 @@
+// The ".kql" ladder file: round trips, old versions, damaged files, import and the model define.
+#include "LadderFixture.h"
+
+#include "ide/ladder/LadderFile.h"
+
+#include <gtest/gtest.h>
+
+namespace kq::ladder::test {
+namespace {
+
+// One cell record as the format lays it out.
+std::string rec(int kind, int link = 0, int address = 0, int bit = 0, int area = 0,
+                const std::string& text = "") {
+    std::string out;
+    for (int v :
+         {kind, link, address & 0xFF, (address >> 8) & 0xFF, bit, area, static_cast<int>(text.size())}) {
+        out += static_cast<char>(v);
+    }
+    return out + text;
+}
+std::string emptyRecs(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += rec(0);
+    }
+    return out;
+}
+std::string trailer(int code, std::array<int, 8> options = {1, 0, 1, 0, 0, 1, 1, 1}, int endMark = 0) {
+    std::string out(1, static_cast<char>(code));
+    out.append(3, '\0');
+    for (int o : options) {
+        out += static_cast<char>(o);
+    }
+    return out + static_cast<char>(endMark);
+}
+
+class LadderFileTest : public ::testing::Test {
+protected:
+    LadderBench b;
+    LadderOptions options = kDefaultLadderOptions;
+    LadderFile file{b.grid, b.view, *b.compile, b.target, options, b.host, b.product};
+    std::filesystem::path path = b.folder / "proj.kql";
+
+    std::string sample() const {
+        // Row 0: a contact with monitor fields, a wire with a link, a Korean comment; row 1: END.
+        return "VRLD3000" + rec(1, 0, 0x1234, 5, 6, "P3") + rec(3, 1) +
+               rec(0, 0, 0, 0, 0, "'\xB0\xA1\xB3\xAA") + emptyRecs(13) + rec(6, 0, 0, 0, 0, "END") +
+               trailer(5, {9, 8, 7, 6, 5, 4, 3, 2});
+    }
+};
+
+TEST_F(LadderFileTest, RoundTripsByteForByte) {
+    b.folder.write("proj.kql", sample());
+    ASSERT_TRUE(file.ReadLadderFile(path));
+    EXPECT_EQ(b.cell(0, 0).Address, 0x1234);
+    EXPECT_EQ(b.cell(0, 2).Text, "'\xB0\xA1\xB3\xAA");
+    EXPECT_EQ(b.view.EndRow, 1);
+    EXPECT_EQ(b.target.DeviceCode, 5);
+    EXPECT_EQ(b.target.ModelName, "QM620");
+    EXPECT_EQ(options, (LadderOptions{9, 8, 7, 6, 5, 4, 3, 2}));
+    EXPECT_EQ(b.host.ramMapRebuilds, 1);
+
+    std::filesystem::remove(path);
+    ASSERT_TRUE(file.SaveProject(path));
+    EXPECT_EQ(b.folder.read("proj.kql"), sample());
+}
+
+TEST_F(LadderFileTest, SaveWritesBothFilesOfTheProject) {
+    std::filesystem::path basic;
+    int saved = 0;
+    file.saveBasicText = [&](const std::filesystem::path& p) { basic = p; };
+    file.projectSaved = [&] { ++saved; };
+    b.draw("|P0| - (M0)\n[END]", 1);
+    ASSERT_TRUE(file.SaveProject(path));
+    EXPECT_EQ(basic, b.folder / "proj.KQb");
+    EXPECT_EQ(saved, 1);
+    const std::string bytes = b.folder.read("proj.kql");
+    EXPECT_EQ(bytes.substr(0, 8), "VRLD3000");
+    // Empty row 0, row 1 (contact, wire, coil, 13 empty cells), the END record of row 2, the trailer.
+    EXPECT_EQ(bytes.size(), 8 + 16 * 7 + (7 + 2) + 7 + (7 + 2) + 13 * 7 + (7 + 3) + 13);
+}
+
+TEST_F(LadderFileTest, EmptyLadderIsTheSingleX) {
+    b.draw("[END]", 1);
+    ASSERT_TRUE(file.SaveProject(path));
+    EXPECT_EQ(b.folder.read("proj.kql"), "X");
+
+    b.target.ModelName = "QXP41A";
+    b.target.DeviceCode = 20;
+    options[0] = 42;
+    b.draw("|P0|");
+    ASSERT_TRUE(file.ReadLadderFile(path));
+    EXPECT_EQ(b.cell(0, 0).Kind, Empty);
+    EXPECT_EQ(b.target.ModelName, "QXP41A");
+    EXPECT_EQ(options[0], 42);
+}
+
+// Row 0 can hold cells even with END in row 1; they are written, not lost to the "X" form.
+TEST_F(LadderFileTest, CellsBeforeAnEndInRowOneAreKept) {
+    b.draw("\"'note\"\n[END]");
+    ASSERT_TRUE(file.SaveProject(path));
+    ASSERT_NE(b.folder.read("proj.kql"), "X");
+    ASSERT_TRUE(file.ReadLadderFile(path));
+    EXPECT_EQ(b.cell(0, 0).Text, "'note");
+}
+
+TEST_F(LadderFileTest, VersionTwoReadsElevenColumnsAndSavesAsThree) {
+    std::string v2 = "VRLD2000" + rec(1, 0, 0, 0, 0, "P1") + emptyRecs(9) + rec(5, 0, 0, 0, 0, "M1") +
+                     rec(6, 0, 0, 0, 0, "END") + trailer(0);
+    b.folder.write("proj.kql", v2);
+    b.cell(0, 12).Kind = Coil;
+    ASSERT_TRUE(file.ReadLadderFile(path));
+    EXPECT_EQ(b.cell(0, 10).Text, "M1");
+    EXPECT_EQ(b.cell(0, 12).Kind, Empty);
+    EXPECT_EQ(b.cell(1, 0).Text, "END");
+    ASSERT_TRUE(file.SaveProject(path));
+    const std::string v3 = b.folder.read("proj.kql");
+    EXPECT_EQ(v3, "VRLD3000" + rec(1, 0, 0, 0, 0, "P1") + emptyRecs(9) + rec(5, 0, 0, 0, 0, "M1") +
+                      emptyRecs(5) + rec(6, 0, 0, 0, 0, "END") + trailer(0));
+}
+
+TEST_F(LadderFileTest, DamagedFilesAreRefused) {
+    struct Case {
+        std::string bytes, english;
+    };
+    const Case cases[] = {
+        {"VRLX3000", "File Format Error :"},
+        {"VRLD1000", "This is old version File Format :"},
+        {"VRLD3000" + rec(1, 0, 0, 0, 0, "P1") + "\x01\x00", "File Format Error :"}, // cut inside a record
+        {"VRLD3000" + rec(6, 0, 0, 0, 0, "END") + trailer(0, {1, 0, 1, 0, 0, 1, 1, 1}, 1),
+         "File Format Error :"},
+        {"", "File Format Error :"},
+    };
+    for (const Case& c : cases) {
+        b.host.messages.clear();
+        b.folder.write("proj.kql", c.bytes);
+        EXPECT_FALSE(file.ReadLadderFile(path)) << c.english;
+        ASSERT_EQ(b.host.messages.size(), 1u);
+        EXPECT_EQ(b.host.messages[0].text, c.english + path.string());
+        EXPECT_EQ(b.host.messages[0].title, "Keldar Studio  Error !");
+    }
+    // The end-mark case still read its cells.
+    EXPECT_EQ(b.cell(0, 0).Text, "");
+    b.folder.write("proj.kql",
+                   "VRLD3000" + rec(1, 0, 0, 0, 0, "P7") + rec(6, 0, 0, 0, 0, "END") + trailer(0, {}, 1));
+    EXPECT_FALSE(file.ReadLadderFile(path));
+    EXPECT_EQ(b.cell(0, 0).Text, "P7");
+
+    b.host.messages.clear();
+    b.product.LanguageFlag = -1;
+    EXPECT_FALSE(file.ReadLadderFile(b.folder / "none.kql"));
+    EXPECT_EQ(utf8FromKorean(b.host.messages[0].text),
+              "Ladder 파일 오픈 에러 :" + (b.folder / "none.kql").string());
+    EXPECT_FALSE(b.folder.exists("none.kql"));
+}
+
+TEST_F(LadderFileTest, UnknownDeviceCodeKeepsTheModelAndIsWrittenBack) {
+    b.folder.write("proj.kql", "VRLD3000" + rec(6, 0, 0, 0, 0, "END") + trailer(9));
+    b.target.ModelName = "QM590";
+    ASSERT_TRUE(file.ReadLadderFile(path));
+    EXPECT_EQ(b.target.ModelName, "QM590");
+    EXPECT_EQ(b.target.DeviceCode, 9);
+    EXPECT_EQ(b.host.ramMapRebuilds, 1);
+    b.cell(0, 0).Kind = Box; // END stays in row 0, so the full form is written
+    ASSERT_TRUE(file.SaveProject(path));
+    EXPECT_EQ(b.folder.read("proj.kql"), "VRLD3000" + rec(6, 0, 0, 0, 0, "END") + trailer(9));
+}
+
+TEST_F(LadderFileTest, RefusesWhatItCouldNotReadBack) {
+    b.folder.write("proj.kql", "old");
+    b.draw("|P0| - (M0)\n[END]");
+    b.cell(0, 0).Text = std::string(256, 'x');
+    EXPECT_FALSE(file.SaveProject(path));
+    ASSERT_EQ(b.host.messages.size(), 1u);
+    EXPECT_EQ(b.host.messages[0].text.rfind("File Save Error :" + path.string(), 0), 0u);
+    EXPECT_EQ(b.folder.read("proj.kql"), "old");
+
+    b.cell(0, 0).Text = std::string(255, 'x');
+    EXPECT_TRUE(file.SaveProject(path));
+    ASSERT_TRUE(file.ReadLadderFile(path));
+    EXPECT_EQ(b.cell(0, 0).Text, std::string(255, 'x'));
+
+    // Every save looks for the END cell itself, Save As included: a stale END row cuts nothing.
+    b.host.messages.clear();
+    b.cell(1, 0) = LadderCell{};
+    b.view.EndRow = 0;
+    EXPECT_FALSE(file.SaveProject(path));
+    ASSERT_EQ(b.host.messages.size(), 1u);
+    EXPECT_EQ(b.host.messages[0].text, "END Command Not Found !");
+    EXPECT_NE(b.folder.read("proj.kql"), "X");
+}
+
+TEST_F(LadderFileTest, ImportInsertsRowsAtTheCursor) {
+    // The file's END cell is in its row 4: rows 0..3 and one empty row go in.
+    std::string imported = "VRLD3000";
+    for (int r = 0; r < 4; ++r) {
+        imported += rec(1, 0, 0, 0, 0, "P" + std::to_string(r)) + emptyRecs(15);
+    }
+    imported += rec(0) + rec(6, 0, 0, 0, 0, "END") + trailer(3);
+    b.folder.write("part.kql", imported);
+    b.draw("|M0| - (M1)\n|M2| - (M3)\n[END]");
+    b.view.CursorRow = 1;
+    b.target.ModelName = "QM520";
+    ASSERT_TRUE(file.ImportLadderFile(b.folder / "part.kql"));
+    EXPECT_EQ(b.cell(0, 0).Text, "M0");
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(b.cell(1 + r, 0).Text, "P" + std::to_string(r));
+    }
+    EXPECT_EQ(b.cell(5, 0).Kind, Empty);
+    EXPECT_EQ(b.cell(5, 1).Kind, Empty);
+    EXPECT_EQ(b.cell(6, 0).Text, "M2");
+    EXPECT_EQ(b.cell(7, 0).Text, "END");
+    EXPECT_EQ(b.view.EndRow, 5);
+    EXPECT_EQ(b.target.ModelName, "QM520"); // the trailer is not read
+}
+
+TEST_F(LadderFileTest, ImportRefusals) {
+    struct Case {
+        std::string bytes, english;
+    };
+    const Case cases[] = {
+        {"XRLD3000", "File Format Error or No Ladder file :"},
+        {"VXLD3000", "File Format Error :"},
+        {"VRLD1000", "This is old version File Format :"},
+        {"VRLD2000" + rec(6, 0, 0, 0, 0, "END"), "File Format Version Unmatch Error :"},
+        {"VRLD3000" + rec(1, 0, 0, 0, 0, "P1"), "File Format Error :"},
+    };
+    b.draw("|M0| - (M1)\n[END]");
+    for (const Case& c : cases) {
+        b.host.messages.clear();
+        b.folder.write("part.kql", c.bytes);
+        EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql")) << c.english;
+        ASSERT_EQ(b.host.messages.size(), 1u) << c.english;
+        EXPECT_EQ(b.host.messages[0].text, c.english + (b.folder / "part.kql").string());
+    }
+    EXPECT_EQ(b.cell(0, 0).Text, "M0");
+    EXPECT_EQ(b.cell(1, 0).Text, "END");
+
+    // Rows holding a program are never pushed off the bottom of the grid.
+    b.host.messages.clear();
+    b.folder.write("part.kql",
+                   "VRLD3000" + rec(1, 0, 0, 0, 0, "P1") + emptyRecs(15) + rec(6, 0, 0, 0, 0, "END"));
+    b.cell(kLastProgramRow, 3).Kind = Wire;
+    b.view.CursorRow = 0;
+    EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql"));
+    EXPECT_EQ(b.cell(kLastProgramRow, 3).Kind, Wire);
+    EXPECT_EQ(b.cell(0, 0).Text, "M0");
+}
+
+TEST_F(LadderFileTest, DeviceModelDefine) {
+    b.target.ModelName = "QXPGXX";
+    file.WriteDeviceModelFile(b.folder.path());
+    EXPECT_EQ(b.folder.read(kDeviceModelFile), "#define DEVICEMODEL 23\r\n");
+    EXPECT_EQ(b.target.DeviceCode, 23);
+
+    b.target.ModelName = "QM520";
+    file.WriteDeviceModelFile(b.folder.path());
+    EXPECT_EQ(b.folder.read(kDeviceModelFile), "#define DEVICEMODEL 0\r\n");
+
+    b.target.ModelName = "QV2720";
+    file.WriteDeviceModelFile(b.folder.path());
+    EXPECT_EQ(b.folder.read(kDeviceModelFile), "");
+    EXPECT_EQ(b.target.DeviceCode, 0);
+    ASSERT_EQ(b.host.messages.size(), 1u);
+    EXPECT_EQ(b.host.messages[0].text, "Device Name Error !");
+    EXPECT_EQ(b.host.messages[0].icon, MessageIcon::None);
+}
+
+} // namespace
+} // namespace kq::ladder::test
