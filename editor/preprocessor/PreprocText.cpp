@@ -2,6 +2,7 @@
 #include "editor/preprocessor/PreprocText.h"
 
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 
 #include <cerrno>
 #include <climits>
@@ -178,29 +179,9 @@ std::string fullPath(const std::string& path) {
 
 bool readTextFile(const std::string& path, std::string& text) {
     text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    if (!platform::readFile(path, bytes))
+        return false;
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string::npos)
         bytes.resize(nul);
@@ -218,36 +199,7 @@ bool writeTextFile(const std::string& path, const std::string& text) {
         if (ec)
             return false;
     }
-    // The text goes to a sibling first; only a complete file replaces the old one.
-    std::string temp = (target.has_parent_path() ? target.parent_path() / "" : fs::path()).string() + "." +
-                       target.filename().string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    if (ok) {
-        // mkstemp makes the file private; give it the mode a plain create would have.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    }
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    return platform::writeFileAtomic(target, text);
 }
 
 } // namespace kq::edt
