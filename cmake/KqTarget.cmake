@@ -41,7 +41,8 @@ function(kq_add_benchmark)
     if(KQ_BUILD_TESTS)
         add_test(NAME ${B_NAME} COMMAND ${B_NAME} --benchmark_min_time=0.01
                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-        set_tests_properties(${B_NAME} PROPERTIES ENVIRONMENT
+        # Timings mean nothing while other tests load the machine, so a benchmark runs alone.
+        set_tests_properties(${B_NAME} PROPERTIES RUN_SERIAL TRUE ENVIRONMENT
             "QT_QPA_PLATFORM=offscreen;KQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
     endif()
 endfunction()
