@@ -3,7 +3,8 @@
 # Warnings are errors in the test build; the optimiser's own false alarms (-Wrestrict,
 # -Wmaybe-uninitialized at -O3) must not stop a user from building the release.
 function(kq_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CONFIG:Debug>:-Werror>)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CONFIG:Debug>:-Werror>
+        $<$<AND:$<NOT:$<CONFIG:Debug>>,$<CXX_COMPILER_ID:GNU>>:-Wno-restrict -Wno-maybe-uninitialized>)
 endfunction()
 
 # kq_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [OWN_MAIN])
