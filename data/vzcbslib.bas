@@ -37,13 +37,13 @@ END SUB
 ' Keypad(port): the key (0 to 15) pressed on a 4 x 4 keypad, rows on bits 0 to 3 of the
 ' port and columns on bits 4 to 7; 16 when no key is down.
 FUNCTION KEYPAD(__PORT AS BYTE) AS BYTE
-    DIM __ROW AS BYTE
+    DIM __KEYROW AS BYTE
     DIM __COL AS BYTE
     KEYPAD = 16
-    FOR __ROW = 0 TO 3
-        __COL = __KEYPAD_SUB(__PORT, __ROW)
+    FOR __KEYROW = 0 TO 3
+        __COL = __KEYPAD_SUB(__PORT, __KEYROW)
         IF __COL < 4 THEN
-            KEYPAD = __ROW * 4 + __COL
+            KEYPAD = __KEYROW * 4 + __COL
         END IF
     NEXT
 END FUNCTION
@@ -63,13 +63,13 @@ END FUNCTION
 ' Ekeypad(port): the key (0 to 31) pressed on a 4 x 8 keypad, rows on bits 0 to 3 of the
 ' port and columns on the eight bits of the next port; 32 when no key is down.
 FUNCTION EKEYPAD(__PORT AS BYTE) AS BYTE
-    DIM __ROW AS BYTE
+    DIM __KEYROW AS BYTE
     DIM __COL AS BYTE
     EKEYPAD = 32
-    FOR __ROW = 0 TO 3
-        __COL = __EKEYPAD_SUB(__PORT, __ROW)
+    FOR __KEYROW = 0 TO 3
+        __COL = __EKEYPAD_SUB(__PORT, __KEYROW)
         IF __COL < 8 THEN
-            EKEYPAD = __ROW * 8 + __COL
+            EKEYPAD = __KEYROW * 8 + __COL
         END IF
     NEXT
 END FUNCTION

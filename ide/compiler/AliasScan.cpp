@@ -20,7 +20,7 @@ std::int16_t FindAliasTarget(const CompilerState& st, const std::string& relay) 
 
 std::int16_t IsCompareMnemonic(std::string& word) {
     word = NumberText::upper(word);
-    static const char* const kMnemonics[] = {"EQ", "NE", "GT", "LT", "GE", "LE",
+    static const char* const kMnemonics[] = {"EQ",  "NE",  "GT",  "LT",  "GE",  "LE",
                                              "DEQ", "DNE", "DGT", "DLT", "DGE", "DLE"};
     for (const char* m : kMnemonics)
         if (word == m)

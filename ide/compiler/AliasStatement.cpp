@@ -27,9 +27,11 @@ std::int16_t declareAlias(CompilerState& st) {
     if (IsNotKeyword(name) == 0)
         return FailReservedWord(st, name);
     if (FindName(st, name) >= 0)
-        return Fail(st, "Duplicate Name : ", "문법에러입니다. 이미 사용중인 이름입니다. 다른이름으로 바꾸세요", name);
+        return Fail(
+            st, "Duplicate Name : ", "문법에러입니다. 이미 사용중인 이름입니다. 다른이름으로 바꾸세요", name);
     if (IsCompareMnemonic(name))
-        return Fail(st, "Can not use this name for Alias : ", " 별명으로 사용할 수 없는 이름입니다.  : ", name);
+        return Fail(st,
+                    "Can not use this name for Alias : ", " 별명으로 사용할 수 없는 이름입니다.  : ", name);
     if (FindAlias(st, reg) >= 0)
         return Fail(st, "Duplicate Defined !", "이미 등록되어 있는 이름입니다.");
     st.aliases.append(name, reg);

@@ -309,7 +309,8 @@ std::int16_t EncodeInstruction(CompilerState& st) {
                 out.write(right(t, 2) + mid(t, 6, 2) + mid(t, 4, 2) + mid(t, 2, 2));
         }
     } else if (mnemonic == "STR") {
-        // One byte per character: the element layout of constant arrays counts characters.
+        // Every byte of the text: constant arrays pad and cut their elements by bytes, so a
+        // double-byte character keeps its lead byte. Only a single-byte "\" escapes.
         std::size_t k = static_cast<std::size_t>(st.LinePos - 1);
         while (k < line.size()) {
             const std::size_t len = platform::charLength(line, k);
@@ -319,7 +320,8 @@ std::int16_t EncodeInstruction(CompilerState& st) {
                 k += 1 + (k + 1 < line.size() ? platform::charLength(line, k + 1) : 0);
                 continue;
             }
-            out.write(byteHex(static_cast<unsigned char>(line[k + len - 1])));
+            for (std::size_t i = 0; i < len; ++i)
+                out.write(byteHex(static_cast<unsigned char>(line[k + i])));
             k += len;
         }
     } else if (mnemonic == "SET") {

@@ -14,12 +14,20 @@ namespace kq::Compile {
 
 namespace {
 
+// The Korean text puts the name first; user text stays in the code page it came in.
+std::int16_t cannotStore(CompilerState& st) {
+    st.ErrorTextEnglish = "Can not store value to " + st.Token;
+    st.ErrorTextKorean = st.Token + koreanText("에 값을 할당할 수 없습니다.");
+    return -1;
+}
+
 // Range test and code of one subscript; appends its piece to `target`.
 std::int16_t subscript(CompilerState& st, const NameEntry& e, int d, const std::string& text, int factor,
                        std::string& target) {
     std::string probe = text;
     if (ParseNumberLiteral(probe) >= e.NTARGDEF[static_cast<std::size_t>(d)])
-        return Fail(st, "Array argument is outside the acceptable range.", "배열의 인자가 사용가능한 범위를 넘었습니다.");
+        return Fail(st, "Array argument is outside the acceptable range.",
+                    "배열의 인자가 사용가능한 범위를 넘었습니다.");
     std::string operand = CompileExpression(st, text);
     if (operand == kOperandError)
         return -1;
@@ -32,7 +40,7 @@ std::int16_t subscript(CompilerState& st, const NameEntry& e, int d, const std::
 std::int16_t Assignment(CompilerState& st, int index) {
     const NameEntry& e = st.names[index];
     if (e.NTKIND == 0 || e.NTKIND == kKindConstant || e.NTKIND == kKindFunction)
-        return Fail(st, "Can not store value to " + st.Token, st.Token + "에 값을 할당할 수 없습니다.");
+        return cannotStore(st);
 
     std::string target;
     if (e.NTKIND == kKindUserFunction || e.NTINDEX < 1) {
@@ -69,7 +77,8 @@ std::int16_t Assignment(CompilerState& st, int index) {
             }
         }
         if (depth != 0)
-            return Fail(st, "Syntax Error ! invalid parenthesis ", "문법에러입니다. 괄호의 짝이 서로 맞지 않습니다.");
+            return Fail(st, "Syntax Error ! invalid parenthesis ",
+                        "문법에러입니다. 괄호의 짝이 서로 맞지 않습니다.");
         if (subscript(st, e, n, buffer, e.NTLEN, target) == -1)
             return -1;
     }

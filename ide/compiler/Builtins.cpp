@@ -202,10 +202,12 @@ static_assert(sizeof(kBuiltins) / sizeof(kBuiltins[0]) == kBuiltinCount);
 } // namespace
 
 void DefineBuiltins(CompilerState& st) {
-    // Each entry sets its own columns only; the others keep what the slot last held.
+    // Each entry starts clean, so that nothing an earlier compile left in the slot shows through
+    // (the listing of a program must not depend on what was compiled before it).
     for (const Builtin& b : kBuiltins) {
         const int i = st.names.append(b.name);
         NameEntry& e = st.names[i];
+        e = NameEntry{};
         e.NTKIND = b.kind;
         if (b.type >= 0)
             e.NTTYPE = static_cast<std::uint8_t>(b.type);

@@ -64,6 +64,9 @@ std::int16_t CompileProgram(CompilerState& st) {
     } catch (const std::exception& fault) {
         st.sourceFile.close();
         st.asmOut.close();
+        st.asmIn.close();
+        st.objOut.close();
+        st.objIn.close();
         st.message(st.choose("Compile failed : ", "컴파일 실패 : ") + fault.what(), kCompileErrorTitle);
         return -1;
     }

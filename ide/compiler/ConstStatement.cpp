@@ -1,6 +1,7 @@
 // CONST: named constants, constant tables and CONST DEVICE with the table of accepted models.
 #include "ide/compiler/ConstStatement.h"
 
+#include "ide/compiler/ConstArray.h"
 #include "ide/compiler/ExpressionTokens.h"
 #include "ide/compiler/LangSupport.h"
 #include "ide/compiler/LiteralOperand.h"
@@ -41,7 +42,8 @@ const DeviceModel* FindDeviceModel(const std::string& name) {
 namespace {
 
 std::int16_t failFormat(CompilerState& st) {
-    return Fail(st, "The constant name is in incorrect format.", "문법에러입니다. 상수정의가 잘못되었습니다.");
+    return Fail(st, "The constant name is in incorrect format.",
+                "문법에러입니다. 상수정의가 잘못되었습니다.");
 }
 
 // The literal encoder reads a number as far as it goes ("1 + 2" as 1); a constant must be one
@@ -77,7 +79,7 @@ std::int16_t constDevice(CompilerState& st) {
     if (FindName(st, "DEVICE") >= 0)
         return Fail(st, "Duplicate CONST DEVICE", "CONST DEVICE가 이미 있습니다.");
 
-    int slot = st.names.append("DEVICE");
+    int slot = NewEntry(st, "DEVICE");
     NameEntry& e = st.names[slot];
     e.NTSPELLING = "Device";
     e.NTAREA.clear();
@@ -104,20 +106,22 @@ std::int16_t ConstStatement(CompilerState& st) {
         return constDevice(st);
     if (name == "BYTE" || name == "WORD" || name == "INTEGER" || name == "LONG" || name == "SINGLE" ||
         name == "STRING") {
-        // Constant tables are not translated by this compiler yet.
-        return Fail(st, "Unknown Command or undefined variable ! ", "알수없는 명령이거나 정의되지 않은 변수명입니다.",
-                    Quoted("CONST " + name));
+        if (CompileConstArray(st) == -1)
+            return -1;
+        return EndOfStatementCheck(st);
     }
 
     if (FindName(st, name) >= 0)
-        return Fail(st, "Duplicate CONST or Reserved word", "상수명이 중복정의되었거나 예약어입니다.", Quoted(name));
+        return Fail(st, "Duplicate CONST or Reserved word", "상수명이 중복정의되었거나 예약어입니다.",
+                    Quoted(name));
     if (IsBadNameStart(name))
         return Fail(st, "The constant name is in incorrect format.  Please start with a character!",
                     "상수명이 잘못되었습니다.영문자로 시작되는 이름을 사용하세요!");
     if (IsNotKeyword(name) == 0)
         return FailReservedWord(st, name);
     if (!name.empty() && name.back() == '_')
-        return Fail(st, "You can not use underbar at the end of name", "밑줄로 끝나는 명칭은 사용할 수 없습니다.");
+        return Fail(st, "You can not use underbar at the end of name",
+                    "밑줄로 끝나는 명칭은 사용할 수 없습니다.");
 
     NextToken(st);
     if (st.Token == "AS") {
@@ -136,10 +140,10 @@ std::int16_t ConstStatement(CompilerState& st) {
         return failFormat(st);
     std::string encoded = LiteralOperand(st, value);
     if (encoded == kOperandError || encoded.empty() || !singleLiteral(st, value))
-        return Fail(st, "The constant name is in incorrect format.", "문법에러입니다. 상수표현이 잘못되었습니다. : ",
-                    value);
+        return Fail(st, "The constant name is in incorrect format.",
+                    "문법에러입니다. 상수표현이 잘못되었습니다. : ", value);
 
-    int slot = st.names.append(name);
+    int slot = NewEntry(st, name);
     NameEntry& e = st.names[slot];
     e.NTSPELLING = spelling;
     e.NTAREA.clear();
@@ -147,11 +151,26 @@ std::int16_t ConstStatement(CompilerState& st) {
     e.NTINDEX = 0;
     e.NTUSED = false;
     switch (encoded[0]) {
-    case 'b': e.NTTYPE = kTypeByte; e.NTLEN = 1; break;
-    case 'w': e.NTTYPE = kTypeWord; e.NTLEN = 2; break;
-    case 'l': e.NTTYPE = kTypeLong; e.NTLEN = 4; break;
-    case 'f': e.NTTYPE = kTypeSingle; e.NTLEN = 4; break;
-    default: e.NTTYPE = kTypeString; e.NTLEN = 0; break; // no stale length from a last compile
+    case 'b':
+        e.NTTYPE = kTypeByte;
+        e.NTLEN = 1;
+        break;
+    case 'w':
+        e.NTTYPE = kTypeWord;
+        e.NTLEN = 2;
+        break;
+    case 'l':
+        e.NTTYPE = kTypeLong;
+        e.NTLEN = 4;
+        break;
+    case 'f':
+        e.NTTYPE = kTypeSingle;
+        e.NTLEN = 4;
+        break;
+    default:
+        e.NTTYPE = kTypeString;
+        e.NTLEN = 0;
+        break; // no stale length from a last compile
     }
     e.NTVALUE = value;
     return EndOfStatementCheck(st);

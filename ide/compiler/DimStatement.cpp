@@ -31,8 +31,8 @@ std::int16_t readDimensions(CompilerState& st, int entry) {
         NextToken(st);
         double v = TokenValue(sizeText(st));
         if (!(v > 0 && v <= 32767))
-            return Fail(st, "Invalid Array Length ! 1 to 32767 ", "배열의 크기선언이 잘못되었습니다. 1부터 32767까지만 가능",
-                        Quoted(st.Token));
+            return Fail(st, "Invalid Array Length ! 1 to 32767 ",
+                        "배열의 크기선언이 잘못되었습니다. 1부터 32767까지만 가능", Quoted(st.Token));
         std::int16_t size = NumberText::roundToInt16(v).value_or(32767);
         st.names[entry].NTARGTYPE[static_cast<std::size_t>(k)] = size;
         st.names[entry].NTARGDEF[static_cast<std::size_t>(k)] = size;
@@ -64,10 +64,11 @@ std::int16_t declareOne(CompilerState& st) {
     if (IsNotKeyword(name) == 0)
         return FailReservedWord(st, name);
     if (!name.empty() && name.back() == '_')
-        return Fail(st, "You can not use underbar at the end of name", "밑줄로 끝나는 명칭은 사용할 수 없습니다.");
+        return Fail(st, "You can not use underbar at the end of name",
+                    "밑줄로 끝나는 명칭은 사용할 수 없습니다.");
     auto duplicate = [&] {
-        return Fail(st, "Variable duplicate definition or reserved word", "변수명이 중복정의었거나 예약어입니다.",
-                    Quoted(name));
+        return Fail(st, "Variable duplicate definition or reserved word",
+                    "변수명이 중복정의었거나 예약어입니다.", Quoted(name));
     };
     if (FindName(st, name) >= 0 || FindParameter(st, name) >= 0)
         return duplicate();
@@ -77,7 +78,7 @@ std::int16_t declareOne(CompilerState& st) {
     if (local && FindName(st, tableName) >= 0)
         return duplicate();
 
-    const int slot = st.names.append(tableName);
+    const int slot = NewEntry(st, tableName);
     int added = 1;
     // A declaration that fails is not counted, as if its entry had never been made.
     auto fail = [&](std::int16_t) {
@@ -103,7 +104,8 @@ std::int16_t declareOne(CompilerState& st) {
         NextToken(st);
     }
     if (st.Token != "AS" && st.Token != "VAR")
-        return fail(Fail(st, "Syntax Error !    Example : DIM I AS INTEGER", "문법에러 : AS를 찾을수 없습니다. "));
+        return fail(
+            Fail(st, "Syntax Error !    Example : DIM I AS INTEGER", "문법에러 : AS를 찾을수 없습니다. "));
 
     NextToken(st);
     NameEntry& e = st.names[slot];
@@ -150,7 +152,7 @@ std::int16_t declareOne(CompilerState& st) {
 
     if (e.NTTYPE == kTypeString && e.NTINDEX == 0) {
         // The string's bytes, seen as a BYTE array over the same place.
-        int view = st.names.append(local ? name + "_A_@_" + st.CurrentProcedure : name + "_A");
+        int view = NewEntry(st, local ? name + "_A_@_" + st.CurrentProcedure : name + "_A");
         ++added;
         NameEntry& v = st.names[view];
         const NameEntry& s = st.names[slot];

@@ -38,8 +38,8 @@ struct Tok {
 };
 
 bool isOperatorText(const std::string& s) {
-    static const std::array<const char*, 19> kOps = {"@",  "^",  "*", "/",  "MOD", "+",   "-",
-                                                     "<<", ">>", "<", ">",  "<=",  ">=",  "=",
+    static const std::array<const char*, 19> kOps = {"@",  "^",   "*",   "/",  "MOD", "+",  "-",
+                                                     "<<", ">>",  "<",   ">",  "<=",  ">=", "=",
                                                      "<>", "AND", "XOR", "OR", "&"};
     for (const char* o : kOps)
         if (s == o)
@@ -65,13 +65,17 @@ int operatorClass(const std::string& s) {
     return 100; // AND XOR OR
 }
 
-bool isParen(const std::string& s) { return s == "(" || s == ")"; }
+bool isParen(const std::string& s) {
+    return s == "(" || s == ")";
+}
 
 bool changesItsOperand(const std::string& statement) {
     return statement == "DECR" || statement == "INCR" || statement == "DTZERO" || statement == "UTMAX";
 }
 
-std::string hex2(int value) { return NumberText::zeroFill(NumberText::hex16(static_cast<std::int16_t>(value)), 2); }
+std::string hex2(int value) {
+    return NumberText::zeroFill(NumberText::hex16(static_cast<std::int16_t>(value)), 2);
+}
 
 class ExpressionCompiler {
 public:
@@ -89,9 +93,7 @@ private:
         return kOperandError;
     }
     std::string missingOperator() { return fail("Missing Operator", "연산자를 찾을 수 없습니다."); }
-    std::string parenExpected() {
-        return failQuoted("(", " Expected", " 괄호가 없습니다.");
-    }
+    std::string parenExpected() { return failQuoted("(", " Expected", " 괄호가 없습니다."); }
 
     void consume(int p) { tok_[p] = Tok{}; }
     const std::string& at(int p) const {
@@ -209,8 +211,12 @@ std::string ExpressionCompiler::run(const std::string& text) {
             const NameEntry& e = st_.names[i];
             if (e.NTKIND == kKindVariable)
                 return IndexOperand('@', i);
-            if (e.NTKIND == kKindConstant)
-                return LiteralOperand(st_, e.NTVALUE);
+            if (e.NTKIND == kKindConstant) {
+                // A constant table has no single value; it is used only with an index.
+                std::string value = LiteralOperand(st_, e.NTVALUE);
+                if (value != kOperandError)
+                    return value;
+            }
             return failQuoted(t, " is don't use fomula", "는 수식에 사용할 수 없습니다.");
         }
         std::string lit = LiteralOperand(st_, t);
@@ -381,7 +387,8 @@ bool ExpressionCompiler::arrayElement(int i, int entry) {
         }
         std::string probe = index;
         if (ParseNumberLiteral(probe) >= e.NTARGDEF[k]) {
-            fail("Array argument is outside the acceptable range.", "배열의 인자가 사용가능한 범위를 넘었습니다.");
+            fail("Array argument is outside the acceptable range.",
+                 "배열의 인자가 사용가능한 범위를 넘었습니다.");
             return false;
         }
         std::string operand = CompileExpression(st_, index);
@@ -653,8 +660,13 @@ bool ExpressionCompiler::resolveOperands() {
             t.str = e.NTTYPE == kTypeString;
             if (e.NTKIND == kKindVariable)
                 t.text = IndexOperand('@', i);
-            else if (e.NTKIND == kKindConstant)
+            else if (e.NTKIND == kKindConstant) {
                 t.text = LiteralOperand(st_, e.NTVALUE);
+                if (t.text == kOperandError) {
+                    failQuoted(st_.names.name(i), " is don't use fomula", "는 수식에 사용할 수 없습니다.");
+                    return false;
+                }
+            }
             continue;
         }
         if (GetModifierCode(t.text) >= 0)

@@ -19,9 +19,19 @@ std::int16_t FailQuotedFirst(CompilerState& st, const std::string& word, const s
     return -1;
 }
 
-std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+std::string Quoted(const std::string& word) {
+    return "\"" + word + "\"";
+}
 
-void WriteAsm(CompilerState& st, const std::string& line) { st.asmOut.writeLine(line); }
+int NewEntry(CompilerState& st, const std::string& name) {
+    int index = st.names.append(name);
+    st.names[index] = NameEntry{};
+    return index;
+}
+
+void WriteAsm(CompilerState& st, const std::string& line) {
+    st.asmOut.writeLine(line);
+}
 
 std::string RestOfLine(const CompilerState& st) {
     if (st.LinePos < 1 || st.LinePos >= st.LineLen)
@@ -37,6 +47,8 @@ std::int16_t FailReservedWord(CompilerState& st, const std::string& word) {
                            "는 시스템 키워드입니다. 다른 이름을 사용하세요!");
 }
 
-double TokenValue(const std::string& text) { return NumberText::val(text); }
+double TokenValue(const std::string& text) {
+    return NumberText::val(text);
+}
 
 } // namespace kq::Compile

@@ -19,6 +19,10 @@ std::int16_t FailQuotedFirst(CompilerState& st, const std::string& word, const s
 // `word` between two double-quote characters.
 std::string Quoted(const std::string& word);
 
+// Appends a NameTable entry with every column cleared, so that nothing of an earlier compile
+// shows through the columns a declaration does not set; returns its index.
+int NewEntry(CompilerState& st, const std::string& name);
+
 // One line of the intermediate assembly.
 void WriteAsm(CompilerState& st, const std::string& line);
 

@@ -13,10 +13,12 @@ namespace kq::Compile {
 namespace {
 
 std::int16_t noSub(CompilerState& st) {
-    return Fail(st, "Syntax Error !  Can not find SUB command", "문법에러입니다. SUB가 선언되지 않은 상태입니다.");
+    return Fail(st, "Syntax Error !  Can not find SUB command",
+                "문법에러입니다. SUB가 선언되지 않은 상태입니다.");
 }
 std::int16_t useEndFunction(CompilerState& st) {
-    return Fail(st, "Syntax Error !  Must be use END FUNCTION", "문법에러입니다. END FUNCTION 으로 작성해야 합니다.");
+    return Fail(st, "Syntax Error !  Must be use END FUNCTION",
+                "문법에러입니다. END FUNCTION 으로 작성해야 합니다.");
 }
 std::int16_t noFunction(CompilerState& st) {
     return Fail(st, "Syntax Error !  Can not find FUNCTION command",
@@ -50,10 +52,18 @@ struct EventWord {
 };
 
 constexpr EventWord kEvents[] = {
-    {"PAD", 1, -1, "PAD"},          {"RECV1", 2, 1, "RECV1"},         {"INT0", 3, -1, "INTx"},
-    {"INT1", 4, -1, "INTx"},        {"INT2", 5, -1, "INTx"},          {"INT3", 6, -1, "INTx"},
-    {"TIMER", 7, -1, "TIMER(n)"},   {"RECV0", 8, 0, "RECV0"},         {"RECV2", 9, 2, "RECV2"},
-    {"RECVOVER0", 9, -1, "RECVOVER0"}, {"RECV3", 10, 3, "RECV3"},     {"RECVOVER1", 10, -1, "RECVOVER1"},
+    {"PAD", 1, -1, "PAD"},
+    {"RECV1", 2, 1, "RECV1"},
+    {"INT0", 3, -1, "INTx"},
+    {"INT1", 4, -1, "INTx"},
+    {"INT2", 5, -1, "INTx"},
+    {"INT3", 6, -1, "INTx"},
+    {"TIMER", 7, -1, "TIMER(n)"},
+    {"RECV0", 8, 0, "RECV0"},
+    {"RECV2", 9, 2, "RECV2"},
+    {"RECVOVER0", 9, -1, "RECVOVER0"},
+    {"RECV3", 10, 3, "RECV3"},
+    {"RECVOVER1", 10, -1, "RECVOVER1"},
     {"LADDERINT", 11, -1, "LADDERINT"},
 };
 
@@ -166,7 +176,8 @@ std::int16_t OnStatement(CompilerState& st) {
                     std::string("문법에러입니다. ON ") + event->form + " GOSUB 라벨");
     };
     if (event->channel >= 0 && FindName(st, "__RQ" + NumberText::decimal(event->channel)) < 0)
-        return Fail(st, "Can't find OPENCOM command at this channel", "해당채널에 대한 OPENCOM이 정의되어 있지 않습니다.");
+        return Fail(st, "Can't find OPENCOM command at this channel",
+                    "해당채널에 대한 OPENCOM이 정의되어 있지 않습니다.");
 
     std::string line = "ON " + NumberText::decimal(event->number);
     if (event->number == 7) {

@@ -3,13 +3,19 @@
 #include "ide/compiler/StatementFrame.h"
 
 #include "ide/compiler/AliasStatement.h"
+#include "ide/compiler/ChannelStatements.h"
 #include "ide/compiler/ConstStatement.h"
 #include "ide/compiler/DimStatement.h"
+#include "ide/compiler/IfStatement.h"
 #include "ide/compiler/KnownNameStatement.h"
 #include "ide/compiler/LangSupport.h"
 #include "ide/compiler/LiteralOperand.h"
+#include "ide/compiler/LoopStatements.h"
 #include "ide/compiler/NumberText.h"
+#include "ide/compiler/PinStatements.h"
 #include "ide/compiler/ProcedureStatements.h"
+#include "ide/compiler/SelectStatement.h"
+#include "ide/compiler/SetStatement.h"
 #include "ide/compiler/SourceReader.h"
 
 namespace kq::Compile {
@@ -73,8 +79,8 @@ std::int16_t genericPath(CompilerState& st, Next& next) {
             return -1;
         return EndOfStatementCheck(st);
     }
-    return Fail(st, "Unknown Command or undefined variable ! ", "알수없는 명령이거나 정의되지 않은 변수명입니다.",
-                Quoted(word));
+    return Fail(st, "Unknown Command or undefined variable ! ",
+                "알수없는 명령이거나 정의되지 않은 변수명입니다.", Quoted(word));
 }
 
 } // namespace
@@ -103,6 +109,10 @@ std::int16_t TranslateStatement(CompilerState& st) {
             return AliasStatement(st);
         } else if (t == "ALIASON") {
             return AliasOnStatement(st);
+        } else if (t == "USEPIN") {
+            return UsepinStatement(st);
+        } else if (t == "FREEPIN") {
+            return FreepinStatement(st);
         } else if (t == "FUNCTION" || t == "SUB") {
             return ProcedureHeader(st);
         } else if (t == "END") {
@@ -117,11 +127,26 @@ std::int16_t TranslateStatement(CompilerState& st) {
             std::int16_t result = OnStatement(st);
             if (result != kTakeGenericPath)
                 return result;
+        } else if (t == "IF" || t == "ELSEIF") {
+            return IfStatement(st);
+        } else if (t == "FOR") {
+            return ForStatement(st);
+        } else if (t == "DO") {
+            return DoStatement(st);
+        } else if (t == "SELECT") {
+            return SelectStatement(st);
+        } else if (t == "OPENCOM") {
+            return OpencomStatement(st);
+        } else if (t == "SET") {
+            return SetStatement(st);
+        } else if (t == "PUTSTR") {
+            // PUTSTR becomes the PUTS statement of its channel, which the generic path takes.
+            std::int16_t result = PutstrStatement(st);
+            if (result != kTakeGenericPath)
+                return result;
         } else if (t == "LOOP") {
             return Fail(st, "Syntax Error! Can't find DO command", "문법에러입니다. DO를 찾을 수 없습니다.");
         }
-        // The block, loop, channel, pin and SET statements join the dispatch here as they are
-        // built; until then their words take the generic path like any unknown word.
 
         Next next;
         std::int16_t result = genericPath(st, next);

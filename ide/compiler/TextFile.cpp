@@ -1,16 +1,16 @@
 // Line reading and CR LF writing of the intermediate files.
 #include "ide/compiler/TextFile.h"
 
-#include <iterator>
+#include "platform/Folders.h"
 
 namespace kq {
 
 bool LineReader::open(const std::filesystem::path& path) {
     close();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!platform::readFile(path, text_)) {
+        text_.clear();
         return false;
-    text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     pos_ = 0;
     open_ = true;
     return true;

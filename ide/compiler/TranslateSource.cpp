@@ -36,7 +36,8 @@ std::int16_t stringSize(CompilerState& st, int& size) {
         text = st.names[c].NTVALUE;
     double v = NumberText::val(text);
     if (!(v >= 1 && v <= 127))
-        return Fail(st, "Syntax Error ! String Size is between 1 ~ 127", "문자열 변수의 최대크기는 127까지입니다.");
+        return Fail(st, "Syntax Error ! String Size is between 1 ~ 127",
+                    "문자열 변수의 최대크기는 127까지입니다.");
     size = NumberText::roundToInt16(v).value_or(0);
     return 0;
 }
@@ -110,7 +111,8 @@ std::int16_t DeclareProcedure(CompilerState& st) {
     if (IsNotKeyword(proc) == 0)
         return FailReservedWord(st, proc);
     if (FindName(st, proc) >= 0)
-        return Fail(st, "Function Name duplicate Definition ! ", "함수명이 중복정의되었습니다.", Quoted(proc));
+        return Fail(st, "Function Name duplicate Definition ! ", "함수명이 중복정의되었습니다.",
+                    Quoted(proc));
 
     if (!st.LineFromOtherFile) {
         GotoKind kind = st.ProcIsFunction ? GotoKind::Function : GotoKind::Sub;
@@ -142,11 +144,12 @@ std::int16_t DeclareProcedure(CompilerState& st) {
         if (IsNotKeyword(p) == 0)
             return FailReservedWord(st, p);
         if (p.back() == '_')
-            return Fail(st, "You can not use underbar at the end of name", "밑줄로 끝나는 명칭은 사용할 수 없습니다.");
+            return Fail(st, "You can not use underbar at the end of name",
+                        "밑줄로 끝나는 명칭은 사용할 수 없습니다.");
         if (FindName(st, p) >= 0)
             return Fail(st, "Variable duplicate Definition ", "변수명이 중복정의되었습니니다.", Quoted(p));
 
-        const int slot = st.names.append(p + "_@_" + proc);
+        const int slot = NewEntry(st, p + "_@_" + proc);
         auto param = [&](int index) -> NameEntry& {
             NameEntry& e = st.names[index];
             e.NTSPELLING.clear();
@@ -198,11 +201,11 @@ std::int16_t DeclareProcedure(CompilerState& st) {
             ptr.NTTYPE = kTypeInteger;
             ptr.NTLEN = 2;
             ptr.NTADR = offset;
-            NameEntry& s = param(st.names.append(p + "_@_" + proc));
+            NameEntry& s = param(NewEntry(st, p + "_@_" + proc));
             s.NTTYPE = kTypeString;
             s.NTLEN = static_cast<std::int16_t>(n + 1);
             s.NTADR = offset + 2;
-            NameEntry& a = param(st.names.append(p + "_A_@_" + proc));
+            NameEntry& a = param(NewEntry(st, p + "_A_@_" + proc));
             a.NTTYPE = kTypeByte;
             a.NTLEN = 1;
             a.NTADR = offset + 2;
@@ -226,7 +229,7 @@ std::int16_t DeclareProcedure(CompilerState& st) {
     }
 
     NextToken(st);
-    const int entry = st.names.append(proc);
+    const int entry = NewEntry(st, proc);
     NameEntry& e = st.names[entry];
     e.NTSPELLING.clear();
     e.NTAREA = proc;
@@ -270,7 +273,8 @@ std::int16_t DeclareProcedure(CompilerState& st) {
 
     if (st.Token == "'" || st.Token.empty())
         return 0;
-    return Fail(st, "Syntax error.  There is an unknown character at the end of FUNCTION or SUB declaration. ",
+    return Fail(st,
+                "Syntax error.  There is an unknown character at the end of FUNCTION or SUB declaration. ",
                 "문법에러입니다. FUNCTION 또는 SUB 선언 뒷부분에 알수없는 문자가 있습니다. ", st.Token);
 }
 
@@ -285,9 +289,10 @@ std::int16_t TranslateSource(CompilerState& st) {
         // A file without its header end was not written by the preprocessor: refuse it.
         if (!SkipPreprocessedHeader(st)) {
             st.sourceFile.close();
-            st.message(st.choose("Preprocessed file is incomplete:", "전처리 결과 파일이 올바르지 않습니다:") +
-                           sourcePath,
-                       kCompileErrorTitle);
+            st.message(
+                st.choose("Preprocessed file is incomplete:", "전처리 결과 파일이 올바르지 않습니다:") +
+                    sourcePath,
+                kCompileErrorTitle);
             return false;
         }
         return true;
@@ -369,7 +374,8 @@ std::int16_t TranslateSource(CompilerState& st) {
 
     const std::int32_t available = st.target.DataMemorySize - 100 - 2 * st.target.TempAreaSize;
     if (st.target.RamNext > available) {
-        st.message("System Variable Size Overflow :" + NumberText::decimal(st.target.RamNext - available) + " Bytes",
+        st.message("System Variable Size Overflow :" + NumberText::decimal(st.target.RamNext - available) +
+                       " Bytes",
                    kCompileErrorTitle);
         return -1;
     }

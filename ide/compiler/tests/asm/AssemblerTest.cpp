@@ -232,13 +232,13 @@ TEST_F(AssemblerTest, RelativeOperandsAndTheAssignmentCheck) {
 TEST_F(AssemblerTest, StringBytesOfDoubleByteText) {
     platform::setAnsiCodePage(932);
     at(8, "S", kTypeString, 0, 5);
-    // A string constant keeps both bytes; STR data writes one byte per character (its trail byte),
-    // and a trail byte that looks like "\" is no escape.
+    // A string constant and STR data both keep both bytes of a character, and a trail byte that
+    // looks like "\" is no escape.
     ASSERT_EQ(assemble("= @0008,\"\x83\x5C\"\r\nSTR \x83\x5C\\0\r\n"), 0);
     platform::setAnsiCodePage(0);
     EXPECT_EQ(body(), "D008040000"
                       "28835C00\r\n"
-                      "5C00\r\n");
+                      "835C00\r\n");
 }
 
 TEST_F(AssemblerTest, DebugAndLadderScanSetTheirFlagsPerPass) {

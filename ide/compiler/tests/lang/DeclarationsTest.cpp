@@ -9,8 +9,8 @@ namespace {
 using DeclarationsTest = LangTest;
 
 TEST_F(DeclarationsTest, GlobalsGetConsecutiveAddresses) {
-    ASSERT_EQ(translate({"DIM B1 AS BYTE, I1 AS INTEGER, L1 AS LONG", "DIM S AS STRING * 10, B2 AS BYTE ' note",
-                         "DIM S2 AS STRING, F1 AS SINGLE"}),
+    ASSERT_EQ(translate({"DIM B1 AS BYTE, I1 AS INTEGER, L1 AS LONG",
+                         "DIM S AS STRING * 10, B2 AS BYTE ' note", "DIM S2 AS STRING, F1 AS SINGLE"}),
               0)
         << lastMessage();
     const auto& n = st.names;
@@ -51,8 +51,8 @@ TEST_F(DeclarationsTest, ArraysHaveStridesInEitherPlacement) {
 }
 
 TEST_F(DeclarationsTest, LocalsTakeFrameOffsetsBehindTheParameters) {
-    ASSERT_EQ(translate({"DIM X AS BYTE", "END", "SUB P(A AS BYTE)", "DIM Y AS BYTE, T AS STRING * 5", "END SUB",
-                         "SUB R()", "DIM Y AS BYTE", "END SUB"}),
+    ASSERT_EQ(translate({"DIM X AS BYTE", "END", "SUB P(A AS BYTE)", "DIM Y AS BYTE, T AS STRING * 5",
+                         "END SUB", "SUB R()", "DIM Y AS BYTE", "END SUB"}),
               0)
         << lastMessage();
     const auto& n = st.names;
@@ -78,8 +78,10 @@ TEST_F(DeclarationsTest, DimErrors) {
          "Variable duplicate definition or reserved word\"A2\""},
         {{"DIM A AS BYTE", "END", "SUB P()", "DIM A AS BYTE", "END SUB"},
          "Variable duplicate definition or reserved word\"A\""},
-        {{"END", "SUB P()", "DIM Z(3) AS BYTE", "END SUB"}, "Array can't use local area. Must use Global area!"},
-        {{"END", "SUB P()", "DIM Z AS BYTE (3)", "END SUB"}, "Array can't use local area. Must use Global area!"},
+        {{"END", "SUB P()", "DIM Z(3) AS BYTE", "END SUB"},
+         "Array can't use local area. Must use Global area!"},
+        {{"END", "SUB P()", "DIM Z AS BYTE (3)", "END SUB"},
+         "Array can't use local area. Must use Global area!"},
         {{"DIM Z(0) AS BYTE"}, "Invalid Array Length ! 1 to 32767 \"0\""},
         {{"DIM Z(32768) AS BYTE"}, "Invalid Array Length ! 1 to 32767 \"32768\""},
         {{"DIM Z(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1) AS BYTE"},
@@ -92,7 +94,8 @@ TEST_F(DeclarationsTest, DimErrors) {
         {{"DIM Z AS STRING (3)"}, "Already Define Array"},
         {{"DIM Z(16384) AS INTEGER"}, "Out of RAM size, Too big array size"},
         {{"DIM Z AS BYTE Q"}, "Syntax Error !   Comma Not Found!"},
-        {{"END", "DIM Z AS BYTE"}, "It is wrong area. You must move to MAIN routine or SUB/FUNCTION routines"},
+        {{"END", "DIM Z AS BYTE"},
+         "It is wrong area. You must move to MAIN routine or SUB/FUNCTION routines"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program.back());
@@ -101,25 +104,27 @@ TEST_F(DeclarationsTest, DimErrors) {
         EXPECT_EQ(lastMessage().substr(0, c.message.size()), c.message);
     }
     // The limits themselves pass.
-    EXPECT_EQ(translate({"CONST DEVICE = QM705", "DIM Z(16383) AS INTEGER", "DIM Y(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1) "
-                                                   "AS BYTE"}),
+    EXPECT_EQ(translate({"CONST DEVICE = QM705", "DIM Z(16383) AS INTEGER",
+                         "DIM Y(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1) "
+                         "AS BYTE"}),
               0)
         << lastMessage();
 }
 
 TEST_F(DeclarationsTest, ConstantsAreTypedByTheirValue) {
-    ASSERT_EQ(translate({"CONST K1 = 10", "CONST K2 = 1000", "CONST K3 = 100000", "CONST K4 = -1", "CONST K5 = 1.5",
-                         "CONST K6 = \"ab\"", "CONST K7 AS LONG = 10", "K8 CON &H1F", "END", "SUB P()",
-                         "CONST K9 = 2", "END SUB"}),
+    ASSERT_EQ(translate({"CONST K1 = 10", "CONST K2 = 1000", "CONST K3 = 100000", "CONST K4 = -1",
+                         "CONST K5 = 1.5", "CONST K6 = \"ab\"", "CONST K7 AS LONG = 10", "K8 CON &H1F", "END",
+                         "SUB P()", "CONST K9 = 2", "END SUB"}),
               0)
         << lastMessage();
     struct {
         const char* name;
         int type;
         const char* value;
-    } expected[] = {{"K1", kTypeByte, "10"},   {"K2", kTypeWord, "1000"},   {"K3", kTypeLong, "100000"},
-                    {"K4", kTypeLong, "-1"},   {"K5", kTypeSingle, "1.5"},  {"K6", kTypeString, "\"ab\""},
-                    {"K7", kTypeByte, "10"},   {"K8", kTypeWord, "&H1F"} /* &H is always four digits */,
+    } expected[] = {{"K1", kTypeByte, "10"},     {"K2", kTypeWord, "1000"},
+                    {"K3", kTypeLong, "100000"}, {"K4", kTypeLong, "-1"},
+                    {"K5", kTypeSingle, "1.5"},  {"K6", kTypeString, "\"ab\""},
+                    {"K7", kTypeByte, "10"},     {"K8", kTypeWord, "&H1F"} /* &H is always four digits */,
                     {"K9", kTypeByte, "2"}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e.name);
@@ -177,8 +182,8 @@ TEST_F(DeclarationsTest, ConstErrors) {
 }
 
 TEST_F(DeclarationsTest, AliasesAreCheckedAndEntered) {
-    ASSERT_EQ(translate({"ALIAS M0 = MotorStatus", "ALIAS M0 = Second", "ALIASON", "P1 = A1", "", "P2 = A2", "ALIASOFF",
-                         "DIM X AS BYTE"}),
+    ASSERT_EQ(translate({"ALIAS M0 = MotorStatus", "ALIAS M0 = Second", "ALIASON", "P1 = A1", "", "P2 = A2",
+                         "ALIASOFF", "DIM X AS BYTE"}),
               0)
         << lastMessage();
     ASSERT_EQ(st.aliases.count(), 4);
@@ -190,7 +195,8 @@ TEST_F(DeclarationsTest, AliasesAreCheckedAndEntered) {
     EXPECT_TRUE(code().empty());
     // One marker before each line of the block (the empty one too) and the line after it.
     std::string asmText = file("vzcbpasm.txt");
-    for (const char* marker : {"<line> 00003\r\n<line> 00004\r\n<line> 00005\r\n<line> 00006\r\n<line> 00007\r\n"})
+    for (const char* marker :
+         {"<line> 00003\r\n<line> 00004\r\n<line> 00005\r\n<line> 00006\r\n<line> 00007\r\n"})
         EXPECT_NE(asmText.find(marker), std::string::npos) << asmText;
 }
 
@@ -208,7 +214,8 @@ TEST_F(DeclarationsTest, AliasErrors) {
         {{"ALIAS P1 X"}, "Syntax Error ! invalid name", 1},
         {{"ALIAS P1 ="}, "Syntax Error ! invalid name", 1},
         {{"ALIASON", "P1 = A", "' note", "ALIASOFF"},
-         "The constant name is in incorrect format.  Please start with a character!", 3},
+         "The constant name is in incorrect format.  Please start with a character!",
+         3},
         {{"ALIASON", "P1 = A"}, "Can't find ALIASOFF command !", 2},
         {{"ALIASON", "P1 = A", "ALIASOFF X"}, "Unknown KELDAR Command ! \"X\"", 3},
     };
@@ -224,8 +231,8 @@ TEST_F(DeclarationsTest, AliasErrors) {
 }
 
 TEST_F(DeclarationsTest, AliasScanIsLenientAndLookupsFollowCase) {
-    writeProgram({"ALIAS P3 = Motor", "USEPIN 5, OUT, Lamp", "USEPIN 6, OUT", "ALIAS P4 = EQ", "ALIASON", "M1 = A",
-                  "M2 = B", "' note", "M3 = C", "ALIASOFF", "ALIAS MOTOR = Pump"});
+    writeProgram({"ALIAS P3 = Motor", "USEPIN 5, OUT, Lamp", "USEPIN 6, OUT", "ALIAS P4 = EQ", "ALIASON",
+                  "M1 = A", "M2 = B", "' note", "M3 = C", "ALIASOFF", "ALIAS MOTOR = Pump"});
     st.aliases.append("OLD", "P9");
     ASSERT_TRUE(Compile::ScanAliases(st));
     ASSERT_EQ(st.aliases.count(), 4);

@@ -14,8 +14,8 @@ class ExpressionTest : public LangTest {
 protected:
     // Declares A, B, C (LONG), F (SINGLE), S and T (STRING * 10 and * 20) and compiles `statement`.
     Lines compileStatement(const std::string& statement) {
-        EXPECT_EQ(translate({"DIM A AS LONG, B AS LONG, C AS LONG, F AS SINGLE", "DIM S AS STRING * 10, T AS STRING * 20",
-                             statement}),
+        EXPECT_EQ(translate({"DIM A AS LONG, B AS LONG, C AS LONG, F AS SINGLE",
+                             "DIM S AS STRING * 10, T AS STRING * 20", statement}),
                   0)
             << lastMessage();
         return code();
@@ -91,8 +91,8 @@ TEST_F(ExpressionTest, ConversionsWriteOneLineAndReturnTheStringTemporary) {
 }
 
 TEST_F(ExpressionTest, FunctionCallBuildsTheFrameAndReturnLabel) {
-    ASSERT_EQ(translate({"DIM R AS LONG", "R = G(3, R + 1)", "END", "FUNCTION G(X AS BYTE, Y AS INTEGER) AS INTEGER",
-                         "G = X + Y", "END FUNCTION"}),
+    ASSERT_EQ(translate({"DIM R AS LONG", "R = G(3, R + 1)", "END",
+                         "FUNCTION G(X AS BYTE, Y AS INTEGER) AS INTEGER", "G = X + Y", "END FUNCTION"}),
               0)
         << lastMessage();
     const std::string x = var("X_@_G"), y = var("Y_@_G"), g = var("G");
@@ -157,15 +157,28 @@ TEST_F(ExpressionTest, ErrorsNameTheirCause) {
         {"A = LEN(B)", "Type mismatch"},
         {"A = MID(S, 1, 2, 3)", "Invalid operand"},
         {"A = OUT + 1", "Can not use SUB command on this line"},
+        {"A = TB", "\"TB\" is don't use fomula"},
+        {"A = TB + 1", "\"(\" Expected"},
+        {"INCR TB(1)", "You can't change const array "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
         host.messages.clear();
-        EXPECT_EQ(translate({"DIM A AS LONG, B AS LONG, C AS LONG, M(4) AS BYTE, S AS STRING", c.statement, "END",
-                             "SUB P()", "END SUB", "FUNCTION H(X AS BYTE, Y AS BYTE)", "END FUNCTION"}),
+        EXPECT_EQ(translate({"DIM A AS LONG, B AS LONG, C AS LONG, M(4) AS BYTE, S AS STRING",
+                             "CONST BYTE TB = (1, 2)", c.statement, "END", "SUB P()", "END SUB",
+                             "FUNCTION H(X AS BYTE, Y AS BYTE)", "END FUNCTION"}),
                   -1);
         EXPECT_EQ(lastMessage().substr(0, c.message.size()), c.message);
     }
+}
+
+TEST_F(ExpressionTest, ConstantTableElementIsReadThroughATemporary) {
+    ASSERT_EQ(translate({"DIM A AS LONG", "CONST BYTE TB = (1, 2)", "A = TB(A)"}), 0) << lastMessage();
+    Lines got = code();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(Lines(got.end() - 2, got.end()),
+              (Lines{"= !0000," + Compile::IndexOperand('t', st.names.find("TB")) + "~" + var("A"),
+                     "= " + var("A") + ",!0000"}));
 }
 
 TEST_F(ExpressionTest, TooManyTokensAreRefused) {
@@ -177,7 +190,8 @@ TEST_F(ExpressionTest, TooManyTokensAreRefused) {
 }
 
 TEST_F(ExpressionTest, LocalsAreFoundWhereNoGlobalHidesThem) {
-    ASSERT_EQ(translate({"DIM X AS BYTE", "END", "SUB P()", "DIM X2 AS BYTE", "X2 = X", "END SUB"}), 0) << lastMessage();
+    ASSERT_EQ(translate({"DIM X AS BYTE", "END", "SUB P()", "DIM X2 AS BYTE", "X2 = X", "END SUB"}), 0)
+        << lastMessage();
     Lines got = code();
     EXPECT_NE(std::find(got.begin(), got.end(), "= " + var("X2_@_P") + "," + var("X")), got.end());
 }

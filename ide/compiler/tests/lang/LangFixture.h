@@ -20,7 +20,7 @@ namespace kq::testing {
 // A line of the preprocessed file: the user's own text unless `file` names another file number.
 struct SourceLine {
     std::string text;
-    int line = 0;      // 0: numbered 1, 2, 3 ... in order
+    int line = 0; // 0: numbered 1, 2, 3 ... in order
     std::string file = "00";
 };
 
@@ -87,7 +87,9 @@ protected:
     std::string arr(const std::string& name) const { return Compile::IndexOperand('#', st.names.find(name)); }
     static std::string tmp(int i) { return Compile::IndexOperand('!', i); }
 
-    std::string lastMessage() const { return host.messages.empty() ? std::string() : host.messages.back().text; }
+    std::string lastMessage() const {
+        return host.messages.empty() ? std::string() : host.messages.back().text;
+    }
 
     TempDir dir;
     RecordingHost host;

@@ -8,9 +8,9 @@ namespace {
 using PassesTest = LangTest;
 
 TEST_F(PassesTest, HeaderEntriesFollowTheFrameLayout) {
-    ASSERT_EQ(translate({"END", "FUNCTION F(A AS BYTE, S AS STRING * 10) AS INTEGER", "END FUNCTION", "SUB P()", "END SUB",
-                         "FUNCTION G(X AS LONG) AS STRING * 20", "END FUNCTION", "FUNCTION H(X AS LONG) AS SINGLE ' r",
-                         "END FUNCTION"}),
+    ASSERT_EQ(translate({"END", "FUNCTION F(A AS BYTE, S AS STRING * 10) AS INTEGER", "END FUNCTION",
+                         "SUB P()", "END SUB", "FUNCTION G(X AS LONG) AS STRING * 20", "END FUNCTION",
+                         "FUNCTION H(X AS LONG) AS SINGLE ' r", "END FUNCTION"}),
               0)
         << lastMessage();
     const auto& n = st.names;
@@ -67,7 +67,8 @@ TEST_F(PassesTest, HeaderErrors) {
         {"SUB S(A AS BIT)", "Syntax Error !  Invalid : BIT"},
         {"SUB S(A AS BYTE B AS BYTE)", "Syntax Error !"},
         {"SUB S(A AS BYTE) AS BYTE", "Syntax Error !  Can't use variable define at SUB command"},
-        {"SUB S(A AS BYTE) X", "Syntax error.  There is an unknown character at the end of FUNCTION or SUB declaration. X"},
+        {"SUB S(A AS BYTE) X",
+         "Syntax error.  There is an unknown character at the end of FUNCTION or SUB declaration. X"},
         {"FUNCTION S(T AS STRING * 0)", "Syntax Error ! String Size is between 1 ~ 127"},
         {"FUNCTION S(T AS STRING * 128)", "Syntax Error ! String Size is between 1 ~ 127"},
         {"FUNCTION S(T AS STRING * X)", "Syntax Error ! String Size is between 1 ~ 127"},
@@ -104,7 +105,8 @@ TEST_F(PassesTest, DataMustFitTheRam) {
 }
 
 TEST_F(PassesTest, ProcedureTemporariesMoveBehindTheFrame) {
-    ASSERT_EQ(translate({"DIM A AS LONG", "A = A + 1", "END", "SUB P(X AS LONG)", "X = X * 2 + 1", "END SUB"}), 0);
+    ASSERT_EQ(
+        translate({"DIM A AS LONG", "A = A + 1", "END", "SUB P(X AS LONG)", "X = X * 2 + 1", "END SUB"}), 0);
     ASSERT_EQ(st.temps.count(), 3);
     EXPECT_EQ(st.temps[0].TempVadr, 0);
     EXPECT_EQ(st.temps[1].TempVadr, 13 + 0);
@@ -128,7 +130,32 @@ TEST_F(PassesTest, AnErrorInAnIncludedFileNamesTheFile) {
     host.messages.clear();
     writeSource({{"DIM A AS BYTE", 1, "00"}, {"A = ", 5, "01"}}, {"F00=*", "F01=/proj/defs.bas"});
     EXPECT_EQ(Compile::TranslateSource(st), -1);
-    EXPECT_EQ(lastMessage(), koreanText("잘못된 수식입니다. At Line 5\r\nA =\r\n\r\n파일명 : /proj/defs.bas"));
+    EXPECT_EQ(lastMessage(),
+              koreanText("잘못된 수식입니다. At Line 5\r\nA =\r\n\r\n파일명 : /proj/defs.bas"));
+}
+
+TEST_F(PassesTest, HeaderOfAnIncludedFileIsDeclaredButNotListed) {
+    writeSource({{"END", 1, "00"}, {"FUNCTION Lib(X AS BYTE)", 4, "01"}, {"END FUNCTION", 5, "01"}},
+                {"F00=*", "F01=/proj/lib.bas"});
+    st.resetAtCompileStart();
+    ASSERT_EQ(Compile::TranslateSource(st), 0) << lastMessage();
+    EXPECT_GE(st.names.find("LIB"), 0);
+    EXPECT_EQ(st.gotos[GotoKind::Function].count(), 0);
+    EXPECT_TRUE(host.goToBoxItems.empty());
+}
+
+TEST_F(PassesTest, AFullTableEndsTheCompileAtItsLine) {
+    std::vector<std::string> program;
+    for (int line = 0; line < 100; ++line) {
+        std::string dim = "DIM";
+        for (int v = 0; v < 100; ++v)
+            dim += (v ? ", V" : " V") + std::to_string(line * 100 + v) + " AS BYTE";
+        program.push_back(dim);
+    }
+    EXPECT_EQ(translate(program), -1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(lastMessage().rfind("Compiler table overflow : NameTable At Line ", 0), 0u) << lastMessage();
+    EXPECT_EQ(host.gotoLines.size(), 1u);
 }
 
 TEST_F(PassesTest, FileErrorsStopTheCompile) {

@@ -11,8 +11,8 @@ using Lines = std::vector<std::string>;
 using StatementsTest = LangTest;
 
 TEST_F(StatementsTest, LabelsShortFormsAndComments) {
-    ASSERT_EQ(translate({"", "' only a comment", "Loop1: GOTO Loop1", "Here:", "N VAR BYTE", "K CON 5", "N = K",
-                         "GOTO Here ' again"}),
+    ASSERT_EQ(translate({"", "' only a comment", "Loop1: GOTO Loop1", "Here:", "N VAR BYTE", "K CON 5",
+                         "N = K", "GOTO Here ' again"}),
               0)
         << lastMessage();
     EXPECT_EQ(code(), (Lines{"LOOP1:", "GOTO LOOP1", "HERE:", "= " + var("N") + ",b05", "GOTO HERE"}));
@@ -49,10 +49,10 @@ TEST_F(StatementsTest, FrameErrors) {
     } cases[] = {
         {{"THEN:"}, "\"THEN\" is restriced keyword. Syntax Error "},
         {{"FOO 5"}, "Unknown Command or undefined variable ! \"FOO\""},
-        {{"IF A THEN"}, "Unknown Command or undefined variable ! \"IF\""},
         {{"LOOP"}, "Syntax Error! Can't find DO command"},
         {{"GOTO L1 X"}, "Unknown KELDAR Command ! \"X\""},
-        {{"DIM A AS BYTE", "END", "A = 1"}, "It is wrong area. You must move to MAIN routine or SUB/FUNCTION routines"},
+        {{"DIM A AS BYTE", "END", "A = 1"},
+         "It is wrong area. You must move to MAIN routine or SUB/FUNCTION routines"},
         {{"END", "GOTO L1"}, "It is wrong area. You must move to MAIN routine or SUB/FUNCTION routines"},
     };
     for (const Case& c : cases) {
@@ -64,21 +64,25 @@ TEST_F(StatementsTest, FrameErrors) {
 }
 
 TEST_F(StatementsTest, ProcedureHeadersEndsAndJumps) {
-    ASSERT_EQ(translate({"DIM N AS BYTE", "GOSUB Work", "END", "END", "Work:", "RETURN", "SUB PrintIt(S AS STRING, B AS BYTE)",
-                         "EXIT SUB", "RETURN", "END SUB", "FUNCTION F(X AS LONG)", "EXIT FUNCTION", "END FUNCTION"}),
+    ASSERT_EQ(translate({"DIM N AS BYTE", "GOSUB Work", "END", "END", "Work:", "RETURN",
+                         "SUB PrintIt(S AS STRING, B AS BYTE)", "EXIT SUB", "RETURN", "END SUB",
+                         "FUNCTION F(X AS LONG)", "EXIT FUNCTION", "END FUNCTION"}),
               -1)
         << "a label after the main END stands outside any procedure";
     host.messages.clear();
 
-    ASSERT_EQ(translate({"DIM N AS BYTE", "GOSUB Work", "Work: RETURN", "END", "END", "SUB PrintIt(S AS STRING, B AS BYTE)",
-                         "EXIT SUB", "RETURN", "END SUB", "FUNCTION F(X AS LONG)", "EXIT FUNCTION", "END FUNCTION"}),
+    ASSERT_EQ(translate({"DIM N AS BYTE", "GOSUB Work", "Work: RETURN", "END", "END",
+                         "SUB PrintIt(S AS STRING, B AS BYTE)", "EXIT SUB", "RETURN", "END SUB",
+                         "FUNCTION F(X AS LONG)", "EXIT FUNCTION", "END FUNCTION"}),
               0)
         << lastMessage();
     const int pointer = st.names.find("S__ptr_@_PRINTIT");
-    EXPECT_EQ(code(), (Lines{"GOSUB WORK", "WORK:", "GOSUBRETURN", "_PROGRAM_END:", "GOTO _PROGRAM_END", "_PRINTIT:",
-                             "STRCPY " + Compile::IndexOperand('@', pointer + 1) + "," + Compile::IndexOperand('@', pointer),
-                             "GOTO _PRINTIT_END", "GOSUBRETURN", "_PRINTIT_END:", "RETURN", "_F:", "GOTO _F_END",
-                             "_F_END:", "RETURN"}));
+    EXPECT_EQ(code(),
+              (Lines{"GOSUB WORK", "WORK:", "GOSUBRETURN", "_PROGRAM_END:", "GOTO _PROGRAM_END", "_PRINTIT:",
+                     "STRCPY " + Compile::IndexOperand('@', pointer + 1) + "," +
+                         Compile::IndexOperand('@', pointer),
+                     "GOTO _PRINTIT_END", "GOSUBRETURN", "_PRINTIT_END:", "RETURN", "_F:", "GOTO _F_END",
+                     "_F_END:", "RETURN"}));
     EXPECT_FALSE(st.InProcedure);
     EXPECT_TRUE(st.MainEnded);
 }
@@ -109,34 +113,33 @@ TEST_F(StatementsTest, EndAndExitErrors) {
 }
 
 TEST_F(StatementsTest, ExitLeavesTheInnermostOpenLoop) {
-    // The loop statements keep the stack; here it is filled as they would fill it.
-    auto line = [&](const std::string& text) {
-        st.LineText = text;
-        st.LineLen = static_cast<std::int32_t>(text.size()) + 1;
-    };
-    line("EXIT FOR");
-    ASSERT_TRUE(st.asmOut.open(dir.path() / "vzcbpasm.txt"));
-    st.OpenForLoops = {1, 3};
-    st.OpenDoLoops = {2};
-    EXPECT_EQ(Compile::TranslateStatement(st), 0);
-    line("EXIT DO");
-    EXPECT_EQ(Compile::TranslateStatement(st), 0);
-    st.OpenForLoops.pop_back();
-    line("EXIT FOR");
-    EXPECT_EQ(Compile::TranslateStatement(st), 0);
-    st.asmOut.close();
-    EXPECT_EQ(file("vzcbpasm.txt"), "GOTO _FOR_3_END\r\nGOTO _WHILE_2_END\r\nGOTO _FOR_1_END\r\n");
+    ASSERT_EQ(translate({"DIM I AS BYTE, J AS BYTE", "FOR I = 1 TO 3", "DO", "EXIT FOR", "FOR J = 1 TO 2",
+                         "NEXT", "EXIT DO", "LOOP", "NEXT"}),
+              0)
+        << lastMessage();
+    Lines exits;
+    for (const std::string& l : code())
+        if (l.rfind("GOTO _FOR_", 0) == 0 || l.rfind("GOTO _WHILE_", 0) == 0)
+            exits.push_back(l);
+    // FOR 1 and DO 1 are open around both exits; the inner FOR 2 has closed before EXIT DO.
+    EXPECT_EQ(exits, (Lines{"GOTO _FOR_1_END", "GOTO _FOR_2_CONDITION", "GOTO _WHILE_1_END",
+                            "GOTO _WHILE_1_TRUE", "GOTO _FOR_1_CONDITION"}));
+
+    // A FOR that has closed is no loop to leave.
+    EXPECT_EQ(translate({"DIM J AS BYTE", "DO", "FOR J = 1 TO 2", "NEXT", "EXIT FOR", "LOOP"}), -1);
+    EXPECT_EQ(lastMessage(),
+              "Syntax Error !  EXIT FOR is allowed only inside a FOR loop At Line 5\r\nEXIT FOR");
 }
 
 TEST_F(StatementsTest, OnEvents) {
-    ASSERT_EQ(translate({"CONST T50 = 50", "DIM A AS BYTE", "ON TIMER(100) GOSUB Tick", "ON TIMER(T50) GOSUB Tick",
-                         "ON INT3 GOSUB X", "ON LADDERINT GOSUB L", "ON PAD GOSUB P", "ON A = 1", "Tick:", "X:", "L:",
-                         "P:"}),
+    ASSERT_EQ(translate({"CONST T50 = 50", "DIM A AS BYTE", "ON TIMER(100) GOSUB Tick",
+                         "ON TIMER(T50) GOSUB Tick", "ON INT3 GOSUB X", "ON LADDERINT GOSUB L",
+                         "ON PAD GOSUB P", "ON A = 1", "Tick:", "X:", "L:", "P:"}),
               0)
         << lastMessage();
     Lines got = code();
-    EXPECT_EQ(Lines(got.begin(), got.begin() + 6),
-              (Lines{"ON 7 100 TICK", "ON 7 50 TICK", "ON 6 X", "ON 11 L", "ON 1 P", "= " + var("A") + ",b01"}));
+    EXPECT_EQ(Lines(got.begin(), got.begin() + 6), (Lines{"ON 7 100 TICK", "ON 7 50 TICK", "ON 6 X",
+                                                          "ON 11 L", "ON 1 P", "= " + var("A") + ",b01"}));
 
     struct Case {
         std::string line;
@@ -160,8 +163,9 @@ TEST_F(StatementsTest, OnEvents) {
 TEST_F(StatementsTest, BuiltinStatementsAndDisplayLine) {
     ASSERT_EQ(translate({"DIM X AS BYTE", "CLS", "PRINT \"A,B\", X", "OUT 1, X", "@ \"hi\"", "DEBUG X"}), 0)
         << lastMessage();
-    EXPECT_EQ(code(), (Lines{"WAITTX b80", "CLS ", "WAITTX b80", "PRINT \"A,B\"," + var("X"), "OUT b01," + var("X"),
-                             "WAITTX b01", "PUTS1 \"hi\"", "WAITTX b00", "DEBUG " + var("X")}));
+    EXPECT_EQ(code(),
+              (Lines{"WAITTX b80", "CLS ", "WAITTX b80", "PRINT \"A,B\"," + var("X"), "OUT b01," + var("X"),
+                     "WAITTX b01", "PUTS1 \"hi\"", "WAITTX b00", "DEBUG " + var("X")}));
 
     struct Case {
         std::string line;
@@ -188,9 +192,10 @@ TEST_F(StatementsTest, BuiltinStatementsAndDisplayLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         host.messages.clear();
-        EXPECT_EQ(translate({"DIM X AS BYTE", "CONST K = 1", c.line, "END", "FUNCTION F()", "END FUNCTION",
-                             "SUB S(A AS BYTE, B AS STRING * 10, C AS INTEGER)", "END SUB", "SUB Q()", "END SUB"}),
-                  -1);
+        EXPECT_EQ(
+            translate({"DIM X AS BYTE", "CONST K = 1", c.line, "END", "FUNCTION F()", "END FUNCTION",
+                       "SUB S(A AS BYTE, B AS STRING * 10, C AS INTEGER)", "END SUB", "SUB Q()", "END SUB"}),
+            -1);
         EXPECT_EQ(lastMessage().substr(0, c.message.size()), c.message);
     }
 }
