@@ -107,27 +107,14 @@ std::string NextExpressionToken(CompilerState& st) {
     return NumberText::upper(token);
 }
 
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::int32_t HexDigitsValue(const std::string& text, std::size_t from) {
     std::uint32_t v = 0;
     std::size_t digits = 0;
-    for (std::size_t i = from; i < text.size() && hexDigit(text[i]) >= 0; ++i) {
+    for (std::size_t i = from; i < text.size() && NumberText::hexDigit(text[i]) >= 0; ++i) {
         if (++digits > 8)
             return 0; // more than 32 bits: not a value a literal can carry
-        v = (v << 4) | static_cast<std::uint32_t>(hexDigit(text[i]));
+        v = (v << 4) | static_cast<std::uint32_t>(NumberText::hexDigit(text[i]));
     }
     if (digits <= 4)
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));

@@ -9,19 +9,9 @@ namespace kq::Compile {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool isHexText(const std::string& line) {
     for (char c : line)
-        if (hexValue(c) < 0)
+        if (NumberText::hexDigit(c) < 0)
             return false;
     return true;
 }
@@ -140,9 +130,9 @@ std::int16_t LinkProgram(CompilerState& st) {
         for (std::size_t k = 0; k < line.size(); k += 2) {
             if (size + 1 > capacity - 1)
                 return tooLarge();
-            int v = hexValue(line[k]);
+            int v = NumberText::hexDigit(line[k]);
             if (k + 1 < line.size())
-                v = v * 16 + hexValue(line[k + 1]);
+                v = v * 16 + NumberText::hexDigit(line[k + 1]);
             bytes[static_cast<std::size_t>(size)] = static_cast<std::uint8_t>(v);
             ++size;
         }

@@ -32,6 +32,9 @@ std::string decimal(long long value);
 // The last `width` characters of `width` zeros followed by `text`: zero fill that also cuts.
 std::string zeroFill(const std::string& text, int width);
 
+// Value of one hexadecimal digit in either case; -1 for any other character.
+int hexDigit(char c);
+
 // Upper-case ASCII letters only (double-byte characters untouched).
 std::string upper(const std::string& text);
 std::string rightTrim(const std::string& text);
