@@ -849,8 +849,10 @@ private:
         recordDepth_ = 1;
         recordName_ = upper(name);
         recorded_ = Macro{recordName_, {}};
-        if (parseRegister(name) || findInstruction(name)) {
-            error("Macro name is an instruction or register: " + std::string(name));
+        // A macro may take an instruction's name (the ladder's NOP is an empty macro): macros are
+        // looked up first. A register name would make operands ambiguous, so it stays refused.
+        if (parseRegister(name)) {
+            error("Macro name is a register: " + std::string(name));
         }
     }
 

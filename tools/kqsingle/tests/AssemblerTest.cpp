@@ -84,6 +84,8 @@ TEST(AssemblerMacros, ExpandLikeTheInstructionsWrittenOut) {
          "M MACRO\n LDI R16,\\1\\2\n ENDM\n M 12 ; \\2 is empty\n", " LDI R16,12\n"},
         {"a label on the call line takes the address of the expansion",
          "M MACRO\n NOP\n ENDM\n NOP\nL1 M\n RJMP L1\n", " NOP\nL1 NOP\n RJMP L1\n"},
+        {"a macro named like an instruction replaces it",
+         "NOP MACRO\n ENDM\n NOP\n INC R16\n NOP\n", " INC R16\n"},
     });
 }
 
