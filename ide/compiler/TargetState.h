@@ -8,7 +8,8 @@ namespace kq {
 
 struct TargetState {
     std::string ModelName = "QM520";
-    std::int16_t DeviceCode = 1;
+    // The code of the starting model, so that a ladder saved before any build reads back as QM520.
+    std::int16_t DeviceCode = 0;
     std::int32_t ProgramMemoryLimit = 81920;
     std::int32_t DataMemorySize = 2048;
     bool Qxp43aExpected = false;

@@ -65,6 +65,16 @@ TEST_F(LadderFileTest, RoundTripsByteForByte) {
     EXPECT_EQ(b.folder.read("proj.kql"), sample());
 }
 
+TEST_F(LadderFileTest, ALadderSavedBeforeAnyBuildKeepsTheStartingModel) {
+    b.draw("|P0| - (M0)\n[END]");
+    ASSERT_TRUE(file.SaveProject(path));
+    b.target.ModelName = "QM705";
+    b.target.DeviceCode = 23;
+    ASSERT_TRUE(file.ReadLadderFile(path));
+    EXPECT_EQ(b.target.ModelName, LadderTarget{}.ModelName);
+    EXPECT_EQ(deviceCodeForModel(LadderTarget{}.ModelName), std::optional<int>(b.target.DeviceCode));
+}
+
 TEST_F(LadderFileTest, SaveWritesBothFilesOfTheProject) {
     std::filesystem::path basic;
     int saved = 0;
