@@ -1,6 +1,8 @@
 // Text routines of the ladder compiler.
 #include "ide/ladder/LadderText.h"
 
+#include "platform/CodePage.h"
+
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -10,9 +12,6 @@
 namespace kq::ladder {
 
 namespace {
-bool isLead(unsigned char c) {
-    return c >= 0x81 && c <= 0xFE;
-}
 bool isSeparator(char c) {
     return c == ' ' || c == '.' || c == ',';
 }
@@ -22,16 +21,7 @@ bool isDigit(char c) {
 } // namespace
 
 std::string upperAnsi(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (isLead(c)) {
-            ++i; // the trail byte may look like an ASCII letter
-        } else if (c >= 'a' && c <= 'z') {
-            out[i] = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
+    return platform::upperAnsi(text);
 }
 
 std::string GetField(std::string_view text, int n) {

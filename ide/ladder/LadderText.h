@@ -9,7 +9,7 @@
 
 namespace kq::ladder {
 
-// ASCII upper case that leaves double-byte characters (lead byte 0x81..0xFE and its trail byte) alone.
+// ASCII upper case that leaves double-byte characters of the ANSI code page alone.
 std::string upperAnsi(std::string_view text);
 
 // The n-th field (1-based) of text. Fields are separated by one blank, "." or ","; the character

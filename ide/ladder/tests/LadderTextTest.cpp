@@ -1,6 +1,8 @@
 // Text routines: fields, compare symbols, ANSI lengths, words from bytes, numbers.
 #include "ide/ladder/LadderText.h"
 
+#include "platform/CodePage.h"
+
 #include <gtest/gtest.h>
 
 namespace kq::ladder {
@@ -45,8 +47,13 @@ TEST(LadderText, AnsiLengthAndBytesToWord) {
 }
 
 TEST(LadderText, UpperCaseLeavesDoubleByteTrailsAlone) {
-    // 0xB0 0x61 is one double-byte character whose trail byte looks like 'a'.
+    // In code page 949, 0xB0 0x61 is one double-byte character whose trail byte looks like 'a';
+    // in 1252 the same bytes are two characters.
+    platform::setAnsiCodePage(949);
     EXPECT_EQ(upperAnsi("wmov d1\xB0\x61x"), "WMOV D1\xB0\x61X");
+    platform::setAnsiCodePage(1252);
+    EXPECT_EQ(upperAnsi("wmov d1\xB0\x61x"), "WMOV D1\xB0\x41X");
+    platform::setAnsiCodePage(0);
 }
 
 TEST(LadderText, NumbersAsTheRuntimeReadsThem) {
