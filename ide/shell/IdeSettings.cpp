@@ -10,7 +10,9 @@ namespace kq {
 
 namespace {
 
-constexpr std::size_t kRecentBuffer = 150;
+// Room for any path the system can open: a recent entry cut short would name a file that is not
+// there (Linux paths are often longer than the 149 characters the old buffer kept).
+constexpr std::size_t kRecentBuffer = 4096 + 1;
 
 std::string trim(std::string s) {
     auto notBlank = [](unsigned char c) { return c != ' ' && c != '\t'; };

@@ -55,7 +55,7 @@ public:
     // Close and Exit keep the window's place.
     void writeScreen(int left, int top, int width, int height) const;
 
-    // "File1".."File5" through the 150-character buffer; "none" when missing.
+    // "File1".."File5", whole; "none" when missing.
     std::string recentSlot(int slot) const;
     void setRecentSlot(int slot, const std::string& value) const;
 

@@ -138,8 +138,10 @@ TEST_F(SettingsFixture, ChoosingAnEntrySwapsItWithTheFirst) {
     EXPECT_EQ(settings.recentSlot(1), "/p/3.kql");
 }
 
-TEST_F(SettingsFixture, LongPathsAreCutByTheBuffer) {
-    std::string longPath = "/" + std::string(200, 'x') + ".kql";
+TEST_F(SettingsFixture, LongPathsComeBackWhole) {
+    std::string longPath = "/" + std::string(200, 'x') + "/" + std::string(200, 'y') + ".kql";
     settings.setRecentSlot(1, longPath);
-    EXPECT_EQ(settings.recentSlot(1), longPath.substr(0, 149));
+    RecentFiles recent(settings);
+    recent.load();
+    EXPECT_EQ(recent.caption(1), longPath);
 }
