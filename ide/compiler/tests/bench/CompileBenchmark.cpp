@@ -1,6 +1,7 @@
 // Compile time of generated programs: declarations, procedures, expressions and calls. Exits
 // non-zero when 8,000 lines take more than 9 times 1,000 lines, or the largest program that the
-// tables and the largest model's memory hold takes a second or more.
+// tables and the largest model's memory hold takes a second or more (optimised build; the
+// sanitizer build has looser limits, below).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,10 +91,15 @@ private:
 constexpr int kLargestLines = 15000;
 #ifdef NDEBUG
 constexpr double kLargestLimit = 1.0;
+constexpr double kRatioLimit = 9.0;
 #else
 // Unoptimised code under the sanitizers runs about twenty times slower; the limit still catches
-// a compile that grows faster than the program.
+// a compile that grows faster than the program. The sanitizers' shadow memory also makes every
+// line of a large program a little dearer than one of a small program (the profile of both is the
+// same, function for function), which puts a linear compile at about 9.2 times here; quadratic
+// work would give 64.
 constexpr double kLargestLimit = 10.0;
+constexpr double kRatioLimit = 12.0;
 #endif
 
 void BM_Compile(benchmark::State& state) {
@@ -117,9 +123,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double ratio = t8 / t1;
-    std::printf("1,000 lines %.4f s, 8,000 lines %.4f s, ratio %.2f (limit 9); %d lines %.4f s\n", t1, t8,
-                ratio, kLargestLines, tl);
-    if (ratio > 9.0) {
+    std::printf("1,000 lines %.4f s, 8,000 lines %.4f s, ratio %.2f (limit %.0f); %d lines %.4f s\n", t1,
+                t8, ratio, kRatioLimit, kLargestLines, tl);
+    if (ratio > kRatioLimit) {
         std::fprintf(stderr, "8,000 lines take %.2f times 1,000 lines\n", ratio);
         return 1;
     }
