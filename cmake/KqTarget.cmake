@@ -47,3 +47,18 @@ function(kq_add_benchmark)
             "QT_QPA_PLATFORM=offscreen;KQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
     endif()
 endfunction()
+
+# kq_add_fuzzer(NAME name SOURCE fuzz.cpp LIBRARY lib [LIBS dep ...])
+# A libFuzzer target, built by clang only and run by hand, never by CTest. The library's sources
+# are compiled into it again so that the code under test is instrumented for the fuzzer.
+function(kq_add_fuzzer)
+    cmake_parse_arguments(F "" "NAME;SOURCE;LIBRARY" "LIBS" ${ARGN})
+    get_target_property(sources ${F_LIBRARY} SOURCES)
+    get_target_property(dir ${F_LIBRARY} SOURCE_DIR)
+    list(TRANSFORM sources PREPEND ${dir}/)
+    add_executable(${F_NAME} ${F_SOURCE} ${sources})
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    kq_warnings(${F_NAME})
+endfunction()
