@@ -162,45 +162,42 @@ void Rs232::sendFrame(unsigned char command) {
                           static_cast<std::size_t>(l.frameFill) + 1));
 }
 
-void Rs232::SendWriteWord(std::uint16_t address, std::uint16_t value) {
-    c_.port.discardInput();
+void Rs232::startFrame(std::uint16_t address) {
     c_.link.frameFill = 0;
     AppendFrameByte(static_cast<unsigned char>(address >> 8));
     AppendFrameByte(static_cast<unsigned char>(address));
+}
+
+void Rs232::SendWriteWord(std::uint16_t address, std::uint16_t value) {
+    c_.port.discardInput();
+    startFrame(address);
     AppendFrameByte(static_cast<unsigned char>(value >> 8));
     AppendFrameByte(static_cast<unsigned char>(value));
     sendFrame(proto::WriteWord);
 }
 
-void Rs232::SendAndBits(std::uint16_t address, unsigned char mask) {
+void Rs232::sendMaskFrame(std::uint16_t address, unsigned char mask, unsigned char command) {
     c_.port.discardInput();
-    c_.link.frameFill = 0;
-    AppendFrameByte(static_cast<unsigned char>(address >> 8));
-    AppendFrameByte(static_cast<unsigned char>(address));
+    startFrame(address);
     AppendFrameByte(mask);
-    sendFrame(proto::AndBits);
+    sendFrame(command);
+}
+
+void Rs232::SendAndBits(std::uint16_t address, unsigned char mask) {
+    sendMaskFrame(address, mask, proto::AndBits);
 }
 
 void Rs232::SendOrBits(std::uint16_t address, unsigned char mask) {
-    c_.port.discardInput();
-    c_.link.frameFill = 0;
-    AppendFrameByte(static_cast<unsigned char>(address >> 8));
-    AppendFrameByte(static_cast<unsigned char>(address));
-    AppendFrameByte(mask);
-    sendFrame(proto::OrBits);
+    sendMaskFrame(address, mask, proto::OrBits);
 }
 
 void Rs232::SendReadWord(std::uint16_t address) {
-    c_.link.frameFill = 0;
-    AppendFrameByte(static_cast<unsigned char>(address >> 8));
-    AppendFrameByte(static_cast<unsigned char>(address));
+    startFrame(address);
     sendFrame(proto::ReadWord);
 }
 
 void Rs232::SendReadByte(std::uint16_t address) {
-    c_.link.frameFill = 0;
-    AppendFrameByte(static_cast<unsigned char>(address >> 8));
-    AppendFrameByte(static_cast<unsigned char>(address));
+    startFrame(address);
     sendFrame(proto::ReadByte);
 }
 

@@ -83,7 +83,9 @@ public:
 private:
     int waitFor(std::size_t n, int limitMs);
     void send(std::string_view bytes);
+    void startFrame(std::uint16_t address); // empties the frame and puts the address in
     void sendFrame(unsigned char command);
+    void sendMaskFrame(std::uint16_t address, unsigned char mask, unsigned char command);
     void show(const LinkMessage& m, MsgIcon icon = MsgIcon::Information);
     void progress(int value, int max);
     bool firstUseReopen();
