@@ -330,8 +330,6 @@ std::int16_t TranslateSource(CompilerState& st) {
     // Pass 2: every statement.
     try {
         st.resetBeforePass2();
-        st.OpenForLoops.clear();
-        st.OpenDoLoops.clear();
         st.TempNext = 0;
         while (!st.sourceFile.atEnd()) {
             WriteAsm(st, LineMarker(st.LineNo));
