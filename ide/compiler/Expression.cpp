@@ -31,6 +31,7 @@ constexpr int kLast = kExpressionTokens - 1; // highest token position
 
 struct Tok {
     std::string text;
+    bool operand = false; // made by the compiler, never the user's own text
     bool op = false;
     bool single = false;
     bool str = false;
@@ -81,7 +82,7 @@ class ExpressionCompiler {
 public:
     explicit ExpressionCompiler(CompilerState& st) : st_(st) {}
 
-    std::string run(const std::string& text);
+    std::string run(const std::vector<ExpressionPiece>& pieces);
 
 private:
     std::string fail(const std::string& en, const std::string& ko, const std::string& tail = {}) {
@@ -103,10 +104,16 @@ private:
     std::string tempOperand(int index) { return IndexOperand('!', index); }
     int indexOf(const std::string& operand) const { return std::stoi(operand.substr(1, 4)); }
 
-    // Joins the tokens from p on (each after one blank) into `out` and consumes them, until the
-    // next token is a terminator at depth 0, or the tokens run out when `stopAtEnd`. False when
-    // the collection would pass the last position.
-    bool collect(int& p, std::initializer_list<const char*> terms, bool stopAtEnd, std::string& out);
+    // Collects the tokens from p on into `out` and consumes them, until the next token is a
+    // terminator at depth 0, or the tokens run out when `stopAtEnd`. False when the collection
+    // would pass the last position.
+    bool collect(int& p, std::initializer_list<const char*> terms, bool stopAtEnd,
+                 std::vector<ExpressionPiece>& out);
+    // Marks token p as the operand the compiler made for it.
+    void setOperand(int p, std::string operand) {
+        tok_[p].text = std::move(operand);
+        tok_[p].operand = true;
+    }
 
     bool arrayElement(int i, int entry);
     bool constArrayElement(int i, int entry);
@@ -121,8 +128,16 @@ private:
     int count_ = 0;
 };
 
+// The collected tokens as the text the user would have written, for the checks that read it.
+std::string joined(const std::vector<ExpressionPiece>& pieces) {
+    std::string text;
+    for (const ExpressionPiece& piece : pieces)
+        text += " " + piece.text;
+    return text;
+}
+
 bool ExpressionCompiler::collect(int& p, std::initializer_list<const char*> terms, bool stopAtEnd,
-                                 std::string& out) {
+                                 std::vector<ExpressionPiece>& out) {
     auto isTerm = [&](const std::string& s) {
         for (const char* t : terms)
             if (s == t)
@@ -138,7 +153,7 @@ bool ExpressionCompiler::collect(int& p, std::initializer_list<const char*> term
             return true;
         const std::string s = tok_[p].text;
         if (!s.empty()) {
-            out += " " + s;
+            out.push_back({s, tok_[p].operand});
             if (s == "(")
                 ++depth;
             else if (s == ")")
@@ -151,28 +166,42 @@ bool ExpressionCompiler::collect(int& p, std::initializer_list<const char*> term
     }
 }
 
-std::string ExpressionCompiler::run(const std::string& text) {
-    if (NumberText::leftTrim(text).empty())
+std::string ExpressionCompiler::run(const std::vector<ExpressionPiece>& pieces) {
+    std::size_t length = 0;
+    bool blank = true;
+    for (const ExpressionPiece& piece : pieces) {
+        length += piece.text.size();
+        blank = blank && NumberText::leftTrim(piece.text).empty();
+    }
+    if (blank)
         return fail("Missing operand", "잘못된 수식입니다.");
-    if (text.size() > 32000)
+    if (length > 32000)
         return fail("Expression is too long", "수식이 너무 깁니다.");
 
     // Tokens: the whole text is cut before anything is compiled, so recursion is safe.
-    SetExpressionBuffer(st_, text);
-    while (st_.ExpressionPos <= static_cast<int>(st_.ExpressionBuffer.size())) {
-        std::string t = NextExpressionToken(st_);
-        if (t.empty())
+    for (const ExpressionPiece& piece : pieces) {
+        if (piece.operand) {
+            if (count_ >= kExpressionTokens)
+                return fail("Expression is too long", "수식이 너무 깁니다.");
+            setOperand(count_++, piece.text);
             continue;
-        if (count_ >= kExpressionTokens)
-            return fail("Expression is too long", "수식이 너무 깁니다.");
-        tok_[count_++].text = t;
+        }
+        SetExpressionBuffer(st_, piece.text);
+        while (st_.ExpressionPos <= static_cast<int>(st_.ExpressionBuffer.size())) {
+            std::string t = NextExpressionToken(st_);
+            if (t.empty())
+                continue;
+            if (count_ >= kExpressionTokens)
+                return fail("Expression is too long", "수식이 너무 깁니다.");
+            tok_[count_++].text = t;
+        }
     }
 
     // Marks and parentheses. A group that closes before it opens has no meaning either.
     int depth = 0;
     bool closedEarly = false;
     for (int p = 0; p < count_; ++p) {
-        tok_[p].op = isOperatorText(tok_[p].text);
+        tok_[p].op = !tok_[p].operand && isOperatorText(tok_[p].text);
         if (tok_[p].text == "(")
             ++depth;
         else if (tok_[p].text == ")" && --depth < 0)
@@ -183,7 +212,7 @@ std::string ExpressionCompiler::run(const std::string& text) {
 
     // Unary minus is the built-in MINUS.
     for (int p = 0; p < count_; ++p) {
-        if (tok_[p].text == "-" && (p == 0 || tok_[p - 1].op)) {
+        if (!tok_[p].operand && tok_[p].text == "-" && (p == 0 || tok_[p - 1].op)) {
             tok_[p].text = "MINUS";
             tok_[p].op = false;
         }
@@ -193,7 +222,7 @@ std::string ExpressionCompiler::run(const std::string& text) {
     if (!st_.CurrentProcedure.empty()) {
         for (int p = 0; p < count_; ++p) {
             Tok& t = tok_[p];
-            if (t.op || isParen(t.text) || FindName(st_, t.text) >= 0)
+            if (t.operand || t.op || isParen(t.text) || FindName(st_, t.text) >= 0)
                 continue;
             std::string local = t.text + "_@_" + st_.CurrentProcedure;
             if (FindName(st_, local) >= 0)
@@ -204,7 +233,7 @@ std::string ExpressionCompiler::run(const std::string& text) {
     // A single token writes no line.
     if (count_ == 1) {
         const std::string& t = tok_[0].text;
-        if (t[0] == '!')
+        if (tok_[0].operand)
             return t;
         int i = FindName(st_, t);
         if (i >= 0) {
@@ -229,7 +258,7 @@ std::string ExpressionCompiler::run(const std::string& text) {
     // Calls and elements, left to right.
     for (int p = 0; p < count_; ++p) {
         const Tok& t = tok_[p];
-        if (t.text.empty() || isParen(t.text) || t.op)
+        if (t.text.empty() || isParen(t.text) || t.op || t.operand)
             continue;
         int i = FindName(st_, t.text);
         if (i < 0)
@@ -340,6 +369,7 @@ std::string ExpressionCompiler::run(const std::string& text) {
             te.F = false;
         Tok reduced;
         reduced.text = last;
+        reduced.operand = true;
         reduced.single = te.F;
         reduced.str = te.TempVSTR;
         tok_[best] = reduced;
@@ -380,12 +410,12 @@ bool ExpressionCompiler::arrayElement(int i, int entry) {
     consume(i + 1);
     int p = i + 2;
     for (int k = 1; k <= e.NTINDEX; ++k) {
-        std::string index;
+        std::vector<ExpressionPiece> index;
         if (!collect(p, {",", ")"}, false, index)) {
             fail("Missing operand !", "배열의 인수가 누락되었거나 잘못된 인수입니다.");
             return false;
         }
-        std::string probe = index;
+        std::string probe = joined(index);
         if (ParseNumberLiteral(probe) >= e.NTARGDEF[k]) {
             fail("Array argument is outside the acceptable range.",
                  "배열의 인자가 사용가능한 범위를 넘었습니다.");
@@ -399,11 +429,11 @@ bool ExpressionCompiler::arrayElement(int i, int entry) {
         ++p;
     }
     if (changesItsOperand(st_.Token)) {
-        tok_[i].text = element;
+        setOperand(i, element);
     } else {
         std::string t = tempOperand(temp);
         WriteAsm(st_, "= " + t + "," + element);
-        tok_[i].text = t;
+        setOperand(i, t);
     }
     return true;
 }
@@ -423,7 +453,7 @@ bool ExpressionCompiler::constArrayElement(int i, int entry) {
     std::string element = IndexOperand('t', entry);
     consume(i + 1);
     int p = i + 2;
-    std::string index;
+    std::vector<ExpressionPiece> index;
     if (!collect(p, {")"}, false, index)) {
         fail("Missing operand !", "상수배열의 인수가 누락되었거나 잘못된 인수입니다.");
         return false;
@@ -435,7 +465,7 @@ bool ExpressionCompiler::constArrayElement(int i, int entry) {
     consume(p);
     std::string t = tempOperand(temp);
     WriteAsm(st_, "= " + t + "," + element);
-    tok_[i].text = t;
+    setOperand(i, t);
     return true;
 }
 
@@ -443,7 +473,7 @@ bool ExpressionCompiler::functionCall(int i, int entry) {
     const std::string name = st_.names.name(entry);
     const NameEntry e = st_.names[entry];
     int r = NewTemporary(st_, 4, e.NTTYPE == kTypeSingle, false);
-    tok_[i].text = tempOperand(r);
+    setOperand(i, tempOperand(r));
     int s = -1;
     if (e.NTTYPE == kTypeString) {
         // The string result lives in the function's frame, so its temporary names that place.
@@ -455,7 +485,7 @@ bool ExpressionCompiler::functionCall(int i, int entry) {
         te.F = false;
         te.TempVSTR = true;
         st_.TempNext = static_cast<std::int16_t>(st_.TempNext + e.NTLEN);
-        tok_[i].text = tempOperand(s);
+        setOperand(i, tempOperand(s));
     }
     if (at(i + 1) != "(") {
         parenExpected();
@@ -465,12 +495,12 @@ bool ExpressionCompiler::functionCall(int i, int entry) {
     int p = i + 2;
     std::vector<std::string> args;
     for (int k = 1; k <= e.NTARGN; ++k) {
-        std::string text;
+        std::vector<ExpressionPiece> text;
         if (!collect(p, {",", ")"}, false, text)) {
             fail("Wrong parameter number", "함수의 인수 갯수가 잘못되었습니다.");
             return false;
         }
-        if (!NumberText::leftTrim(text).empty() && NumberText::leftTrim(text)[0] == '"') {
+        if (!text.empty() && !text.front().operand && text.front().text[0] == '"') {
             fail("Can't use string constant for argument. use string variable",
                  "문자열상수를 인수로 사용할 수 없습니다. 문자열 변수로 하십시오.");
             return false;
@@ -520,7 +550,7 @@ bool ExpressionCompiler::builtinCall(int i, int entry) {
     int temp = NewTemporary(st_, e.NTTYPE == kTypeString ? e.NTLEN : 4, e.NTTYPE == kTypeSingle,
                             e.NTTYPE == kTypeString);
     std::string line = name + " " + tempOperand(temp) + ",";
-    tok_[i].text = tempOperand(temp);
+    setOperand(i, tempOperand(temp));
     bool opened = at(i + 1) == "(";
     if (!opened && e.NTARGN > 2) {
         parenExpected();
@@ -546,7 +576,7 @@ bool ExpressionCompiler::builtinCall(int i, int entry) {
                 return missing();
             arg = "b" + hex2(e.NTARGDEF[k]);
         } else {
-            std::string text;
+            std::vector<ExpressionPiece> text;
             if (!collect(p, {",", ")"}, true, text))
                 return missing();
             arg = CompileExpression(st_, text);
@@ -592,7 +622,7 @@ bool ExpressionCompiler::builtinCall(int i, int entry) {
 bool ExpressionCompiler::conversions(std::string& early) {
     for (int i = 0; i < count_; ++i) {
         const std::string t = tok_[i].text;
-        if (t.size() <= 2 || isParen(t) || tok_[i].op || FindName(st_, t) >= 0)
+        if (t.size() <= 2 || isParen(t) || tok_[i].op || tok_[i].operand || FindName(st_, t) >= 0)
             continue;
         bool dec = t.compare(0, 3, "DEC") == 0;
         if (!dec && t.compare(0, 3, "HEX") != 0)
@@ -609,7 +639,7 @@ bool ExpressionCompiler::conversions(std::string& early) {
         int temp = NewTemporary(st_, dec ? 12 : 9, false, true);
         std::string tempText = tempOperand(temp);
         std::string line = std::string(dec ? "DP" : "HP") + " " + tempText + ",";
-        tok_[i].text = tempText;
+        setOperand(i, tempText);
         std::string result = tempText;
         int p = i + 1;
         if (at(p) == "?") {
@@ -621,7 +651,7 @@ bool ExpressionCompiler::conversions(std::string& early) {
             fail("Expected Argument", "변환해야할 인자가 필요합니다.");
             return false;
         }
-        std::string text;
+        std::vector<ExpressionPiece> text;
         if (!collect(p, {","}, true, text)) {
             fail("Missing operand", "인수가 누락되었거나 잘못된 인수입니다.");
             return false;
@@ -648,6 +678,18 @@ bool ExpressionCompiler::resolveOperands() {
         Tok& t = tok_[p];
         if (t.text.empty() || isParen(t.text) || t.text == "," || t.op)
             continue;
+        if (t.operand) {
+            const char c = t.text[0];
+            if (c == '!') {
+                const TempEntry& te = st_.temps[indexOf(t.text)];
+                t.single = te.F;
+                t.str = te.TempVSTR;
+            } else {
+                t.single = c == 'f';
+                t.str = c == '"';
+            }
+            continue;
+        }
         int i = FindName(st_, t.text);
         if (i >= 0) {
             const NameEntry& e = st_.names[i];
@@ -659,9 +701,9 @@ bool ExpressionCompiler::resolveOperands() {
             t.single = e.NTTYPE == kTypeSingle;
             t.str = e.NTTYPE == kTypeString;
             if (e.NTKIND == kKindVariable)
-                t.text = IndexOperand('@', i);
+                setOperand(p, IndexOperand('@', i));
             else if (e.NTKIND == kKindConstant) {
-                t.text = LiteralOperand(st_, e.NTVALUE);
+                setOperand(p, LiteralOperand(st_, e.NTVALUE));
                 if (t.text == kOperandError) {
                     failQuoted(st_.names.name(i), " is don't use fomula", "는 수식에 사용할 수 없습니다.");
                     return false;
@@ -671,30 +713,17 @@ bool ExpressionCompiler::resolveOperands() {
         }
         if (GetModifierCode(t.text) >= 0)
             continue;
-        char c = t.text[0];
-        if (c == '!') {
-            const TempEntry& te = st_.temps[indexOf(t.text)];
-            t.single = te.F;
-            t.str = te.TempVSTR;
-            continue;
-        }
-        if (c == '"') {
+        if (t.text[0] == '"') {
             t.str = true;
             continue;
         }
-        if (c == 'f') {
-            t.single = true;
-            continue;
-        }
-        if (c == 't' || c == '#' || c == '@')
-            continue;
         std::string lit = LiteralOperand(st_, t.text);
         if (lit.empty() || lit == kOperandError) {
             failQuoted(t.text, " is invalid constant or undefined variable.",
                        "는 잘못된 상수이거나 정의되지 않은 변수입니다.");
             return false;
         }
-        t.text = lit;
+        setOperand(p, lit);
         t.single = lit[0] == 'f';
     }
     return true;
@@ -703,8 +732,12 @@ bool ExpressionCompiler::resolveOperands() {
 } // namespace
 
 std::string CompileExpression(CompilerState& st, const std::string& text) {
+    return CompileExpression(st, std::vector<ExpressionPiece>{{text, false}});
+}
+
+std::string CompileExpression(CompilerState& st, const std::vector<ExpressionPiece>& pieces) {
     ExpressionCompiler compiler(st);
-    return compiler.run(text);
+    return compiler.run(pieces);
 }
 
 } // namespace kq::Compile

@@ -34,20 +34,23 @@ std::string afterFirstToken(CompilerState& st, const std::string& item) {
     return rest;
 }
 
-// The condition of one CASE line: each comma-separated item judged by itself, joined with OR.
-std::string caseCondition(CompilerState& st, const std::string& items, const std::string& Q) {
-    std::string condition;
+// The condition of one CASE line: each comma-separated item judged by itself, joined with OR. The
+// selector's operand goes in as an operand, so that nothing in the items can pass for one.
+std::vector<ExpressionPiece> caseCondition(CompilerState& st, const std::string& items,
+                                           const std::string& Q) {
+    std::vector<ExpressionPiece> condition;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = items.find(',', start);
         const std::string item =
             items.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!condition.empty())
-            condition += " OR ";
+            condition.push_back({" OR "});
+        condition.push_back({Q, true});
         if (item.find("Is") != std::string::npos)
-            condition += Q + afterFirstToken(st, item);
+            condition.push_back({afterFirstToken(st, item)});
         else
-            condition += Q + " = " + item;
+            condition.push_back({" = " + item});
         if (comma == std::string::npos)
             return condition;
         start = comma + 1;

@@ -172,6 +172,19 @@ TEST_F(ExpressionTest, ErrorsNameTheirCause) {
     }
 }
 
+// The intermediate code marks its own operands with "!", "@", "#" and the like; the same characters in
+// the user's text are refused, never read as an operand of the compiler's.
+TEST_F(ExpressionTest, UserTextNeverPassesForAnOperandOfTheCompiler) {
+    for (const char* expression : {"!()", "!5 + 1", "!0000", "!0000 + 1", "@0000 + 1", "#0000", "B + !0001",
+                                   "DEC3 !0000", "LEN(!0000)"}) {
+        SCOPED_TRACE(expression);
+        host.messages.clear();
+        EXPECT_EQ(translate({"DIM K AS BYTE, B AS BYTE", std::string("K = ") + expression}), -1);
+        EXPECT_NE(lastMessage().find("is invalid constant or undefined variable."), std::string::npos)
+            << lastMessage();
+    }
+}
+
 TEST_F(ExpressionTest, ConstantTableElementIsReadThroughATemporary) {
     ASSERT_EQ(translate({"DIM A AS LONG", "CONST BYTE TB = (1, 2)", "A = TB(A)"}), 0) << lastMessage();
     Lines got = code();
