@@ -483,7 +483,7 @@ int16_t LadderCompile::CheckInstructionLine() {
         writeList(InstructionLine + kCrLf);
         return 0;
     }
-    return failHere("Invalid Command ! :" + m, "알 수 없는 명령이거나 처리할 수 없는 명령입니다. :" + m);
+    return failHere("Invalid Command ! :", "알 수 없는 명령이거나 처리할 수 없는 명령입니다. :", m);
 }
 
 } // namespace kq::ladder

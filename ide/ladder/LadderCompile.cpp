@@ -48,14 +48,13 @@ LadderCompile::LadderCompile(LadderGrid& grid, LadderViewState& view, RelayUsage
 int16_t LadderCompile::fail(int column, int row, const std::string& english, const std::string& korean) {
     CellColumn = column;
     CellRow = row;
-    LadderErrorEnglish = english;
-    LadderErrorKorean = korean;
-    return -1;
+    return failHere(english, korean);
 }
 
-int16_t LadderCompile::failHere(const std::string& english, const std::string& korean) {
-    LadderErrorEnglish = english;
-    LadderErrorKorean = korean;
+int16_t LadderCompile::failHere(const std::string& english, const std::string& korean,
+                                const std::string& quoted) {
+    LadderErrorEnglish = english + quoted;
+    LadderErrorKorean = koreanAnsiFromUtf8(korean) + quoted;
     return -1;
 }
 
@@ -94,14 +93,20 @@ void LadderCompile::CompileLadder() {
     if (TranslateLadder() != -1) {
         return;
     }
-    showErrorCell(CellColumn, CellRow);
+    // A line the compiler wrote itself has no cell; such an error is reported without a place, never
+    // with one outside the grid.
+    const bool placed =
+        CellRow >= 0 && CellRow <= kLastProgramRow && CellColumn >= 0 && CellColumn <= kLastProgramColumn;
+    if (placed) {
+        showErrorCell(CellColumn, CellRow);
+    }
     LadderCompileFailed = 1;
     if (product_.korean()) {
-        host_.messageBox(koreanAnsiFromUtf8("레더 컴파일 에러 : " + LadderErrorKorean) + "\r\n\r\n",
+        host_.messageBox(koreanAnsiFromUtf8("레더 컴파일 에러 : ") + LadderErrorKorean + "\r\n\r\n",
                          "LADDER Compile Error !", MessageIcon::Information);
     } else {
-        host_.messageBox("Ladder Compile Error : " + LadderErrorEnglish + " At " + strNumber(CellColumn) +
-                             "," + strNumber(CellRow),
+        host_.messageBox("Ladder Compile Error : " + LadderErrorEnglish +
+                             (placed ? " At " + strNumber(CellColumn) + "," + strNumber(CellRow) : ""),
                          "LADDER Compile Error !", MessageIcon::Information);
     }
     host_.drawCursor();

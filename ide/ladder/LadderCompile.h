@@ -86,6 +86,7 @@ public:
     // State the callers and the monitor read.
     int16_t LadderCompileFailed = 0;
     int16_t XBitLimit = 0;
+    // The last error in both languages, in the ANSI code page; a user's token in it stays as typed.
     std::string LadderErrorEnglish;
     std::string LadderErrorKorean;
     int CellColumn = 0;
@@ -112,8 +113,10 @@ public:
     static constexpr int kBranchSlots = 8;
 
 private:
+    // `korean` is our UTF-8 literal; `quoted` is the user's text (ANSI bytes), put after either text
+    // as it is, so that no conversion touches it.
     int16_t fail(int column, int row, const std::string& english, const std::string& korean);
-    int16_t failHere(const std::string& english, const std::string& korean);
+    int16_t failHere(const std::string& english, const std::string& korean, const std::string& quoted = {});
     void showErrorCell(int column, int row);
     void message(const std::string& english, const std::string& korean, const std::string& title);
     std::filesystem::path inFolder(const char* name) const { return folder_ / name; }

@@ -204,6 +204,10 @@ bool LadderFile::ReadLadderFile(const std::filesystem::path& path) {
             if (!readCell(in, cell)) {
                 return damaged();
             }
+            if (!isValidCellText(cell.Text)) {
+                compile_.ClearLadderGrid();
+                return lineBreak(c, r, path);
+            }
             if (cell.Text == "END") {
                 view_.EndRow = static_cast<int16_t>(r);
                 found = true;
@@ -235,6 +239,14 @@ bool LadderFile::ReadLadderFile(const std::filesystem::path& path) {
         return damaged();
     }
     return true;
+}
+
+bool LadderFile::lineBreak(int column, int row, const std::filesystem::path& path) {
+    const std::string place = cellPlace(column, row) + " : ";
+    host_.messageBox((product_.korean() ? koreanAnsiFromUtf8(kCellLineBreakKorean) : kCellLineBreakEnglish) +
+                         place + path.string(),
+                     product_.Title + " Error !", MessageIcon::Information);
+    return false;
 }
 
 bool LadderFile::emptyBeforeEnd() const {
@@ -393,6 +405,10 @@ bool LadderFile::ImportLadderFile(const std::filesystem::path& path) {
                 damaged = true;
                 ended = true;
                 break;
+            }
+            if (!isValidCellText(cell.Text)) {
+                return lineBreak(static_cast<int>(&cell - rows.back().data()),
+                                 static_cast<int>(rows.size()) - 1, path);
             }
             if (cell.Text == "END") {
                 rows.back() = {}; // the imported END row becomes an empty row

@@ -40,6 +40,14 @@ int16_t LadderCompile::TranslateLadder() {
     openBranches_ = 0;
     std::fill(std::begin(branchStack_), std::end(branchStack_), 0);
 
+    // A text that reached the grid some other way must still not split a line of the list.
+    for (int r = 0; r <= endRow; ++r) {
+        for (int c = 0; c <= kLastProgramColumn; ++c) {
+            if (!isValidCellText(grid_.at(r, c).Text)) {
+                return fail(c, r, kCellLineBreakEnglish, kCellLineBreakKorean);
+            }
+        }
+    }
     if (pass1() == -1 || pass2() == -1) {
         return -1;
     }
@@ -65,8 +73,7 @@ int16_t LadderCompile::pass1() {
             return -1;
         }
         if (FindUntracedCell(r, RungEndRow) == -1) {
-            LadderErrorEnglish = "It's wrong position.";
-            LadderErrorKorean = "분석할 수 없는 위치에 회로가 있습니다.";
+            failHere("It's wrong position.", "분석할 수 없는 위치에 회로가 있습니다.");
             roundColumnForLayout();
             return -1;
         }

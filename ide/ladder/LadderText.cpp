@@ -198,6 +198,14 @@ std::string trimLeft(std::string_view text) {
 
 namespace kq::ladder {
 
+bool isValidCellText(std::string_view text) {
+    return text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+std::string cellPlace(int column, int row) {
+    return " (column " + std::to_string(column) + ", row " + std::to_string(row) + ")";
+}
+
 std::string koreanAnsiFromUtf8(std::string_view utf8) {
     iconv_t cd = iconv_open("CP949", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) {

@@ -45,6 +45,15 @@ std::string hex4(int value);
 // Decimal as the runtime's Str writes it: a leading blank for a number that is not negative.
 std::string strNumber(long long value);
 
+// A cell's text becomes part of one line of the instruction list, so it never holds a line break.
+// Where cell texts come in (a file read or imported, a text typed in) one with a break is refused
+// with these texts, completed by the cell's place.
+bool isValidCellText(std::string_view text);
+inline constexpr const char* kCellLineBreakEnglish = "A cell text can not hold a line break";
+inline constexpr const char* kCellLineBreakKorean = "셀의 문자열에는 줄바꿈 문자를 넣을 수 없습니다.";
+// " (column C, row R)", the place that follows those texts.
+std::string cellPlace(int column, int row);
+
 std::string trimRight(std::string_view text);
 std::string trimLeft(std::string_view text);
 

@@ -123,6 +123,37 @@ TEST(LadderErrorBoard, ErrorCellIsShownAndReported) {
     EXPECT_EQ(b.host.messages[0].icon, MessageIcon::Information);
 }
 
+// A line break that reached a cell (a damaged or hand-made file) is reported at its cell, inside the grid.
+TEST(LadderErrorBoard, LineBreakInACellIsReportedAtItsCell) {
+    LadderBench b;
+    b.draw("|P0| - (M0)\n|P2| - (M2)\n[END]");
+    b.cell(1, 0).Text = "\nP1";
+    b.compile->CompileLadder();
+    EXPECT_EQ(b.compile->LadderCompileFailed, 1);
+    EXPECT_EQ(b.compile->CellColumn, 0);
+    EXPECT_EQ(b.compile->CellRow, 1);
+    EXPECT_EQ(b.view.CursorRow, 1);
+    ASSERT_EQ(b.host.messages.size(), 1u);
+    EXPECT_EQ(b.host.messages[0].text,
+              "Ladder Compile Error : " + std::string(kCellLineBreakEnglish) + " At  0, 1");
+}
+
+// A command word typed in Hangul is quoted as typed, in either language.
+TEST(LadderErrorBoard, UserTokenIsQuotedAsTypedInBothLanguages) {
+    for (int language : {0, -1}) {
+        SCOPED_TRACE(language);
+        LadderBench b;
+        b.product.LanguageFlag = language;
+        b.draw("|P0| - [XYZ 1]\n[END]");
+        b.cell(0, 2).Text = koreanAnsiFromUtf8("출력 1");
+        b.compile->CompileLadder();
+        ASSERT_EQ(b.host.messages.size(), 1u);
+        const std::string shown = utf8FromKorean(b.host.messages[0].text);
+        EXPECT_NE(shown.find(":출력"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+    }
+}
+
 TEST(LadderErrorBoard, KoreanMessageAndTopRowNearTheTop) {
     LadderBench b;
     b.product.LanguageFlag = -1;
@@ -251,7 +282,8 @@ TEST_F(EmitList, BranchFromTheRailIsAFlowReversal) {
     add(Coil, "M1", 3, 0);
     EXPECT_EQ(b.compile->EmitRung(), -1);
     EXPECT_EQ(b.compile->LadderErrorEnglish, "Can not translte Ladder logic");
-    EXPECT_EQ(b.compile->LadderErrorKorean, "레더회로가 잘못 연결되었습니다. 흐름역행이 발생했습니다.");
+    EXPECT_EQ(utf8FromKorean(b.compile->LadderErrorKorean),
+              "레더회로가 잘못 연결되었습니다. 흐름역행이 발생했습니다.");
     EXPECT_EQ(b.compile->CellColumn, 2);
 }
 

@@ -164,6 +164,38 @@ TEST_F(LadderFileTest, DamagedFilesAreRefused) {
     EXPECT_FALSE(b.folder.exists("none.kql"));
 }
 
+// A line break in a cell would split a line of the instruction list: such a file is refused where it
+// comes in, by reading and by importing, and names the cell.
+TEST_F(LadderFileTest, CellTextWithALineBreakIsRefused) {
+    b.draw("|M0| - (M1)\n[END]");
+    for (const char* text : {"\nP1", "P1\r", "P\r\n1"}) {
+        SCOPED_TRACE(text);
+        const std::string bytes = "VRLD3000" + emptyRecs(2) + rec(1, 0, 0, 0, 0, text) + emptyRecs(13) +
+                                  rec(6, 0, 0, 0, 0, "END") + trailer(5);
+        b.folder.write("part.kql", bytes);
+        b.host.messages.clear();
+        EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql"));
+        ASSERT_EQ(b.host.messages.size(), 1u);
+        EXPECT_EQ(b.host.messages[0].text, std::string(kCellLineBreakEnglish) +
+                                               " (column 2, row 0) : " + (b.folder / "part.kql").string());
+        EXPECT_EQ(b.cell(0, 0).Text, "M0");
+        EXPECT_EQ(b.cell(1, 0).Text, "END");
+
+        b.folder.write("proj.kql", bytes);
+        b.host.messages.clear();
+        EXPECT_FALSE(file.ReadLadderFile(path));
+        ASSERT_EQ(b.host.messages.size(), 1u);
+        EXPECT_EQ(b.host.messages[0].text.rfind(kCellLineBreakEnglish, 0), 0u);
+        EXPECT_TRUE(b.cell(0, 2).Text.empty());
+        b.draw("|M0| - (M1)\n[END]");
+    }
+    b.product.LanguageFlag = -1;
+    b.host.messages.clear();
+    EXPECT_FALSE(file.ReadLadderFile(path));
+    ASSERT_EQ(b.host.messages.size(), 1u);
+    EXPECT_EQ(utf8FromKorean(b.host.messages[0].text).rfind(kCellLineBreakKorean, 0), 0u);
+}
+
 TEST_F(LadderFileTest, UnknownDeviceCodeKeepsTheModelAndIsWrittenBack) {
     b.folder.write("proj.kql", "VRLD3000" + rec(6, 0, 0, 0, 0, "END") + trailer(9));
     b.target.ModelName = "QM590";
