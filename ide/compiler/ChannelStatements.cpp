@@ -16,7 +16,7 @@ std::string ReserveChannelBuffer(CompilerState& st, const std::string& name, std
     const std::string address = LiteralOperand(st, NumberText::decimal(st.target.RamNext));
     const int slot = st.names.append(name);
     NameEntry& e = st.names[slot];
-    e.NTSPELLING = name;
+    e.NTSPELLING.clear(); // the compiler's own name: never listed as a user's word
     e.NTAREA.clear();
     e.NTKIND = kKindVariable;
     e.NTTYPE = kTypeString;

@@ -251,6 +251,12 @@ TEST_F(CompileProgramTest, SuccessHandsOverWordsListingAndGotoBoxes) {
         << lastMessage();
     EXPECT_EQ(host.userWords, (std::vector<std::string>{"K1", "K2", "Va", "Vb", "Vs"}));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "vzcnametable.txt"));
+
+    // The channel buffers' names are the compiler's own, never the user's words.
+    host.userWords.clear();
+    ASSERT_EQ(compile({"DIM Va AS BYTE", "OPENCOM 1,19200,3,100,50", "SET PAD 0,4,30", "END"}), 0)
+        << lastMessage();
+    EXPECT_EQ(host.userWords, (std::vector<std::string>{"Va"}));
     EXPECT_TRUE(host.gotoBoxesShown);
     EXPECT_EQ(host.editorTop, 1280);
     EXPECT_EQ(host.editorLeft, 100);
