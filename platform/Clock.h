@@ -40,4 +40,10 @@ private:
     std::chrono::system_clock::time_point wallBase_{};
 };
 
+// The time left until `end`, in whole milliseconds rounded up, for a timed poll: rounded down, the last
+// fraction of a millisecond would become a zero time-out that returns at once, and the wait would spin.
+inline std::chrono::milliseconds pollMsUntil(std::chrono::steady_clock::time_point end) {
+    return std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+}
+
 } // namespace kq::platform

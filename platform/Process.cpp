@@ -1,6 +1,7 @@
 // Running a program with posix_spawn: no shell, a working folder, a time limit.
 #include "platform/Process.h"
 
+#include "platform/Clock.h"
 #include "platform/MessagePump.h"
 
 #include <algorithm>
@@ -131,8 +132,7 @@ ProcessResult runProcess(const ProcessRequest& request, MessagePump* pump) {
             wstatus = -1;
             break;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
+        const auto left = pollMsUntil(deadline);
         if (limited && left.count() <= 0) {
             kill(-pid, SIGKILL);
             kill(pid, SIGKILL);

@@ -1,6 +1,7 @@
 // The termios serial port: exclusive open, line settings, DTR, reads, writes and enumeration.
 #include "platform/SerialPort.h"
 
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/SerialTermios.h"
 #include "platform/TermiosSpeed.h"
@@ -334,8 +335,7 @@ bool SerialPort::output(const std::string& bytes) {
             error_ = "Cannot write to " + path_ + ": " + errnoText(errno);
             return false;
         }
-        auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left = pollMsUntil(end);
         if (left.count() <= 0) {
             error_ = "Writing to " + path_ + " timed out";
             return false;
@@ -356,8 +356,7 @@ bool SerialPort::waitReadable(std::chrono::milliseconds timeout) {
         return false;
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left = pollMsUntil(end);
         pollfd p{fd_, POLLIN, 0};
         int r = poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
         if (r > 0) {

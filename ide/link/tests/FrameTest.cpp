@@ -139,6 +139,8 @@ TEST(Waits, TakeEverythingWaitingAndKeepTheBufferOnTimeOut) {
     EXPECT_GE(wall.count(), fastTimings().longWaitMs - 5); // millisecond clock granularity
     EXPECT_LT(cpu, wall.count() * 0.2);                    // blocked on the port, did not spin
     EXPECT_GT(pumped, 0);                                  // the message loop ran meanwhile
+    // One run of the loop a slice: the last, partial millisecond of the wait is waited, not spun.
+    EXPECT_LE(pumped, fastTimings().longWaitMs / fastTimings().sliceMs + 3);
     EXPECT_EQ(b.rs.receiveBuffer(), "abcdef");
 
     // A reply that comes in pieces is awaited to its last byte.
