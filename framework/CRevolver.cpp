@@ -1,6 +1,8 @@
 // The byte ring buffer and its whole-buffer files.
 #include "framework/CRevolver.h"
 
+#include "platform/WholeFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -250,18 +252,7 @@ bool CRevolver::SaveToFile(const std::string& path) const {
     std::error_code ec;
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
-    // Written beside the target and renamed over it, so a crash never leaves half a file.
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    ::fchmod(fd, 0644);
-    bool ok = WriteTo(fd, false);
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    return platform::writeFileAtomic(target, ToBytes());
 }
 
 bool CRevolver::LoadFromFile(const std::string& path) {

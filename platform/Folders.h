@@ -2,6 +2,8 @@
 // the per-user build folder (what it writes there), the settings and application-data folders.
 #pragma once
 
+#include "platform/WholeFile.h"
+
 #include <filesystem>
 #include <string>
 
@@ -23,11 +25,5 @@ std::filesystem::path executableDir();
 // taken for a "\" (the code page in force, or the one given).
 std::string toNativePath(std::string path);
 std::string toNativePath(int codePage, std::string path);
-
-// Writes a whole file through a temporary file in the same folder and a rename, so a crash
-// never leaves half a file. Returns false (and leaves any old file as it was) on failure.
-bool writeFileAtomic(const std::filesystem::path& path, const std::string& bytes);
-// Reads a whole file as bytes; false when it cannot be opened.
-bool readFile(const std::filesystem::path& path, std::string& bytes);
 
 } // namespace kq::platform

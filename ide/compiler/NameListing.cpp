@@ -1,6 +1,8 @@
 // The compiler listing: NameTable, TempTable, link labels and an image dump.
 #include "ide/compiler/NameListing.h"
 
+#include "platform/WholeFile.h"
+
 #include <fstream>
 
 #include "ide/compiler/NumberText.h"
@@ -65,14 +67,8 @@ std::string NameListingText(const CompilerState& st) {
 }
 
 void WriteNameListing(CompilerState& st) {
-    const auto path = st.intermediateFile(kNameListingFile);
-    std::ofstream file(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!file) {
+    if (!platform::writeFileAtomic(st.intermediateFile(kNameListingFile), NameListingText(st)))
         st.message("Object File Open Error:", st.productTitle + " Error !");
-        return;
-    }
-    const std::string text = NameListingText(st);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 } // namespace kq::Compile

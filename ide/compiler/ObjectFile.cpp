@@ -1,6 +1,8 @@
 // Writing the object file: header, size, model name and the image bytes.
 #include "ide/compiler/ObjectFile.h"
 
+#include "platform/WholeFile.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -28,16 +30,8 @@ std::string ObjectFileBytes(const ObjectImage& image, const std::string& modelNa
 }
 
 std::int16_t WriteObjectFile(CompilerState& st, const std::string& path) {
-    // Truncated on open, so a shorter image never leaves the tail of a longer one behind.
-    std::ofstream file(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!file) {
-        st.message("File Open Error :" + path, st.productTitle + " !");
-        return -1;
-    }
-    const std::string bytes = ObjectFileBytes(st.image, st.target.ModelName);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
+    // Replaced whole, so a shorter image never leaves the tail of a longer one behind.
+    if (!platform::writeFileAtomic(path, ObjectFileBytes(st.image, st.target.ModelName))) {
         st.message("File Open Error :" + path, st.productTitle + " !");
         return -1;
     }

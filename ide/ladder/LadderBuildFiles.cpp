@@ -1,6 +1,8 @@
 // After the assembler and linker: the listing's error line, the HEX read-back; the Mnemonic view's text.
 #include "ide/ladder/LadderCompile.h"
 
+#include "platform/WholeFile.h"
+
 #include "ide/ladder/LadderText.h"
 
 #include <algorithm>
@@ -164,10 +166,7 @@ void LadderCompile::BlankBuildFile(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, ec)) {
         return;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << " \r\n";
-    }
+    platform::writeFileAtomic(path, " \r\n");
 }
 
 } // namespace kq::ladder

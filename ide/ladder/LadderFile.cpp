@@ -1,6 +1,8 @@
 // Reading, writing and importing ".kql" ladder files, and the device-model define file.
 #include "ide/ladder/LadderFile.h"
 
+#include "platform/WholeFile.h"
+
 #include "ide/ladder/LadderText.h"
 
 #include <fstream>
@@ -93,33 +95,6 @@ bool readCell(ByteReader& in, LadderCell& cell) {
         return false;
     }
     return true;
-}
-
-// Writes through a temporary file and a rename, so that a failed save never leaves half a ladder.
-enum class WriteResult { Ok, OpenFailed, WriteFailed };
-WriteResult writeAtomically(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return WriteResult::OpenFailed;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return WriteResult::WriteFailed;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return WriteResult::WriteFailed;
-    }
-    return WriteResult::Ok;
 }
 
 } // namespace
@@ -315,16 +290,14 @@ bool LadderFile::WriteLadderFile(const std::filesystem::path& path) {
                          product_.Title + " Error !", MessageIcon::Information);
         return false;
     }
-    switch (writeAtomically(path, *bytes)) {
-    case WriteResult::Ok:
+    return save(path, *bytes);
+}
+
+bool LadderFile::save(const std::filesystem::path& path, const std::string& bytes) {
+    if (platform::writeFileAtomic(path, bytes)) {
         return true;
-    case WriteResult::OpenFailed:
-        error("File Open Error :", "파일 오픈 에러 :", path);
-        return false;
-    case WriteResult::WriteFailed:
-        error("File Save Error :", "파일 세이브도중 에러가 발생했습니다. ", path);
-        return false;
     }
+    error("File Save Error :", "파일 세이브도중 에러가 발생했습니다. ", path);
     return false;
 }
 
@@ -340,17 +313,8 @@ bool LadderFile::SaveProject(const std::filesystem::path& projectPath) {
         if (!WriteLadderFile(projectPath)) {
             return false;
         }
-    } else {
-        switch (writeAtomically(projectPath, "X")) {
-        case WriteResult::Ok:
-            break;
-        case WriteResult::OpenFailed:
-            error("File Open Error :", "파일 오픈 에러 :", projectPath);
-            return false;
-        case WriteResult::WriteFailed:
-            error("File Save Error :", "파일 세이브도중 에러가 발생했습니다. ", projectPath);
-            return false;
-        }
+    } else if (!save(projectPath, "X")) {
+        return false;
     }
     std::string basic = projectPath.string();
     basic = basic.substr(0, basic.size() >= 4 ? basic.size() - 4 : 0) + "." + product_.FilePrefix + "b";
@@ -455,14 +419,16 @@ bool LadderFile::ImportLadderFile(const std::filesystem::path& path) {
 }
 
 void LadderFile::WriteDeviceModelFile(const std::filesystem::path& folder) {
-    std::ofstream out(folder / kDeviceModelFile, std::ios::binary | std::ios::trunc);
     const auto code = deviceCodeForModel(target_.ModelName);
     if (!code) {
+        // The old define must not stand for a model that has none.
+        platform::writeFileAtomic(folder / kDeviceModelFile, "");
         host_.messageBox("Device Name Error !", "", MessageIcon::None);
         return;
     }
     target_.DeviceCode = static_cast<int16_t>(*code);
-    out << "#define DEVICEMODEL " << *code << "\r\n";
+    platform::writeFileAtomic(folder / kDeviceModelFile,
+                              "#define DEVICEMODEL " + std::to_string(*code) + "\r\n");
 }
 
 } // namespace kq::ladder

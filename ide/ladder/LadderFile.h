@@ -50,6 +50,7 @@ public:
 private:
     void error(const std::string& english, const std::string& korean, const std::filesystem::path& path);
     bool lineBreak(int column, int row, const std::filesystem::path& path);
+    bool save(const std::filesystem::path& path, const std::string& bytes);
     bool emptyBeforeEnd() const;
 
     LadderGrid& grid_;

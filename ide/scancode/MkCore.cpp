@@ -1,6 +1,8 @@
 // The ladder runtime core source: register maps, the refresh branches per device, the scan and time base.
 #include "ide/scancode/MkCore.h"
 
+#include "platform/WholeFile.h"
+
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -978,10 +980,8 @@ const std::string& LadderCoreText() {
 }
 
 void WriteLadderCore(const std::filesystem::path& programFolder) {
-    std::ofstream out(programFolder / kCoreSourceName, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << LadderCoreText();
-    }
+    // A folder that cannot be written shows up as the assembler's missing source.
+    platform::writeFileAtomic(programFolder / kCoreSourceName, LadderCoreText());
 }
 
 } // namespace kq::MkCore

@@ -1,6 +1,8 @@
 // The ladder macro library: one AVR macro per ladder instruction, written before every ladder assembly.
 #include "ide/scancode/MkOrg.h"
 
+#include "platform/WholeFile.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -1498,10 +1500,8 @@ const std::vector<std::string>& MacroNames() {
 }
 
 void WriteMacroLibrary(const std::filesystem::path& programFolder) {
-    std::ofstream out(programFolder / kMacroLibraryName, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << MacroLibraryText();
-    }
+    // A folder that cannot be written shows up as the assembler's missing include.
+    platform::writeFileAtomic(programFolder / kMacroLibraryName, MacroLibraryText());
 }
 
 } // namespace kq::MkOrg

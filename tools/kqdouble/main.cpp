@@ -11,6 +11,8 @@
 #include "tools/kqsingle/ObjectFile.h"
 #include "tools/kqsingle/ToolFiles.h"
 
+#include "platform/WholeFile.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -92,7 +94,7 @@ int run(int argc, char** argv) {
         assembler::removeStaleOutput(output);
         return 1;
     }
-    if (!assembler::writeWholeFile(output, linker::writeIntelHex(result.start, result.image))) {
+    if (!platform::writeFileAtomic(output, linker::writeIntelHex(result.start, result.image))) {
         std::fprintf(stderr, "kqdouble: error: cannot write %s\n", output.c_str());
         assembler::removeStaleOutput(output);
         return 2;

@@ -11,6 +11,8 @@
 #include "tools/kqsingle/FileAccess.h"
 #include "tools/kqsingle/ToolFiles.h"
 
+#include "platform/WholeFile.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -113,7 +115,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", m.c_str());
     }
     bool ok = true;
-    if (listing && !writeWholeFile(listingPath, result.listing)) {
+    if (listing && !kq::platform::writeFileAtomic(listingPath, result.listing)) {
         std::fprintf(stderr, "kqsingle: error: cannot write listing %s\n", listingPath.c_str());
         ok = false;
     }
@@ -122,7 +124,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "kqsingle: %d error(s)\n", result.errorCount);
         return 1;
     }
-    if (!writeWholeFile(objectPath, writeObjectText(result.module))) {
+    if (!kq::platform::writeFileAtomic(objectPath, writeObjectText(result.module))) {
         std::fprintf(stderr, "kqsingle: error: cannot write object file %s\n", objectPath.c_str());
         removeStaleOutput(objectPath);
         return 2;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kq::ladder::test {
 namespace {
 
@@ -194,6 +196,26 @@ TEST_F(LadderFileTest, CellTextWithALineBreakIsRefused) {
     EXPECT_FALSE(file.ReadLadderFile(path));
     ASSERT_EQ(b.host.messages.size(), 1u);
     EXPECT_EQ(utf8FromKorean(b.host.messages[0].text).rfind(kCellLineBreakKorean, 0), 0u);
+}
+
+// A save replaces the file in one step through the platform's save path: the file keeps its permissions,
+// a link to it stays a link, and nothing is left beside it.
+TEST_F(LadderFileTest, SaveReplacesTheFileInOneStep) {
+    b.folder.write("real.kql", "old");
+    ASSERT_EQ(::chmod((b.folder / "real.kql").c_str(), 0640), 0);
+    std::filesystem::create_symlink("real.kql", path);
+    b.draw("|P0| - (M0)\n[END]");
+    ASSERT_TRUE(file.SaveProject(path));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(b.folder.read("real.kql").substr(0, 8), "VRLD3000");
+    EXPECT_EQ(std::filesystem::status(b.folder / "real.kql").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(b.folder.path())) {
+        entries += e.path().extension() == ".kql" ? 1 : 0;
+    }
+    EXPECT_EQ(entries, 2);
 }
 
 TEST_F(LadderFileTest, UnknownDeviceCodeKeepsTheModelAndIsWrittenBack) {
