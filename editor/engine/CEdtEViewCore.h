@@ -1,0 +1,81 @@
+// The editing core of a view: the text, caret, selection, undo buffer, edit state and symbol
+// tables of one editor view, with the editing operations that need no window. The view derives
+// from it and implements CEdtViewOps for what must be shown.
+#pragma once
+
+#include "editor/engine/CEdtFCState.h"
+#include "editor/engine/CEdtGOption.h"
+#include "editor/engine/CEdtGXJChar.h"
+#include "editor/engine/CEdtKCData.h"
+#include "editor/engine/CEdtViewOps.h"
+#include "editor/engine/CEdtWDResume.h"
+#include "editor/engine/UndoAction.h"
+#include "platform/Clock.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kq::edt {
+
+class CEdtEViewCore : public CEdtGXJChar,
+                      public CEdtICaretContext,
+                      public CEdtFCState,
+                      public CEdtYUBuffer,
+                      public CEdtVEState,
+                      public CEdtKCData {
+public:
+    // `options` is the view's own option set; `mainOptions` the engine's main set (completion
+    // limits, divider colour). Neither is owned; ops and clock may be replaced later.
+    CEdtEViewCore(int isMain, CEdtGOption* options, CEdtGOption* mainOptions, CEdtViewOps* ops,
+                  platform::Clock* clock);
+    ~CEdtEViewCore() override;
+
+    CEdtGOption& Options() const { return *m_options; }
+    CEdtGOption& MainOptions() const { return *m_mainOptions; }
+    CEdtViewOps& Ops() const { return *m_ops; }
+    void SetOps(CEdtViewOps* ops) { m_ops = ops ? ops : &m_nullOps; }
+    void SetOptions(CEdtGOption* options) { m_options = options; }
+    // The system tick count in milliseconds (never 0, which means "none" in the edit state).
+    std::uint32_t Now() const;
+
+    // Loads a file; the undo history and the symbol tables are reset only when the load
+    // succeeded, so a failed load leaves everything as it was.
+    int LoadTextFile(const std::string& path);
+    // The host's own text: loaded, scanned and coloured at once.
+    int MakeText(std::string_view text);
+
+    // Typing and deleting (character or key code), selection deletion, replacing the selection
+    // with text: each records its undo steps and performs them.
+    void AsVEdit(unsigned char lead, unsigned char code, int isText, int replaceAtCaret, int chain,
+                 int redraw);
+    void AsVEditGUKMDelete(int chain, int moveCaret, int perform, int recolour, int redraw);
+    void FCTReplace(const std::string& text, int redraw, int moveCaret, int chain);
+    // The selected text packed, lines joined by CR LF.
+    std::string GetSFCText() const;
+
+    // Symbol scan and completion.
+    void ScanStep();
+    void CollectCandidates(const std::string& prefix, std::vector<std::string>& out) const;
+
+    int m_isMain;
+    int m_rememberedX = 0;
+    std::string m_lastFindText;
+    int m_findFlags = 1;
+    int m_recolourAfterScan = 0;
+    std::string m_completionPrefix;
+
+private:
+    void addAndPerform(std::unique_ptr<CEdtYUStep> step, const CEdtFCState& kept, int redraw,
+                       int recolourNow);
+    void performBoth(int redraw);
+
+    CEdtGOption* m_options;
+    CEdtGOption* m_mainOptions;
+    CEdtNullViewOps m_nullOps;
+    CEdtViewOps* m_ops;
+    platform::SystemClock m_systemClock;
+    platform::Clock* m_clock;
+};
+
+} // namespace kq::edt

@@ -1,0 +1,107 @@
+// Splitting bytes into cells and lines.
+#include "editor/engine/CEdtLineSplitter.h"
+
+#include "editor/engine/CEdtDisplayStyle.h"
+
+namespace kq::edt {
+
+CEdtLineSplitter::CEdtLineSplitter(const CEdtDisplayStyle& style, int firstLineColumn, int codePage)
+    : m_style(style), m_lead(codePage), m_firstLineColumn(firstLineColumn) {
+    m_cells.reserve(static_cast<std::size_t>(kMaxLineChars) * kCellBytes);
+}
+
+int CEdtLineSplitter::ClassifyByte(unsigned char b, bool mayWait, EdtCharCell cells[2], int& produced) {
+    produced = 0;
+    if (m_state == kSplitLeadHeld) {
+        cells[produced++] = {m_heldLead, b, 0};
+        m_state = kSplitNormal;
+        return kSplitCells;
+    }
+    if (m_state == kSplitCrHeld) {
+        m_state = kSplitNormal;
+        if (b == '\n')
+            return kSplitLineEnd;
+        cells[produced++] = {0, '\r', 0};
+    }
+    if (m_lead[b] && mayWait) {
+        m_heldLead = b;
+        m_state = kSplitLeadHeld;
+        return produced ? kSplitCellsHeld : kSplitHeld;
+    }
+    if (b == '\r' && mayWait) {
+        m_state = kSplitCrHeld;
+        return produced ? kSplitCellsHeld : kSplitHeld;
+    }
+    cells[produced++] = {0, b, 0};
+    return kSplitCells;
+}
+
+void CEdtLineSplitter::finishLine(CEdtSplitSink& sink, bool cut) {
+    auto line = std::make_unique<CEdtXJChar>(m_cells.data(), static_cast<int>(m_cells.size() / kCellBytes));
+    line->m_pixelWidth = m_width;
+    if (cut) {
+        if (sink.notes.cutLines++ == 0)
+            sink.notes.firstCutLine = static_cast<int>(sink.lines.size());
+    } else if (m_width > sink.widest) {
+        sink.widest = m_width;
+    }
+    sink.lines.push_back(std::move(line));
+    m_cells.clear();
+    m_width = 0;
+}
+
+void CEdtLineSplitter::appendCell(const EdtCharCell& c, CEdtSplitSink& sink) {
+    if (c.lead == 0 && c.ch == 0)
+        ++sink.notes.nulBytes;
+    m_width += m_style.GetCellWidth(c, m_width);
+    m_cells.push_back(static_cast<char>(c.lead));
+    m_cells.push_back(static_cast<char>(c.ch));
+    m_cells.push_back(0);
+    const int column = sink.lines.empty() ? m_firstLineColumn : 0;
+    if (static_cast<int>(m_cells.size() / kCellBytes) + column >= kMaxLineChars)
+        finishLine(sink, true);
+}
+
+void CEdtLineSplitter::Feed(const unsigned char* bytes, std::size_t n, bool final, CEdtSplitSink& sink) {
+    EdtCharCell cells[2];
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = bytes[i];
+        // The common case, a plain single byte in the normal state, skips the classifier.
+        if (m_state == kSplitNormal && b != '\r' && !m_lead[b] && b != 0 && b != 9) {
+            m_width += m_style.m_charWidths[b];
+            m_cells.push_back(0);
+            m_cells.push_back(static_cast<char>(b));
+            m_cells.push_back(0);
+            const int column = sink.lines.empty() ? m_firstLineColumn : 0;
+            if (static_cast<int>(m_cells.size() / kCellBytes) + column >= kMaxLineChars)
+                finishLine(sink, true);
+            continue;
+        }
+        int produced = 0;
+        const bool mayWait = !(final && i + 1 == n);
+        const int result = ClassifyByte(b, mayWait, cells, produced);
+        if (result == kSplitLineEnd) {
+            finishLine(sink, false);
+            continue;
+        }
+        for (int k = 0; k < produced; ++k)
+            appendCell(cells[k], sink);
+    }
+    if (final && !m_cells.empty()) {
+        finishLine(sink, false);
+        m_holding = false;
+    }
+}
+
+CEdtGXJChar::LinePtr CEdtLineSplitter::TakeLine() {
+    if (!m_holding)
+        return nullptr;
+    m_holding = false;
+    auto line = std::make_unique<CEdtXJChar>(m_cells.data(), static_cast<int>(m_cells.size() / kCellBytes));
+    line->m_pixelWidth = m_width;
+    m_cells.clear();
+    m_width = 0;
+    return line;
+}
+
+} // namespace kq::edt
