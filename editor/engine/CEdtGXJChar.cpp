@@ -4,11 +4,10 @@
 #include "editor/engine/CEdtEViewCore.h"
 #include "editor/engine/CEdtLineSplitter.h"
 #include "editor/engine/FindText.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace kq::edt {
 
@@ -101,29 +100,7 @@ void CEdtGXJChar::JFSave(std::string& file) const {
 int CEdtGXJChar::JFSave(const std::string& path) const {
     std::string bytes;
     JFSave(bytes);
-    const std::filesystem::path target(path);
-    std::filesystem::path temp = target;
-    temp += ".kqsave";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return 0;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return 0;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return 0;
-    }
-    return 1;
+    return platform::writeFileAtomic(path, bytes) ? 1 : 0;
 }
 
 void CEdtGXJChar::RemoveGXJChar(int) {
