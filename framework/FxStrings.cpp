@@ -35,9 +35,9 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Leading white space and a sign, then hexadecimal digits up to the first other character.
+// Leading white space and a sign, then digits of the radix up to the first other character.
 // Wraps in 32 bits, so only the low bits of an over-long number survive.
-std::uint32_t parseHex(const std::string& s) {
+std::uint32_t parseDigits(const std::string& s, int radix) {
     std::size_t i = 0;
     while (i < s.size() && isSpace(s[i]))
         ++i;
@@ -45,12 +45,24 @@ std::uint32_t parseHex(const std::string& s) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         negative = s[i++] == '-';
     std::uint32_t v = 0;
-    for (; i < s.size() && hexDigit(s[i]) >= 0; ++i)
-        v = v * 16 + static_cast<std::uint32_t>(hexDigit(s[i]));
+    for (; i < s.size() && hexDigit(s[i]) >= 0 && hexDigit(s[i]) < radix; ++i)
+        v = v * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(hexDigit(s[i]));
     return negative ? 0u - v : v;
 }
 
+std::uint32_t parseHex(const std::string& s) {
+    return parseDigits(s, 16);
+}
+
 } // namespace
+
+std::string FxTrimText(const std::string& text) {
+    return trimmed(text);
+}
+
+int FxAtoi(const std::string& text) {
+    return static_cast<int>(parseDigits(text, 10));
+}
 
 int FxFind(bool noCase, const std::string& text, const std::string& sub, int start) {
     if (noCase)

@@ -21,6 +21,11 @@ bool FxStartsWith(const std::string& text, const std::string& prefix, bool noCas
                   int* prefixLength = nullptr);
 bool FxEndsWith(const std::string& text, const std::string& suffix, bool noCase = false);
 std::string FxRepeatText(const std::string& text, int n);
+// White space removed at both ends.
+std::string FxTrimText(const std::string& text);
+// Leading white space, a sign, then decimal digits up to the first other character, as the C
+// library's atoi reads them (0 when there are none); an over-long number wraps in 32 bits.
+int FxAtoi(const std::string& text);
 std::string FxReverseText(const std::string& text);
 int FxHexToInt(const std::string& text);
 std::string FxHexToText(const std::string& hex);
