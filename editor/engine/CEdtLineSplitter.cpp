@@ -3,10 +3,14 @@
 
 #include "editor/engine/CEdtDisplayStyle.h"
 
+#include <algorithm>
+
 namespace kq::edt {
 
 CEdtLineSplitter::CEdtLineSplitter(const CEdtDisplayStyle& style, int firstLineColumn, int codePage)
     : m_style(style), m_lead(codePage), m_firstLineColumn(firstLineColumn) {
+    for (int c = 1; c < 256; ++c)
+        m_plain[c] = c != '\r' && c != '\t' && !m_lead[static_cast<unsigned char>(c)];
     m_cells.reserve(static_cast<std::size_t>(kMaxLineChars) * kCellBytes);
 }
 
@@ -64,22 +68,40 @@ void CEdtLineSplitter::appendCell(const EdtCharCell& c, CEdtSplitSink& sink) {
 
 void CEdtLineSplitter::Feed(const unsigned char* bytes, std::size_t n, bool final, CEdtSplitSink& sink) {
     EdtCharCell cells[2];
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char b = bytes[i];
-        // The common case, a plain single byte in the normal state, skips the classifier.
-        if (m_state == kSplitNormal && b != '\r' && !m_lead[b] && b != 0 && b != 9) {
-            m_width += m_style.m_charWidths[b];
-            m_cells.push_back(0);
-            m_cells.push_back(static_cast<char>(b));
-            m_cells.push_back(0);
+    const int* widths = m_style.m_charWidths;
+    std::size_t i = 0;
+    while (i < n) {
+        // The common case, a run of plain single bytes in the normal state, is appended in one
+        // piece up to the room left on the line.
+        if (m_state == kSplitNormal && m_plain[bytes[i]]) {
             const int column = sink.lines.empty() ? m_firstLineColumn : 0;
+            const std::size_t count = m_cells.size() / kCellBytes;
+            const std::size_t room =
+                static_cast<std::size_t>(std::max(1, kMaxLineChars - column - static_cast<int>(count)));
+            std::size_t j = i;
+            while (j < n && j - i < room && m_plain[bytes[j]])
+                ++j;
+            const std::size_t old = m_cells.size();
+            m_cells.resize(old + (j - i) * kCellBytes);
+            char* p = m_cells.data() + old;
+            int width = m_width;
+            for (std::size_t k = i; k < j; ++k, p += kCellBytes) {
+                p[0] = 0;
+                p[1] = static_cast<char>(bytes[k]);
+                p[2] = 0;
+                width += widths[bytes[k]];
+            }
+            m_width = width;
+            i = j;
             if (static_cast<int>(m_cells.size() / kCellBytes) + column >= kMaxLineChars)
                 finishLine(sink, true);
             continue;
         }
+        const unsigned char b = bytes[i];
         int produced = 0;
         const bool mayWait = !(final && i + 1 == n);
         const int result = ClassifyByte(b, mayWait, cells, produced);
+        ++i;
         if (result == kSplitLineEnd) {
             finishLine(sink, false);
             continue;

@@ -43,7 +43,8 @@ private:
 
     const CEdtDisplayStyle& m_style;
     LeadByteTable m_lead;
-    std::string m_cells; // the line being built
+    bool m_plain[256] = {}; // a byte that is one whole cell by itself in the normal state
+    std::string m_cells;    // the line being built
     int m_width = 0;
     bool m_holding = true;
     int m_state = kSplitNormal;
