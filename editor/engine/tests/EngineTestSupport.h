@@ -6,8 +6,15 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace kq::edt {
+inline void PrintTo(const CEdtNPosition& p, std::ostream* os) {
+    *os << "(" << p.m_line << ", " << p.m_char << ")";
+}
+} // namespace kq::edt
 
 namespace kq::edt::test {
 
