@@ -10,6 +10,16 @@
 
 namespace kq {
 
+int FxHexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 namespace {
 
 bool isSpace(char c) {
@@ -25,16 +35,6 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Leading white space and a sign, then digits of the radix up to the first other character.
 // Wraps in 32 bits, so only the low bits of an over-long number survive.
 std::uint32_t parseDigits(const std::string& s, int radix) {
@@ -45,8 +45,8 @@ std::uint32_t parseDigits(const std::string& s, int radix) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         negative = s[i++] == '-';
     std::uint32_t v = 0;
-    for (; i < s.size() && hexDigit(s[i]) >= 0 && hexDigit(s[i]) < radix; ++i)
-        v = v * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(hexDigit(s[i]));
+    for (; i < s.size() && FxHexDigit(s[i]) >= 0 && FxHexDigit(s[i]) < radix; ++i)
+        v = v * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(FxHexDigit(s[i]));
     return negative ? 0u - v : v;
 }
 

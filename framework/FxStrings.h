@@ -28,6 +28,8 @@ std::string FxTrimText(const std::string& text);
 int FxAtoi(const std::string& text);
 std::string FxReverseText(const std::string& text);
 int FxHexToInt(const std::string& text);
+// Value of one hexadecimal digit in either case; -1 for any other character.
+int FxHexDigit(char c);
 std::string FxHexToText(const std::string& hex);
 
 // Lists and maps. Outputs are emptied first unless an append flag says otherwise.
