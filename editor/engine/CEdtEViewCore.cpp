@@ -270,6 +270,22 @@ std::string CEdtEViewCore::GetSFCText() const {
     return out;
 }
 
+bool CEdtEViewCore::RecolourTypedLine() {
+    if (m_lastEditTime == 0 || IsTimeRCIAEarly(Now()))
+        return false;
+    m_lastEditTime = 0;
+    RCIAssignByXJCIndex(*this, m_caret.m_line);
+    return true;
+}
+
+void CEdtEViewCore::AcceptCandidate(const std::string& candidate) {
+    RememberCandidate(candidate);
+    const std::string rest = candidate.substr(std::min(candidate.size(), m_completionPrefix.size()));
+    if (CEdtYUStep* last = GetLastYUStep())
+        last->m_chained = 1;
+    FCTReplace(rest, 1, 1, 0);
+}
+
 void CEdtEViewCore::ScanStep() {
     if (GetLineCount() == 0)
         return;

@@ -54,8 +54,16 @@ public:
     // The selected text packed, lines joined by CR LF.
     std::string GetSFCText() const;
 
+    // The late re-colour of the typed line, due once 1800 ms have passed since the last typed
+    // edit: clears the edit time and re-colours the caret line. True when it ran, and the view
+    // then repaints that line.
+    bool RecolourTypedLine();
+
     // Symbol scan and completion.
     void ScanStep();
+    // Accepting a completion candidate: it is remembered for its first letters, and the rest of
+    // the word after the typed prefix is inserted as part of the typing's undo unit.
+    void AcceptCandidate(const std::string& candidate);
     void CollectCandidates(const std::string& prefix, std::vector<std::string>& out) const;
 
     int m_isMain;

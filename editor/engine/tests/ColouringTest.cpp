@@ -199,9 +199,11 @@ TEST(Colouring, TypedLineWaitsForTheLateRecolour) {
     e.type(" : print");
     EXPECT_TRUE(e.view.IsTimeRCIAEarly(e.view.Now()));
     EXPECT_EQ(classes(e, 0), "0000800000000"); // the new word has no class yet
-    e.clock.advance(1800);
-    EXPECT_FALSE(e.view.IsTimeRCIAEarly(e.view.Now()));
-    e.view.RCIAssignByXJCIndex(e.view, 0);
+    e.clock.advance(1799);
+    EXPECT_FALSE(e.view.RecolourTypedLine());
+    e.clock.advance(1);
+    EXPECT_TRUE(e.view.RecolourTypedLine());
+    EXPECT_FALSE(e.view.RecolourTypedLine());
     EXPECT_EQ(e.line(0), "x = 1 : Print");
     EXPECT_EQ(classes(e, 0), "0000800011111");
 }

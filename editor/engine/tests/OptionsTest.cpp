@@ -138,6 +138,22 @@ TEST(Completion, CandidatesRememberedFirstThenSorted) {
     EXPECT_EQ(out, (std::vector<std::string>{"Len("}));
 }
 
+TEST(Completion, AcceptedCandidateCompletesTheWordInOneUndo) {
+    Editor e;
+    e.options.AddKeywords({"PrintF"}, 0);
+    e.load("x = ");
+    e.caret(0, 4);
+    e.type("pr");
+    e.view.m_completionPrefix = e.view.XJCIndexToXJChar_(0)->GetZSPString(e.view.m_caret.m_char - 1, e.view);
+    ASSERT_EQ(e.view.m_completionPrefix, "pr");
+    e.view.AcceptCandidate("PrintF");
+    EXPECT_EQ(e.text(), "x = PrintF"); // the keyword takes its listed case
+    EXPECT_EQ(e.view.m_memory.at("p"), "PrintF");
+    EXPECT_EQ(e.view.m_memory.at("pr"), "PrintF");
+    e.view.YUndo(1, 1);
+    EXPECT_EQ(e.text(), "x = ");
+}
+
 TEST(Completion, MemoryThatDoesNotMatchStopsTheLookUp) {
     Editor e;
     e.options.AddKeywords({"Print", "Pause", "Pin"}, 0);
