@@ -171,6 +171,35 @@ TEST_F(PinViewWindowTest, EnterWithOneUsedRowOnlyCommits) {
     EXPECT_FALSE(edit->isVisible());
 }
 
+TEST_F(PinViewWindowTest, ClearAliasEmptiesTheOpenEditToo) {
+    view.Start(12, false);
+    settle();
+    click(cellCentre(2, 0));
+    const int alias = list().Column("alias");
+    grid().Model().SetCellText(2, alias, "old");
+    click(cellCentre(2, alias));
+    CPinAliasEdit* edit = view.Dialog()->AliasEdit();
+    QTRY_VERIFY_WITH_TIMEOUT(edit->isVisible(), 2000);
+    EXPECT_EQ(edit->QLineEdit::text(), "old");
+    click(markCentre(0, list().Column("group")));
+    ASSERT_NE(view.Dialog()->GroupMenu(), nullptr);
+    view.Dialog()->GroupMenu()->actions().back()->trigger(); // "Clear Alias"
+    EXPECT_EQ(grid().Model().GetCellText(2, alias), "");
+    EXPECT_EQ(edit->QLineEdit::text(), "");
+}
+
+TEST_F(PinViewWindowTest, DisabledColourFollowsTheSystemAfterAColourChange) {
+    view.Start(4, false);
+    settle();
+    EXPECT_GT(countPixels(picture(), QColor(200, 200, 225), grid().CellRect(1, 1)), 3);
+    QPalette pal = grid().palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(90, 10, 10));
+    grid().setPalette(pal);
+    settle();
+    EXPECT_EQ(grid().Model().disabledColour, PinRgb(90, 10, 10));
+    EXPECT_GT(countPixels(picture(), QColor(90, 10, 10), grid().CellRect(1, 1)), 3);
+}
+
 TEST_F(PinViewWindowTest, UseLockTrueOnlyShowsItsMessage) {
     view.UseLock(false, "3");
     view.UseLock(true, "5");
