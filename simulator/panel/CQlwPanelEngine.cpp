@@ -1,0 +1,324 @@
+// The panel engine's pipeline: draining the receive ring, the end of a command, event packets,
+// the serial receive path and the pending system message.
+#include "simulator/panel/CQlwPanelEngine.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+namespace kq {
+
+namespace {
+
+const char kResetMarker[] = "!@!@";
+const char kDiscardMarker[] = "#@#@";
+
+// How far the chunk continues a marker begun with `matched` bytes; `consumed` is the number of the
+// chunk's bytes that fit.
+int continueMarker(const char* marker, int matched, const unsigned char* bytes, int count, int& consumed) {
+    consumed = 0;
+    while (matched < 4 && consumed < count &&
+           bytes[consumed] == static_cast<unsigned char>(marker[matched])) {
+        ++matched;
+        ++consumed;
+    }
+    return matched;
+}
+
+} // namespace
+
+bool IsSilentUnknownCommand(const std::string& name) {
+    return name.size() >= 2 && (name[0] == 's' || name[0] == 'S') && (name[1] == 'm' || name[1] == 'M');
+}
+
+CQlwPanelEngine::CQlwPanelEngine(platform::Clock& clock)
+    : CQlwHCParser(clock), random_(static_cast<unsigned>(clock.monotonicMs())) {
+    RegisterPipelineCommands(*this);
+}
+
+CQlwPanelEngine::~CQlwPanelEngine() = default;
+
+const std::string* CQlwPanelEngine::FindVariable(const std::string& name) const {
+    const auto it = variables.find(name);
+    return it == variables.end() ? nullptr : &it->second;
+}
+
+void CQlwPanelEngine::SetExecutor(int id, Executor executor) {
+    if (id >= 0 && id < static_cast<int>(executors_.size()))
+        executors_[static_cast<std::size_t>(id)] = std::move(executor);
+}
+
+const CQlwPanelEngine::Executor* CQlwPanelEngine::FindExecutor(int id) const {
+    if (id < 0 || id >= static_cast<int>(executors_.size()) || !executors_[static_cast<std::size_t>(id)])
+        return nullptr;
+    return &executors_[static_cast<std::size_t>(id)];
+}
+
+bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
+    const std::int64_t start = clock_.monotonicMs();
+    std::string consumed;
+    bool result = true;
+    while (ring.GetCount() > 0) {
+        BYTE b = 0;
+        ring.Remove(1, &b);
+        if (dumping)
+            consumed += static_cast<char>(b);
+        if (!THCParseMBCS(b, execute)) {
+            result = false;
+            break;
+        }
+        if (clock_.monotonicMs() - start > kDrainBudgetMs)
+            break;
+    }
+    if (dumping && !consumed.empty())
+        DumpReceive(consumed);
+    return result;
+}
+
+bool CQlwPanelEngine::SHCMParseMBCSNoTimeOut(const unsigned char* bytes, int count, int execute) {
+    for (int i = 0; i < count; ++i)
+        if (!THCParseMBCS(bytes[i], execute))
+            return false;
+    return true;
+}
+
+void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {
+    CQlwHCCommand command;
+    commandId = commandTable.LookupCommandId(GetName());
+    const std::string raw = GetRawBytes();
+
+    bool checksumFailed = false;
+    if (checksumPending) {
+        checksumPending = 0;
+        if (expectedChecksum != GetRunningChecksum()) {
+            checksumFailed = true;
+            if (csNoticeOn)
+                ShowSysMessage("Checksum Error :    " + raw, kChecksumNoticeMs, kChecksumNoticeColor);
+            if (csEventOn)
+                TCSend(kEventChecksumError, FillerPayload(BinaryPackets()), 0);
+        }
+    }
+
+    if (commandId == kUnknownCommandId) {
+        if (!IsSilentUnknownCommand(GetName()))
+            ShowSysMessage("Unknown command :   " + GetName(), kErrorNoticeMs, kErrorNoticeColor);
+    } else {
+        int noticeShown = 0;
+        if (command.ValidateParams(*this, &noticeShown)) {
+            command.commandId = commandId;
+            if (execute && !checksumFailed)
+                command.Execute(*this);
+        } else if (!noticeShown && !IsSilentUnknownCommand(GetName())) {
+            std::string text = "Parameter Error :   " + raw;
+            if (!errorDetail.empty())
+                text += "  --  " + errorDetail;
+            ShowSysMessage(text, kErrorNoticeMs, kErrorNoticeColor);
+        }
+    }
+
+    lastCommandText = GetRawCommandText();
+    if (reset)
+        HCPInitialize();
+}
+
+COLORREF CQlwPanelEngine::RandomViewColour() {
+    std::uniform_int_distribution<unsigned> component(0, 179);
+    const unsigned r = component(random_);
+    const unsigned g = component(random_);
+    const unsigned b = component(random_);
+    return r | g << 8 | b << 16;
+}
+
+bool CQlwPanelEngine::RunFileEventHook(int code) {
+    if (fileEventHandlers.find(std::to_string(code)) == fileEventHandlers.end())
+        return true;
+    // Running the event's command file and testing its condition come with the file events of
+    // issue 28; until then a registered event is sent as usual.
+    return true;
+}
+
+void CQlwPanelEngine::TCSend(unsigned char code, const std::string& payload, int length) {
+    if (!RunFileEventHook(code))
+        return;
+    const bool binary = BinaryPackets();
+    const int state = PacketPressState(code, payload, binary);
+
+    const auto lock = eventLocks.find(code);
+    if (lock != eventLocks.end() && (lock->second == 0 || receiveRing.GetCount() > 0)) {
+        // A release whose press went out still goes, so that the host never sees a press alone.
+        const bool releaseDue =
+            state == 0 && ((code == kEventTouch && touchDownSent) || (code == kEventClick && clickDownSent));
+        if (!releaseDue)
+            return;
+    }
+    if (code == kEventTouch || code == kEventClick) {
+        int& pressSent = code == kEventTouch ? touchDownSent : clickDownSent;
+        if (state == 0 && !pressSent)
+            return;
+        pressSent = state == 1 ? 1 : 0;
+    }
+
+    const std::string packet = BuildEventPacket(code, payload, length, binary);
+    if (IsVirtualLink()) {
+        const auto colour = [this] { return RandomViewColour(); };
+        for (char c : packet) {
+            const CQlwPacketView::Piece piece = packetView.Feed(static_cast<unsigned char>(c), colour);
+            AppendToRxView(piece.text, piece.colour);
+        }
+    } else {
+        SendToSerial(packet);
+    }
+    if (dumping)
+        DumpTransmit(HexBytesWithBlanks(packet));
+}
+
+void CQlwPanelEngine::XTCSend(const std::string& bytes) {
+    if (IsVirtualLink())
+        AppendToRxView(RawSendLine(bytes), RandomViewColour());
+    else
+        SendToSerial(bytes);
+}
+
+void CQlwPanelEngine::TCSendSTDSInform() {
+    const std::int64_t now = clock_.monotonicMs();
+    if (lastLcdState_ && now - *lastLcdState_ < kLcdStateIntervalMs)
+        return;
+    lastLcdState_ = now;
+    TCSend(kEventLcdState, LcdStatePayload(BinaryPackets()), 0);
+}
+
+void CQlwPanelEngine::OnTouch(int down, int x, int y) {
+    const int sx = static_cast<std::int16_t>(x);
+    const int sy = static_cast<std::int16_t>(y);
+    SetVariable(sysvar::kTouchX, std::to_string(sx));
+    SetVariable(sysvar::kTouchY, std::to_string(sy));
+    SetVariable(sysvar::kDown, std::to_string(down));
+    TCSend(kEventTouch, TouchPayload(BinaryPackets(), down, sx, sy), 0);
+}
+
+void CQlwPanelEngine::OnKeyChar(unsigned char code) {
+    SetVariable(sysvar::kAscii, std::to_string(code));
+    TCSend(kEventKeyPress, KeyPayload(BinaryPackets(), code), 0);
+}
+
+void CQlwPanelEngine::EvenSTCSend() {
+    const std::int64_t now = clock_.monotonicMs();
+    if (movedSliders.empty() || (lastSliderScan_ && now - *lastSliderScan_ < kSliderScanMs))
+        return;
+    for (const void* handle : movedSliders) {
+        SliderReading reading;
+        if (!ReadSlider(handle, reading))
+            continue;
+        const auto last = lastSliderPosition_.find(handle);
+        if (last != lastSliderPosition_.end() && last->second == reading.position)
+            continue;
+        lastSliderPosition_[handle] = reading.position;
+        const int value = reading.vertical ? reading.maximum - reading.position : reading.position;
+        SetVariable(sysvar::kCtrlId, std::to_string(reading.ctrlId));
+        SetVariable(sysvar::kPosition, std::to_string(value));
+        TCSend(kEventPosition, PositionPayload(BinaryPackets(), reading.ctrlId, value), 0);
+    }
+    lastSliderScan_ = now;
+    movedSliders.clear();
+}
+
+void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
+    if (demoState == 2) {
+        demoState = 1;
+        ResetEngine();
+    }
+
+    const std::int64_t now = clock_.monotonicMs();
+    const int waiting = receiveRing.GetCount();
+    const bool refused = waiting > overflowBytes;
+    if (refused) {
+        if (!lastOverflowNotice_ || now - *lastOverflowNotice_ > kLevelEventIntervalMs) {
+            lastOverflowNotice_ = now;
+            TCSend(kEventBufferOverflow, FillerPayload(BinaryPackets()), 0);
+            ShowSysMessage("Buffer overflow !  Commands will be broken. Please slow your sending !!",
+                           kOverflowNoticeMs, kOverflowNoticeColor);
+        }
+    } else if (waiting > warningBytes) {
+        if (!lastWarningEvent_ || now - *lastWarningEvent_ > kLevelEventIntervalMs) {
+            lastWarningEvent_ = now;
+            TCSend(kEventBufferWarning, FillerPayload(BinaryPackets()), 0);
+        }
+    }
+
+    // A marker counts only at the start of a chunk, or continuing one that a previous chunk began.
+    int skip = 0;
+    int consumed = 0;
+    bangMatch_ = continueMarker(kResetMarker, bangMatch_, bytes, count, consumed);
+    if (bangMatch_ == 4) {
+        HCPInitialize();
+        ClearRawBuffer();
+        bangMatch_ = 0;
+        skip = consumed;
+    } else {
+        if (consumed < count)
+            bangMatch_ = 0;
+        hashMatch_ = continueMarker(kDiscardMarker, hashMatch_, bytes, count, consumed);
+        if (hashMatch_ == 4) {
+            HCPInitialize();
+            ClearRawBuffer();
+            receiveRing.Clear();
+            hashMatch_ = 0;
+            skip = consumed;
+        } else if (consumed < count) {
+            hashMatch_ = 0;
+        }
+    }
+
+    if (refused)
+        return;
+    if (count > skip)
+        receiveRing.Append(bytes + skip, count - skip);
+}
+
+void CQlwPanelEngine::ShowSysMessage(const std::string& text, int timeMs, int colour) {
+    if (text.empty() || !pendingMessage.text.empty())
+        return;
+    pendingMessage = {text, timeMs, colour};
+}
+
+std::optional<SysMessagePopup> CQlwPanelEngine::TakePendingSysMessage() {
+    if (!settings.enable_sysmsg || pendingMessage.text.empty())
+        return std::nullopt;
+    const std::int64_t now = clock_.monotonicMs();
+    if (lastPopup_ &&
+        static_cast<std::uint64_t>(now - *lastPopup_) < static_cast<std::uint64_t>(kMinPopupIntervalMs))
+        return std::nullopt;
+    lastPopup_ = now;
+    if (++popupRow_ > 5)
+        popupRow_ = -5;
+    SysMessagePopup popup{pendingMessage.text, pendingMessage.timeMs, pendingMessage.colour, popupRow_};
+    wholeRedraw = 1;
+    pendingMessage.text.clear();
+    return popup;
+}
+
+void CQlwPanelEngine::FeedDemo() {
+    const std::string& script = commandTable.DemoScript();
+    if (demoState != 2 || !settings.enable_demo || receiveRing.GetCount() >= kDemoChunkBytes ||
+        script.empty())
+        return;
+    if (demoPosition < 0 || demoPosition >= static_cast<int>(script.size()))
+        demoPosition = 0;
+    const int n = std::min(kDemoChunkBytes, static_cast<int>(script.size()) - demoPosition);
+    receiveRing.Append(reinterpret_cast<const BYTE*>(script.data()) + demoPosition, n);
+    demoPosition += n;
+    if (demoPosition >= static_cast<int>(script.size()))
+        demoPosition = 0;
+}
+
+void CQlwPanelEngine::ResetEngine() {
+    receiveRing.Clear();
+    clock_.sleepMs(50);
+    InitGRStyle(1);
+    SIInitialize();
+    RemoveWidgets();
+    HCPInitialize();
+    RepaintAll();
+}
+
+} // namespace kq

@@ -1,0 +1,213 @@
+// CQlwPanelEngine: the panel engine without its window: the receive ring and its drain, the
+// end-of-command step (lookup, checksum, validation, dispatch), event packets, the serial receive
+// path's levels and reset markers, the pending system message and the demonstration feeder.
+// The engine window (CQlwMWindow) derives from it and supplies drawing, widgets and the link.
+#pragma once
+
+#include "framework/CRevolver.h"
+#include "platform/Clock.h"
+#include "simulator/panel/CQlwCommandTable.h"
+#include "simulator/panel/CQlwGRStyle.h"
+#include "simulator/panel/CQlwHCArgs.h"
+#include "simulator/panel/CQlwHCParser.h"
+#include "simulator/panel/CQlwSettings.h"
+#include "simulator/panel/PanelEventPacket.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+
+namespace kq {
+
+// Notice colours and durations of the command stream's errors.
+inline constexpr COLORREF kErrorNoticeColor = 0xD7D7FF;
+inline constexpr int kErrorNoticeMs = 2500;
+inline constexpr COLORREF kChecksumNoticeColor = 0xFFAAFF;
+inline constexpr int kChecksumNoticeMs = 2000;
+inline constexpr COLORREF kOverflowNoticeColor = 0x6464FF;
+inline constexpr int kOverflowNoticeMs = 5000;
+inline constexpr int kInfoNoticeColor = -1;
+inline constexpr int kInfoNoticeMs = 3000;
+
+// A system message waiting for the popup timer; empty text means none.
+struct PendingSysMessage {
+    std::string text;
+    int timeMs = 0;
+    int colour = -1;
+};
+
+// A popup the window is to show now: the message and its row from the panel's centre.
+struct SysMessagePopup {
+    std::string text;
+    int timeMs;
+    int colour;
+    int row;
+};
+
+// What the engine learns of one slider widget when it reports its position.
+struct SliderReading {
+    int ctrlId = 0;
+    int position = 0;
+    int maximum = 0;
+    bool vertical = false;
+};
+
+class CQlwPanelEngine : public CQlwHCParser, public CQlwGRStyle {
+public:
+    // Levels of the receive ring: above the warning level the host is warned, above the overflow
+    // level received data are refused. The option file may lower the overflow level, not raise it.
+    static constexpr int kDefaultWarningBytes = 0x80000;
+    static constexpr int kMaxOverflowBytes = 0x100000;
+    // One drain of the ring parses for at most this long.
+    static constexpr std::int64_t kDrainBudgetMs = 50;
+    static constexpr int kDemoChunkBytes = 1000;
+    static constexpr std::int64_t kLevelEventIntervalMs = 3000;
+    static constexpr std::int64_t kLcdStateIntervalMs = 1000;
+    static constexpr std::int64_t kSliderScanMs = 130;
+    static constexpr std::int64_t kMinPopupIntervalMs = 500;
+    static constexpr int kNoDirtyRect = -9999;
+
+    using Executor = std::function<bool(CQlwHCCommand&)>;
+
+    explicit CQlwPanelEngine(platform::Clock& clock);
+    ~CQlwPanelEngine() override;
+    CQlwPanelEngine(const CQlwPanelEngine&) = delete;
+    CQlwPanelEngine& operator=(const CQlwPanelEngine&) = delete;
+
+    // The command table and demonstration script; the window calls it while it is created.
+    void InitCommandTable(const DemoScriptInputs& inputs) { commandTable.InitTablesAndDemo(inputs); }
+
+    // The pipeline.
+    bool SHCMParseMBCSTimeOut(CRevolver& ring, int execute);
+    bool SHCMParseMBCSNoTimeOut(const unsigned char* bytes, int count, int execute);
+    void AsHCPFinish(int reset, int execute) override;
+
+    // Command handlers by id. A handler returns false when it ended the command early, so that
+    // the update step after it does not run.
+    void SetExecutor(int id, Executor executor);
+    const Executor* FindExecutor(int id) const;
+
+    // Event packets.
+    void TCSend(unsigned char code, const std::string& payload, int length);
+    void XTCSend(const std::string& bytes);
+    void TCSendSTDSInform();
+    void OnTouch(int down, int x, int y); // a touch on the bare panel at client coordinates
+    void OnKeyChar(unsigned char code);
+    void EvenSTCSend();
+    bool BinaryPackets() const { return settings.BinaryPackets(); }
+
+    // The serial receive path: levels, reset markers, the end of the demonstration.
+    void OnReceive(const unsigned char* bytes, int count);
+
+    // Timed notices.
+    void ShowSysMessage(const std::string& text, int timeMs, int colour);
+    std::optional<SysMessagePopup> TakePendingSysMessage();
+
+    // The demonstration feeder (timer 50) and the engine reset (host and serial path).
+    void FeedDemo();
+    void ResetEngine();
+
+    // Variables.
+    void SetVariable(const std::string& name, const std::string& value) { variables[name] = value; }
+    const std::string* FindVariable(const std::string& name) const override;
+
+    // What the window supplies.
+    virtual bool IsVirtualLink() const { return false; }
+    virtual void SendToSerial(const std::string& bytes) { (void)bytes; }
+    virtual void AppendToRxView(const std::string& text, COLORREF colour) {
+        (void)text;
+        (void)colour;
+    }
+    virtual bool PictureExists() const { return backgroundReady != 0; }
+    virtual int PanelWidth() const { return 800; }
+    virtual int PanelHeight() const { return 480; }
+    virtual bool WidgetExists(int ctrlId) const {
+        (void)ctrlId;
+        return false;
+    }
+    virtual bool ReadSlider(const void* handle, SliderReading& reading) const {
+        (void)handle;
+        (void)reading;
+        return false;
+    }
+    virtual void SIInitialize() {}
+    virtual void RemoveWidgets() {}
+    virtual void RepaintAll() {}
+    // The update step after a command (copies of the picture to the window).
+    virtual void AfterExecute(CQlwHCCommand& command) { (void)command; }
+    // The transmit dump's text of one packet while dumping.
+    virtual void DumpTransmit(const std::string& hexText) { (void)hexText; }
+    // The receive dump's bytes of one drain while dumping.
+    virtual void DumpReceive(const std::string& bytes) { (void)bytes; }
+
+    // File events: false when the event is swallowed (its condition does not hold).
+    bool RunFileEventHook(int code);
+
+    platform::Clock& clock() { return clock_; }
+    COLORREF RandomViewColour();
+
+    // Members of the engine window that are not about the window.
+    CQlwCommandTable commandTable;
+    CQlwSettings settings;
+    CQlwPacketView packetView;
+    std::map<int, int> eventLocks; // event code -> lock option
+    int csNoticeOn = 1;
+    int csEventOn = 1;
+    int touchDownSent = 0;
+    int clickDownSent = 0;
+    int expectedChecksum = 0;
+    std::set<const void*> movedSliders;
+    int fullScreen = 0;
+    int systemCursor = 0;
+    int drawInterval = 25;
+    EngineVariableMap variables;
+    int dumping = 0;
+    struct AutoRepeat {
+        int enable = 0;
+        int delay = 1200;
+        int interval = 300;
+        int state = 0;
+    } autoRepeat;
+    int backgroundReady = 0;
+    std::string lastCommandText;
+    int mouseDown = 0;
+    int initialized = 0;
+    int demoState = 1;
+    CRevolver receiveRing;
+    int warningBytes = kDefaultWarningBytes;
+    int overflowBytes = kMaxOverflowBytes;
+    CQlwRect dirtyRect{kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect};
+    PendingSysMessage pendingMessage;
+    int demoPosition = 0;
+    std::string storageFolder;
+    int wholeRedraw = 0;
+    std::map<std::string, std::string> fileEventHandlers;
+    std::map<std::string, std::string> fileEventConditions;
+
+private:
+    // Where the reset markers stand across chunks, and when the levels last spoke.
+    int bangMatch_ = 0;
+    int hashMatch_ = 0;
+    std::optional<std::int64_t> lastOverflowNotice_;
+    std::optional<std::int64_t> lastWarningEvent_;
+    std::optional<std::int64_t> lastLcdState_;
+    std::optional<std::int64_t> lastSliderScan_;
+    std::map<const void*, int> lastSliderPosition_;
+    std::optional<std::int64_t> lastPopup_;
+    int popupRow_ = -5;
+    std::minstd_rand random_;
+    std::array<Executor, 1000> executors_{};
+};
+
+// Registers the handlers of the pipeline's own commands (cs, cserrnoticemode, lockevent,
+// getlcdstate); the engine's constructor calls it.
+void RegisterPipelineCommands(CQlwPanelEngine& engine);
+
+// Commands that an unknown-name notice never names: their names begin with "sm".
+bool IsSilentUnknownCommand(const std::string& name);
+
+} // namespace kq
