@@ -1,0 +1,65 @@
+// Feeds arbitrary bytes through the panel engine's receive path, parser, table and validation in
+// chunks, with every command executed by recording handlers, and checks the parser's bounds.
+#include "platform/Clock.h"
+#include "simulator/panel/CQlwPanelEngine.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class FuzzEngine : public kq::CQlwPanelEngine {
+public:
+    explicit FuzzEngine(kq::platform::Clock& clock) : CQlwPanelEngine(clock) {}
+    void SendToSerial(const std::string& bytes) override { sent += bytes.size(); }
+    bool IsVirtualLink() const override { return virtualLink; }
+    void AppendToRxView(const std::string& text, kq::COLORREF) override { viewed += text.size(); }
+    bool WidgetExists(int ctrlId) const override { return ctrlId % 3 == 0; }
+    std::size_t sent = 0;
+    std::size_t viewed = 0;
+    bool virtualLink = false;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2 || size > (1u << 16))
+        return 0;
+    kq::platform::FakeClock clock;
+    FuzzEngine engine(clock);
+    engine.backgroundReady = 1;
+    engine.commandTable.BuildCommandMaps(); // the demo script plays no part here
+    // The first byte chooses the packet mode, the link, whether commands run, and the chunk size.
+    engine.settings.recvmode = (data[0] & 1) ? 2 : 1;
+    engine.virtualLink = (data[0] & 2) != 0;
+    const int execute = (data[0] & 4) ? 1 : 0;
+    const std::size_t chunk = 1 + (data[1] % 64);
+    engine.warningBytes = 64;
+    engine.overflowBytes = 4096;
+    int validated = 0;
+    for (int id = 0; id < 1000; ++id)
+        if (!engine.FindExecutor(id))
+            engine.SetExecutor(id, [&validated](kq::CQlwHCCommand& c) {
+                ++validated;
+                if (c.fileName.size() > 4096 || c.printText.size() > 1024)
+                    std::abort();
+                return true;
+            });
+
+    for (std::size_t i = 2; i < size; i += chunk) {
+        const std::size_t n = std::min(chunk, size - i);
+        engine.OnReceive(data + i, static_cast<int>(n));
+        engine.SHCMParseMBCSTimeOut(engine.receiveRing, execute);
+        if (engine.GetName().size() > kq::CQlwHCParser::kMaxNameLength)
+            std::abort();
+        if (engine.GetRawBytes().size() > static_cast<std::size_t>(kq::CQlwHCParser::kRawBufferBytes))
+            std::abort();
+        engine.TakePendingSysMessage();
+        clock.advance(data[i] % 8 == 0 ? 4000 : 1);
+    }
+    if (engine.receiveRing.GetCount() != 0)
+        std::abort();
+    return 0;
+}
