@@ -270,6 +270,16 @@ std::string CEdtEViewCore::GetSFCText() const {
     return out;
 }
 
+bool CEdtEViewCore::UpdateCaretPoint() {
+    int x = 0, y = 0;
+    NPositionToSBICPoint_(Options(), m_caret, x, y);
+    if (x == m_caretX && y == m_caretY)
+        return false;
+    m_caretX = x;
+    m_caretY = y;
+    return true;
+}
+
 bool CEdtEViewCore::RecolourTypedLine() {
     if (m_lastEditTime == 0 || IsTimeRCIAEarly(Now()))
         return false;

@@ -54,6 +54,10 @@ public:
     // The selected text packed, lines joined by CR LF.
     std::string GetSFCText() const;
 
+    // Stores the caret's pixel point (one pixel left of its character's left edge, at the top of
+    // its line); true when it changed.
+    bool UpdateCaretPoint();
+
     // The late re-colour of the typed line, due once 1800 ms have passed since the last typed
     // edit: clears the edit time and re-colours the caret line. True when it ran, and the view
     // then repaints that line.

@@ -21,9 +21,6 @@ public:
     // The repaint after an edit, from the kind codes of the steps just performed ("201/100").
     virtual void KEVDraw(const std::string& kinds, int applyScroll, const CEdtFCState* previous,
                          int recolourVisible, int updateCaret) = 0;
-    // Re-colour and repaint a range of lines.
-    virtual void EVDrawTLines(int first, int last, int recolour, int updateCaret,
-                              const CEdtFCState* previous) = 0;
     virtual void EVDrawAll() = 0;
     // Forget the remembered scroll target.
     virtual void InitDSCRPos() = 0;
@@ -43,7 +40,6 @@ class CEdtNullViewOps : public CEdtViewOps {
 public:
     void ICMove_(int, int, int, int, int) override {}
     void KEVDraw(const std::string&, int, const CEdtFCState*, int, int) override {}
-    void EVDrawTLines(int, int, int, int, const CEdtFCState*) override {}
     void EVDrawAll() override {}
     void InitDSCRPos() override {}
     void PostToHost(unsigned) override {}

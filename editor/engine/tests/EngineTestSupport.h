@@ -24,7 +24,6 @@ public:
     void KEVDraw(const std::string& kinds, int, const CEdtFCState*, int, int) override {
         redraws.push_back(kinds);
     }
-    void EVDrawTLines(int, int, int, int, const CEdtFCState*) override {}
     void EVDrawAll() override { ++drawAll; }
     void InitDSCRPos() override {}
     void PostToHost(unsigned message) override { posted.push_back(message); }

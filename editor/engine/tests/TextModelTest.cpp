@@ -152,6 +152,11 @@ TEST(TextModel, HitTestingAndCaretPoints) {
     e.view.NPositionToSBICPoint_(s, CEdtNPosition(1, 1), x, y);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 16);
+    e.caret(1, 1);
+    EXPECT_TRUE(e.view.UpdateCaretPoint());
+    EXPECT_EQ(e.view.m_caretX, 7);
+    EXPECT_EQ(e.view.m_caretY, 16);
+    EXPECT_FALSE(e.view.UpdateCaretPoint());
     CEdtNPosition p;
     e.view.SBVRPointToNPosition_(s, 9, 500, 0, p);
     EXPECT_EQ(p, CEdtNPosition(1, 1));
