@@ -266,38 +266,31 @@ std::string CFxAssignForm::ControlsToVariables(bool validate, bool clamp, QWidge
     return {};
 }
 
-std::string CFxAssignForm::fillTemplate(const std::string& key, const std::string& name, const char* minKey,
-                                        const char* maxKey, int minimum, int maximum) const {
+std::string CFxAssignForm::checkWithin(const std::map<std::string, int>& minima,
+                                       const std::map<std::string, int>& maxima, const std::string& key,
+                                       const std::string& name, int value, const char* minKey,
+                                       const char* maxKey) const {
+    const auto lo = minima.find(name), hi = maxima.find(name);
+    if (lo == minima.end() || hi == maxima.end())
+        return {};
     const auto tmpl = m_templates.find(key);
     if (tmpl == m_templates.end())
         return "Error";
-    std::string text = replaceAll(tmpl->second, minKey, decimal(minimum));
-    text = replaceAll(text, maxKey, decimal(maximum));
+    if (lo->second <= value && value <= hi->second)
+        return {};
+    std::string text = replaceAll(tmpl->second, minKey, decimal(lo->second));
+    text = replaceAll(text, maxKey, decimal(hi->second));
     if (const auto label = m_nameToLabel.find(name); label != m_nameToLabel.end())
         text = replaceAll(text, "$name", label->second);
     return text;
 }
 
 std::string CFxAssignForm::CheckRange(const std::string& name, int value) const {
-    const auto lo = m_rangeMin.find(name), hi = m_rangeMax.find(name);
-    if (lo == m_rangeMin.end() || hi == m_rangeMax.end())
-        return {};
-    if (!m_templates.count("range_invalid"))
-        return "Error";
-    if (lo->second <= value && value <= hi->second)
-        return {};
-    return fillTemplate("range_invalid", name, "$range_min", "$range_max", lo->second, hi->second);
+    return checkWithin(m_rangeMin, m_rangeMax, "range_invalid", name, value, "$range_min", "$range_max");
 }
 
 std::string CFxAssignForm::CheckLength(const std::string& name, int length) const {
-    const auto lo = m_lengthMin.find(name), hi = m_lengthMax.find(name);
-    if (lo == m_lengthMin.end() || hi == m_lengthMax.end())
-        return {};
-    if (!m_templates.count("chars_invalid"))
-        return "Error";
-    if (lo->second <= length && length <= hi->second)
-        return {};
-    return fillTemplate("chars_invalid", name, "$chars_min", "$chars_max", lo->second, hi->second);
+    return checkWithin(m_lengthMin, m_lengthMax, "chars_invalid", name, length, "$chars_min", "$chars_max");
 }
 
 int CFxAssignForm::GetClampedInt(const std::string& name) const {

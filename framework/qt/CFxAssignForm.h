@@ -79,8 +79,9 @@ public:
     static std::vector<QWidget*> SortedChildren(QWidget* dialog);
 
 private:
-    std::string fillTemplate(const std::string& key, const std::string& name, const char* minKey,
-                             const char* maxKey, int minimum, int maximum) const;
+    std::string checkWithin(const std::map<std::string, int>& minima,
+                            const std::map<std::string, int>& maxima, const std::string& key,
+                            const std::string& name, int value, const char* minKey, const char* maxKey) const;
     bool developerSwitch();
     void bindCombos(const std::string& names, const std::string& labels, const StringArray& itemLists,
                     int kind);
