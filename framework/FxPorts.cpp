@@ -2,6 +2,7 @@
 #include "framework/FxPorts.h"
 
 #include "framework/FxFormatPaddedNumber.h"
+#include "framework/FxTraceClient.h"
 #include "platform/SerialPort.h"
 
 #include <chrono>
@@ -55,7 +56,8 @@ void FxGetAllAvailablePorts(StringArray& out, const std::string& prefix, FxPortP
 
 void FxGetAllAvailablePorts(StringArray& out, const std::string& prefix) {
     FxPlatformPortProbe probe;
-    FxGetAllAvailablePorts(out, prefix, probe);
+    FxGetAllAvailablePorts(out, prefix, probe,
+                           [](const std::string& line) { FxTraceSend(line.c_str(), false); });
 }
 
 } // namespace kq

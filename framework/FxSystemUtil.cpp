@@ -49,6 +49,14 @@ std::string FxGetModulePath() {
     return FxGetModuleFilePath(&anchor);
 }
 
+std::uintptr_t FxGetModuleInstance() {
+    static const int anchor = 0;
+    Dl_info info{};
+    if (::dladdr(&anchor, &info) == 0)
+        return 0;
+    return reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+}
+
 bool FxFileExists(const std::string& path) {
     if (path.empty())
         return false;

@@ -18,6 +18,8 @@ using COLORREF = std::uint32_t;
 std::string FxGetModuleFilePath(const void* addressInModule);
 // The path of the module that carries this copy of the framework.
 std::string FxGetModulePath();
+// The load address of the module that carries this copy of the framework (its instance handle).
+std::uintptr_t FxGetModuleInstance();
 
 // False for ""; true for an existing folder, or a file that opens for reading.
 bool FxFileExists(const std::string& path);

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 
 #include <algorithm>
 
@@ -31,13 +30,7 @@ std::string decimal(int value) {
 
 } // namespace
 
-void FxQtFormMessages::showMessage(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::NoIcon, FxToQString(caption), FxToQString(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
-
-CFxAssignForm::CFxAssignForm(FxFormMessages* messages, DebugMarker* developerSwitch)
+CFxAssignForm::CFxAssignForm(FxMessageBoxHost* messages, DebugMarker* developerSwitch)
     : m_messages(messages ? messages : &m_qtMessages), m_developerSwitch(developerSwitch) {}
 
 CFxAssignForm::~CFxAssignForm() = default;

@@ -5,6 +5,8 @@
 
 #include "framework/CFxAssignGroup.h"
 #include "framework/FxDeveloper.h"
+#include "framework/FxMessageBox.h"
+#include "framework/qt/FxQtMessageBox.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,23 +21,11 @@ namespace kq {
 // Binding kinds.
 enum : int { kBindComboIndex = 1, kBindEditInt = 2, kBindText = 3, kBindCheck = 4 };
 
-// Where the form's message boxes go; the GUI shows them, tests record them.
-class FxFormMessages {
-public:
-    virtual ~FxFormMessages() = default;
-    virtual void showMessage(const std::string& text, const std::string& caption) = 0;
-};
-// A message box with an OK button only and no icon.
-class FxQtFormMessages : public FxFormMessages {
-public:
-    void showMessage(const std::string& text, const std::string& caption) override;
-};
-
 class CFxAssignForm : public CFxAssignStore {
 public:
     // Messages go to the given sink (a Qt message box when null); the developer switch is the
     // framework's own unless a marker is given.
-    explicit CFxAssignForm(FxFormMessages* messages = nullptr, DebugMarker* developerSwitch = nullptr);
+    explicit CFxAssignForm(FxMessageBoxHost* messages = nullptr, DebugMarker* developerSwitch = nullptr);
     ~CFxAssignForm() override;
 
     void SetDialog(QWidget* dialog, const StringMap* templates = nullptr);
@@ -99,8 +89,8 @@ private:
     std::map<std::string, int> m_lengthMax;
     StringMap m_fallbackTexts;
     QPointer<QWidget> m_dialog;
-    FxFormMessages* m_messages;
-    FxQtFormMessages m_qtMessages;
+    FxMessageBoxHost* m_messages;
+    FxQtMessageBoxHost m_qtMessages;
     DebugMarker* m_developerSwitch;
 };
 

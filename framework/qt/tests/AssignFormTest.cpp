@@ -18,9 +18,9 @@
 namespace kq {
 namespace {
 
-class Recorder : public FxFormMessages {
+class Recorder : public FxMessageBoxHost {
 public:
-    void showMessage(const std::string& text, const std::string& caption) override {
+    void showMessage(const std::string& text, const std::string& caption, unsigned) override {
         shown.emplace_back(text, caption);
     }
     std::vector<std::pair<std::string, std::string>> shown;
