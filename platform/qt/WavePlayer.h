@@ -1,0 +1,34 @@
+// Wave playback and its stop, the beep, and opening a file or address with the desktop's program.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QSoundEffect;
+
+namespace kq::platform {
+
+class WavePlayer {
+public:
+    WavePlayer();
+    ~WavePlayer();
+    WavePlayer(const WavePlayer&) = delete;
+    WavePlayer& operator=(const WavePlayer&) = delete;
+
+    // A relative name is taken in the resource folder. False when there is no such file; the
+    // sound plays in the background (no audio device plays nothing, which is no error).
+    bool play(const std::string& file, bool loop = false);
+    void stop();
+    bool isPlaying() const;
+    const std::string& currentFile() const { return current_; }
+
+private:
+    std::unique_ptr<QSoundEffect> effect_;
+    std::string current_;
+};
+
+void beep();
+// False when the desktop has no program for it.
+bool openWithDesktop(const std::string& fileOrUrl);
+
+} // namespace kq::platform
