@@ -1,0 +1,78 @@
+// CDrlistManager: the drop-down input line of one process: the registered lists and tooltips, the
+// open prompt with its candidate box and tooltip, and the accepted text.
+#pragma once
+
+#include "benchaid/CDrlistCandidateBox.h"
+#include "benchaid/CDrlistPanel.h"
+#include "benchaid/CNiceTooltipWnd.h"
+#include "benchaid/DrlistRegistry.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <string>
+
+namespace kq {
+
+class CDrlistEdit;
+
+class CDrlistManager {
+public:
+    // The host's right edge keeps this far from the panel and from the candidate box.
+    static constexpr int kRightGap = 15;
+
+    CDrlistManager() = default;
+    ~CDrlistManager();
+    CDrlistManager(const CDrlistManager&) = delete;
+    CDrlistManager& operator=(const CDrlistManager&) = delete;
+
+    DrlistRegistry& registry() { return registry_; }
+    const std::string& Result() const { return registry_.result(); }
+
+    // Opens the input line at (x, y) of the host's client area with the start text and the list
+    // listId. 0 while a prompt is open (nothing changes then) or without a host; else 1.
+    int Prompt(int listId, QWidget* host, int x, int y, const std::string& text);
+
+    // The open prompt's parts; null when there is none.
+    CDrlistPanel* panel() const { return panel_.data(); }
+    CDrlistEdit* edit() const;
+    CDrlistCandidateBox* box() const { return box_.data(); }
+    CNiceTooltipWnd& tooltip() { return tooltip_; }
+    QWidget* host() const { return host_.data(); }
+    int currentListId() const { return currentList_; }
+    CDrlistSpec* CurrentList() { return registry_.List(currentList_); }
+    // Screen rectangles of the panel when it opened and of the box while it counts as inside.
+    QRect panelRect() const { return panelRect_; }
+    QRect boxRect() const { return boxRect_; }
+
+    // What the prompt's windows ask of it.
+    void OpenBox(QPoint hostPos);
+    void CloseBox();
+    void ClearBoxRect() { boxRect_ = QRect(); }
+    void ShowTooltip(const std::string& lowerKey);
+    void DestroyTooltip() { tooltip_.Destroy(); }
+    // Enter: keeps the trimmed text and tells the host with the result key.
+    void Accept(const std::string& text);
+    // A left-button press anywhere: one outside the prompt ends it.
+    void OnMousePress(QWidget* target, QPoint globalPos);
+    void OnPanelGone(CDrlistPanel* panel);
+
+    // Closes every window of the prompt at once (the library going away).
+    void DestroyWindows();
+
+private:
+    DrlistRegistry registry_;
+    QPointer<CDrlistPanel> panel_;
+    QPointer<CDrlistCandidateBox> box_;
+    QPointer<QWidget> host_;
+    int currentList_ = 0;
+    QRect panelRect_;
+    QRect boxRect_;
+    CNiceTooltipWnd tooltip_;
+};
+
+// Whether a press on this widget leaves the prompt open: menus, list views and edit lines.
+bool DrlistClickKeepsPrompt(const QWidget* target);
+
+} // namespace kq

@@ -1,0 +1,68 @@
+// The prompt's panel: its input line, the box-place timer and the end of the prompt.
+#include "benchaid/CDrlistPanel.h"
+
+#include "benchaid/CDrlistEdit.h"
+#include "benchaid/CDrlistManager.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace kq {
+
+CDrlistPanel::CDrlistPanel(CDrlistManager& manager, QWidget* host, const QRect& rect)
+    : QWidget(host), manager_(manager) {
+    setObjectName(QStringLiteral("PanelBox"));
+    setGeometry(rect);
+    boxRectTimer_.setSingleShot(true);
+    boxRectTimer_.setInterval(kBoxRectDelayMs);
+    QObject::connect(&boxRectTimer_, &QTimer::timeout, this, [this] { OnBoxRectTimer(); });
+}
+
+CDrlistPanel::~CDrlistPanel() {
+    // The host may take the panel with it while the prompt is open.
+    Teardown();
+}
+
+CDrlistEdit* CDrlistPanel::CreateEdit(const std::string& startText) {
+    edit_ = new CDrlistEdit(manager_, this, startText);
+    edit_->setGeometry(0, 0, width(), height());
+    edit_->show();
+    edit_->setFocus(Qt::OtherFocusReason);
+    return edit_;
+}
+
+void CDrlistPanel::OnBoxRectTimer() {
+    boxRectTimer_.stop();
+    manager_.ClearBoxRect();
+}
+
+void CDrlistPanel::PostClose() {
+    QCoreApplication::postEvent(this, new QCloseEvent());
+}
+
+void CDrlistPanel::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (closed_)
+        return;
+    Teardown();
+    hide();
+    deleteLater();
+}
+
+void CDrlistPanel::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+
+void CDrlistPanel::Teardown() {
+    if (closed_)
+        return;
+    closed_ = true;
+    boxRectTimer_.stop();
+    // The input line goes first: with it goes the key watch.
+    delete edit_;
+    edit_ = nullptr;
+    manager_.OnPanelGone(this);
+}
+
+} // namespace kq

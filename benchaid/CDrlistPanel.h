@@ -1,0 +1,49 @@
+// CDrlistPanel: the 20-pixel strip on the host window that holds the input line while a prompt is
+// open.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+
+namespace kq {
+
+class CDrlistEdit;
+class CDrlistManager;
+
+class CDrlistPanel : public QWidget {
+public:
+    static constexpr int kHeight = 20;
+    // After the candidate box closes, its place still counts as inside for this long.
+    static constexpr int kBoxRectTimerId = 6341;
+    static constexpr int kBoxRectDelayMs = 1000;
+
+    CDrlistPanel(CDrlistManager& manager, QWidget* host, const QRect& rect);
+    ~CDrlistPanel() override;
+
+    // Creates the input line over the whole panel with the start text; it takes the focus.
+    CDrlistEdit* CreateEdit(const std::string& startText);
+    CDrlistEdit* edit() const { return edit_; }
+
+    void StartBoxRectTimer() { boxRectTimer_.start(); }
+    bool boxRectTimerActive() const { return boxRectTimer_.isActive(); }
+    void OnBoxRectTimer();
+
+    // Closing ends the prompt: the input line, the box and the tooltip go, and the panel with them.
+    void PostClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Keys the input line lets pass stop here; the host never sees them while the prompt is open.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Teardown();
+    CDrlistManager& manager_;
+    CDrlistEdit* edit_ = nullptr;
+    QTimer boxRectTimer_;
+    bool closed_ = false;
+};
+
+} // namespace kq
