@@ -2,6 +2,7 @@
 #include "benchaid/CDrlistCandidateBox.h"
 
 #include "benchaid/DrlistFont.h"
+#include "framework/qt/CFxWndUtil.h"
 
 #include <QPainter>
 

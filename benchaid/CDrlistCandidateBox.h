@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    CDrlistCandidateList* list_;
+    CDrlistCandidateList* list_ = nullptr;
 };
 
 } // namespace kq

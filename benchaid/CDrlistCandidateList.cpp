@@ -1,9 +1,9 @@
 // The candidate rows: filling, column fitting and the row colours.
 #include "benchaid/CDrlistCandidateList.h"
 
-#include "benchaid/AnsiQString.h"
 #include "benchaid/CDrlistSpec.h"
 #include "benchaid/DrlistFont.h"
+#include "framework/qt/FxQtText.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -69,9 +69,9 @@ int CDrlistCandidateList::Fill(const CDrlistSpec& spec) {
         if (flags[i] != 1)
             continue;
         auto* item = new QTreeWidgetItem(this);
-        item->setText(0, fromAnsi(spec.candidates()[i]));
+        item->setText(0, FxToQString(spec.candidates()[i]));
         for (int c = 2; c <= spec.columns(); ++c)
-            item->setText(c - 1, fromAnsi(spec.Companion(i, c)));
+            item->setText(c - 1, FxToQString(spec.Companion(i, c)));
     }
     if (topLevelItemCount() > 0)
         setCurrentItem(topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

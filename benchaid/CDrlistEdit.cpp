@@ -1,12 +1,14 @@
 // The input line: its key table, candidate filtering, taking a candidate and the tooltip watch.
 #include "benchaid/CDrlistEdit.h"
 
-#include "benchaid/AnsiQString.h"
 #include "benchaid/CDrlistCandidateBox.h"
 #include "benchaid/CDrlistManager.h"
 #include "benchaid/CDrlistPanel.h"
 #include "benchaid/DrlistFont.h"
 #include "benchaid/DrlistVirtualKey.h"
+#include "framework/qt/CFxWndUtil.h"
+#include "framework/qt/FxQtText.h"
+#include "platform/CodePage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,13 +38,13 @@ CDrlistEdit::~CDrlistEdit() {
 
 void CDrlistEdit::OnStartTimer() {
     startTimer_.stop();
-    setText(fromAnsi(startText_));
+    setText(FxToQString(startText_));
     end(false);
     refreshTimer_.start(kRefreshTimerMs);
 }
 
 std::string CDrlistEdit::AnsiText() const {
-    return toAnsi(text());
+    return FxFromQString(text());
 }
 
 QPoint CDrlistEdit::CaretPos() const {
@@ -90,7 +92,7 @@ bool CDrlistEdit::HandleKeyDown(int virtualKey, bool ctrlHeld, const QKeyEvent* 
         break;
     case DrlistKeyAction::Accept:
         manager_.CloseBox();
-        manager_.Accept(AnsiText());
+        manager_.Accept(CFxWndUtil::GetWindowText(this, true));
         panel_->PostClose();
         break;
     case DrlistKeyAction::Cancel:
@@ -122,7 +124,7 @@ void CDrlistEdit::RefreshCandidates() {
     const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
     const QString all = text();
     const std::optional<std::string> typed =
-        DrlistTypedText(toAnsi(all.left(start)), toAnsi(all.left(end)).size());
+        DrlistTypedText(FxFromQString(all.left(start)), FxFromQString(all.left(end)).size());
     if (!typed)
         return;
     CDrlistSpec* spec = manager_.CurrentList();
@@ -141,7 +143,7 @@ void CDrlistEdit::AcceptCandidate() {
     const QString candidate = box ? box->list()->SelectedCandidate() : QString();
     if (box && !candidate.isEmpty()) {
         const auto& matches = manager_.registry().matches();
-        const auto found = matches.find(platform::lowerAnsi(toAnsi(candidate)));
+        const auto found = matches.find(platform::lowerAnsi(FxFromQString(candidate)));
         if (found != matches.end()) {
             const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
             const int n = std::min(found->second, end);
@@ -163,7 +165,7 @@ void CDrlistEdit::OnWatchTimer() {
         const int cursor = cursorPosition();
         const int selStart = selectionStart();
         const int selLength = selectedText().size();
-        setText(fromAnsi(key->line));
+        setText(FxToQString(key->line));
         if (selLength > 0 && cursor == selStart)
             setSelection(selStart + selLength, -selLength);
         else if (selLength > 0)

@@ -1,18 +1,17 @@
 // Opening and ending the prompt, the candidate box, the tooltip and the result hand-over.
 #include "benchaid/CDrlistManager.h"
 
-#include "benchaid/AnsiQString.h"
 #include "benchaid/CDrlistCandidateBox.h"
 #include "benchaid/CDrlistEdit.h"
 #include "benchaid/CDrlistPanel.h"
 #include "benchaid/DrlistResultKey.h"
+#include "framework/qt/FxQtText.h"
 
-#include <QAbstractItemView>
+#include "framework/qt/CFxWndUtil.h"
+
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -20,15 +19,9 @@ namespace kq {
 
 namespace {
 
-QRect screenRect(const QWidget& w) {
-    return QRect(w.mapToGlobal(QPoint(0, 0)), w.size());
-}
-
-std::string trimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+QRect screenRect(QWidget* w) {
+    const FxRect r = CFxWndUtil::GetScreenRect(w);
+    return QRect(r.left, r.top, r.width(), r.height());
 }
 
 } // namespace
@@ -53,7 +46,7 @@ int CDrlistManager::Prompt(int listId, QWidget* host, int x, int y, const std::s
         right = std::min(x + width, right);
     panel_ = new CDrlistPanel(*this, host, QRect(x, y, std::max(right - x, 0), CDrlistPanel::kHeight));
     panel_->show();
-    panelRect_ = screenRect(*panel_);
+    panelRect_ = screenRect(panel_);
     panel_->CreateEdit(text);
     return 1;
 }
@@ -69,7 +62,7 @@ void CDrlistManager::OpenBox(QPoint hostPos) {
             e->AcceptCandidate();
     });
     box_->Open(hostPos.x(), hostPos.y(), *spec);
-    boxRect_ = screenRect(*box_);
+    boxRect_ = screenRect(box_);
 }
 
 void CDrlistManager::CloseBox() {
@@ -91,28 +84,27 @@ void CDrlistManager::ShowTooltip(const std::string& lowerKey) {
         return;
     const QPoint caret = e->CaretPos() + panel_->pos();
     const QPoint p = host_->mapToGlobal(caret);
-    const QString shown = fromAnsi(text);
+    const QString shown = FxToQString(text);
     const QSize size = tooltip_.Show(shown, p, true, nullptr);
     tooltip_.Show(shown, QPoint(p.x(), panelRect_.top() - 4 - size.height()), false, host_->window());
 }
 
 void CDrlistManager::Accept(const std::string& text) {
-    registry_.SetResult(trimBlanks(text));
+    registry_.SetResult(text);
     if (host_)
         QCoreApplication::postEvent(
             host_, new QKeyEvent(QEvent::KeyPress, kDrlistResultKey, Qt::NoModifier, 0, kDrlistResultKey, 0));
 }
 
 bool DrlistClickKeepsPrompt(const QWidget* target) {
-    for (const QWidget* w = target; w; w = w->parentWidget()) {
-        if (qobject_cast<const QMenu*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
-            return true;
-        // A press on a view's viewport belongs to the view; nothing further up decides.
-        if (!qobject_cast<const QAbstractScrollArea*>(w->parentWidget()))
-            break;
-    }
-    return false;
+    if (!target)
+        return false;
+    // The window under the cursor is the view, not the viewport Qt delivers the press to.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(target->parentWidget());
+    if (area && area->viewport() == target)
+        target = area;
+    const std::string name = CFxWndUtil::GetClassName(target, true);
+    return name == "#32768" || name == "syslistview32" || name == "edit";
 }
 
 void CDrlistManager::OnMousePress(QWidget* target, QPoint globalPos) {

@@ -52,7 +52,7 @@ public:
     void ClearBoxRect() { boxRect_ = QRect(); }
     void ShowTooltip(const std::string& lowerKey);
     void DestroyTooltip() { tooltip_.Destroy(); }
-    // Enter: keeps the trimmed text and tells the host with the result key.
+    // Enter: keeps the line's text (trimmed by the caller) and tells the host with the result key.
     void Accept(const std::string& text);
     // A left-button press anywhere: one outside the prompt ends it.
     void OnMousePress(QWidget* target, QPoint globalPos);
@@ -72,7 +72,7 @@ private:
     CNiceTooltipWnd tooltip_;
 };
 
-// Whether a press on this widget leaves the prompt open: menus, list views and edit lines.
+// Whether a press on this widget leaves the prompt open: a menu, a list view or an edit control.
 bool DrlistClickKeepsPrompt(const QWidget* target);
 
 } // namespace kq

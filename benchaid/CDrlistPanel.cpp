@@ -3,6 +3,7 @@
 
 #include "benchaid/CDrlistEdit.h"
 #include "benchaid/CDrlistManager.h"
+#include "framework/qt/CFxWndUtil.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,10 +11,10 @@
 
 namespace kq {
 
-CDrlistPanel::CDrlistPanel(CDrlistManager& manager, QWidget* host, const QRect& rect)
-    : QWidget(host), manager_(manager) {
-    setObjectName(QStringLiteral("PanelBox"));
-    setGeometry(rect);
+CDrlistPanel::CDrlistPanel(CDrlistManager& manager, QWidget* host, const QRect& rect) : manager_(manager) {
+    CFxWndUtil::CreateClassWindow(
+        this, "PanelBox", kWsChild, host,
+        {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}, 0);
     boxRectTimer_.setSingleShot(true);
     boxRectTimer_.setInterval(kBoxRectDelayMs);
     QObject::connect(&boxRectTimer_, &QTimer::timeout, this, [this] { OnBoxRectTimer(); });

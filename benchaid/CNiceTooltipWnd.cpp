@@ -3,6 +3,7 @@
 
 #include "benchaid/DrawTextBlock.h"
 #include "benchaid/DrlistFont.h"
+#include "framework/qt/CFxWndUtil.h"
 
 #include <QPainter>
 
@@ -15,8 +16,11 @@ namespace {
 class NiceTooltipWindow : public QWidget {
 public:
     NiceTooltipWindow(const QString& text, QWidget* owner)
-        : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), text_(text) {
-        setObjectName(QStringLiteral("NiceTooltip"));
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), text_(text) {
+        CFxWndUtil::CreateClassWindow(this, "NiceTooltip", 0, nullptr, {}, 0);
+        // Owned, so that it goes with the host's window, yet still a window of its own.
+        if (owner)
+            setParent(owner, windowFlags());
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
     }

@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -266,6 +268,20 @@ TEST_F(DrlistWindowTest, AClickElsewhereClosesButNotOnAnEditAListOrTheBox) {
     EXPECT_EQ(manager.panel(), nullptr);
     EXPECT_EQ(manager.box(), nullptr);
     EXPECT_TRUE(host.keys.empty());
+}
+
+TEST(DrlistClickTest, MenusListViewsAndEditControlsKeepThePrompt) {
+    QWidget window;
+    QMenu menu;
+    QListWidget list(&window);
+    QLineEdit line(&window);
+    QLabel label(&window);
+    EXPECT_TRUE(DrlistClickKeepsPrompt(&menu));
+    EXPECT_TRUE(DrlistClickKeepsPrompt(list.viewport()));
+    EXPECT_TRUE(DrlistClickKeepsPrompt(&line));
+    EXPECT_FALSE(DrlistClickKeepsPrompt(&label));
+    EXPECT_FALSE(DrlistClickKeepsPrompt(&window));
+    EXPECT_FALSE(DrlistClickKeepsPrompt(nullptr));
 }
 
 TEST_F(DrlistWindowTest, TheBoxsPlaceCountsAsInsideForASecondAfterItCloses) {

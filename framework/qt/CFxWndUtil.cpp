@@ -6,11 +6,13 @@
 #include "platform/CodePage.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,6 +187,10 @@ std::string CFxWndUtil::GetClassName(const QWidget* window, bool lower) {
         name = "RichEdit20A";
     else if (qobject_cast<const QComboBox*>(window))
         name = "ComboBox";
+    else if (qobject_cast<const QAbstractItemView*>(window))
+        name = "SysListView32";
+    else if (qobject_cast<const QMenu*>(window))
+        name = "#32768";
     else
         name = window->metaObject()->className();
     if (name.size() > 49)

@@ -56,7 +56,8 @@ public:
     static std::string GetWindowTextOf(QWidget* window, bool trim) { return GetWindowText(window, trim); }
     static void SetWindowText(QWidget* window, const std::string& text);
     static int GetWindowInt(QWidget* window);
-    // The platform's class name of the control ("Static", "Button", "Edit", "ComboBox", ...), or
+    // The platform's class name of the control ("Static", "Button", "Edit", "ComboBox",
+    // "SysListView32" for item views, "#32768" for a popup menu, ...), or
     // the one given at CreateClassWindow; at most 49 characters.
     static std::string GetClassName(const QWidget* window, bool lower);
     // Button styles: BS_PUSHBUTTON 0, BS_DEFPUSHBUTTON 1, BS_AUTOCHECKBOX 3, BS_AUTORADIOBUTTON 9,

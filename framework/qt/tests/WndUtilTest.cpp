@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -62,6 +64,10 @@ TEST(WndUtil, WindowTextsAsNumbersAndClassNames) {
     EXPECT_EQ(CFxWndUtil::GetClassName(&edit, false), "Edit");
     QLabel label;
     EXPECT_EQ(CFxWndUtil::GetClassName(&label, true), "static");
+    QListWidget list;
+    EXPECT_EQ(CFxWndUtil::GetClassName(&list, true), "syslistview32");
+    QMenu menu;
+    EXPECT_EQ(CFxWndUtil::GetClassName(&menu, false), "#32768");
 }
 
 TEST(WndUtil, ClassWindowsAreMadeOnceEach) {
