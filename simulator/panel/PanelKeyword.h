@@ -2,14 +2,14 @@
 // the "$on_" event names and the event codes of the packets the panel sends back.
 #pragma once
 
+#include "framework/FxSystemUtil.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace kq {
-
-using COLORREF = std::uint32_t;
 
 // A number parameter that was not given.
 inline constexpr int NotGivenNumber = static_cast<int>(0x80000000u);

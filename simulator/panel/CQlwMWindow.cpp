@@ -1,0 +1,345 @@
+// The engine window: creation, timers, painting, touch and key input, popups and the link.
+#include "simulator/panel/CQlwMWindow.h"
+
+#include "framework/qt/FxQtText.h"
+#include "platform/CodePage.h"
+#include "simulator/panel/CQlwEngineOptions.h"
+#include "simulator/panel/CQlwSysMsgDlg.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QChildEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace kq {
+
+namespace {
+
+platform::Clock& systemClock() {
+    static platform::SystemClock clock;
+    return clock;
+}
+
+// Message boxes of the engine for a person at the screen.
+class QtMessageHost : public FxMessageHost {
+public:
+    void messageBox(const std::string& text) override {
+        QMessageBox::information(QApplication::activeWindow(), QString(), FxToQString(text));
+    }
+};
+
+// The fonts the display offers, for the demonstration's font page.
+std::vector<std::string> displayFontFaces() {
+    std::vector<std::string> faces;
+    for (const QString& family : QFontDatabase::families())
+        if (!family.startsWith('@'))
+            faces.push_back(FxFromQString(family));
+    return faces;
+}
+
+std::vector<std::string> demoSamplePictures() {
+    std::vector<std::string> paths;
+    for (const char* name : {"demo_sample1.bmp", "demo_sample2.bmp"}) {
+        const std::string path = GetFlashDiskPath() + "/" + name;
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+} // namespace
+
+CQlwMWindow::CQlwMWindow(QWidget* parent, platform::Clock* clock, FxMessageHost* messages)
+    : QWidget(parent), CQlwPanelEngine(clock ? *clock : systemClock()), messages_(messages) {
+    if (!messages_) {
+        ownMessages_ = std::make_unique<QtMessageHost>();
+        messages_ = ownMessages_.get();
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    installEventFilter(this);
+    UpdateSetCursor();
+    OnCreate(EngineOptionFileName());
+}
+
+CQlwMWindow::~CQlwMWindow() {
+    for (auto& [id, timer] : timers_)
+        timer->stop();
+    if (recvWnd)
+        recvWnd->ClosePort();
+    RemoveGRWidget();
+}
+
+void CQlwMWindow::armTimer(int id, int intervalMs, bool singleShot) {
+    QTimer*& timer = timers_[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    timer->setSingleShot(singleShot);
+    timer->start(intervalMs);
+}
+
+QTimer* CQlwMWindow::Timer(int id) const {
+    const auto it = timers_.find(id);
+    return it == timers_.end() ? nullptr : it->second;
+}
+
+void CQlwMWindow::OnCreate(const std::string& optionFile) {
+    const std::string message = ApplyEngineOptions(*this, optionFile);
+    if (!message.empty())
+        messages_->messageBox(message);
+    DemoScriptInputs demo;
+    demo.language = settings.language;
+    demo.fontFaces = displayFontFaces();
+    demo.samplePictures = demoSamplePictures();
+    InitCommandTable(demo);
+    armTimer(kTimerDrain, 1);
+    armTimer(kTimerDemo, 50);
+    armTimer(kTimerSliders, 130);
+    armTimer(kTimerDumpLabel, 500);
+    SetTimerOfSRInvalidate();
+    armTimer(kTimerSysMessage, 10);
+    if (!recvWnd) {
+        recvWnd = std::make_unique<CQlwRecvWnd>(this, *this);
+        recvWnd->SetDTREnable(false);
+    }
+}
+
+void CQlwMWindow::InitMWindow(int mode, QTextEdit* rx, QAbstractButton* check, const std::string& folder) {
+    rxView = rx;
+    virtualCheck = check;
+    storageFolder = folder;
+    initialized = 1;
+    if (mode != 1)
+        systemCursor = 1;
+    UpdateSetCursor();
+    update();
+}
+
+void CQlwMWindow::SetTimerOfSRInvalidate() {
+    armTimer(kTimerRefresh, std::max(drawInterval + 1, 20));
+}
+
+bool CQlwMWindow::UpdateSetCursor() {
+    if (systemCursor) {
+        unsetCursor();
+        return false;
+    }
+    setCursor(Qt::CrossCursor);
+    return true;
+}
+
+void CQlwMWindow::OnTimer(int id) {
+    switch (id) {
+    case kTimerDrain:
+        SHCMParseMBCSTimeOut(receiveRing, 1);
+        break;
+    case kTimerRepeatStart:
+        if (QTimer* t = Timer(kTimerRepeatStart))
+            t->stop();
+        if (autoRepeat.state == 1) {
+            OnTouch(0, lastTouch_.x(), lastTouch_.y());
+            OnTouch(1, lastTouch_.x(), lastTouch_.y());
+            OnTouch(0, lastTouch_.x(), lastTouch_.y());
+            autoRepeat.state = 2;
+            armTimer(kTimerRepeatStep, autoRepeat.interval);
+        }
+        break;
+    case kTimerRepeatStep:
+        if (autoRepeat.state == 2) {
+            OnTouch(1, lastTouch_.x(), lastTouch_.y());
+            OnTouch(0, lastTouch_.x(), lastTouch_.y());
+        }
+        break;
+    case kTimerRefresh:
+        if (!(dirtyRect == CQlwRect{kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect}) && screenDC) {
+            update(QRect(QPoint(dirtyRect.left, dirtyRect.top), QPoint(dirtyRect.right, dirtyRect.bottom)));
+            dirtyRect = {kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect};
+        }
+        break;
+    case kTimerSysMessage:
+        ShowPendingSysMessage();
+        break;
+    case kTimerDemo:
+        FeedDemo();
+        break;
+    case kTimerSliders:
+        EvenSTCSend();
+        if (fullScreen &&
+            (QApplication::queryKeyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) ==
+                (Qt::ControlModifier | Qt::AltModifier))
+            LeaveFullScreen();
+        break;
+    default:
+        // The dump label belongs to the engine files (issue 28).
+        break;
+    }
+}
+
+void CQlwMWindow::LeaveFullScreen() {
+    fullScreen = 0;
+    if (!hostWindow)
+        return;
+    setParent(hostWindow);
+    setWindowFlags(Qt::Widget);
+    show();
+    QApplication::postEvent(hostWindow, new QResizeEvent(hostWindow->size(), hostWindow->size()));
+    SIInitialize();
+    RemoveGRWidget();
+    hostWindow->update();
+}
+
+void CQlwMWindow::ShowPendingSysMessage() {
+    const std::optional<SysMessagePopup> popup = TakePendingSysMessage();
+    if (!popup)
+        return;
+    auto* dialog = new CQlwSysMsgDlg(this, popup->colour, popup->timeMs, popup->text);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const int w = dialog->width();
+    const int h = dialog->height();
+    dialog->move(width() / 2 + origin.x() - w / 2, height() / 2 + popup->row * h + origin.y() - h / 2);
+    dialog->show();
+}
+
+void CQlwMWindow::FirstErase() {
+    screenDC = std::make_unique<CFxMemDC>(width(), height(), nullptr);
+    SIInitialize();
+    // The information strip is never shown; what it leaves behind are these variables.
+    SetVariable(sysvar::kFwVer, "000");
+    SetVariable(sysvar::kScreenWidth, std::to_string(width()));
+    SetVariable(sysvar::kScreenHeight, std::to_string(height()));
+    backgroundReady = 1;
+}
+
+void CQlwMWindow::SIInitialize() {
+    if (!screenDC)
+        return;
+    const COLORREF back =
+        backgroundReady ? static_cast<COLORREF>(backColor) : CQlwCommandTable::GetIdleBackColor();
+    screenDC->dc().fillRect(0, 0, screenDC->GetWidth(), screenDC->GetHeight(), FxQColor(back));
+}
+
+void CQlwMWindow::paintEvent(QPaintEvent*) {
+    if (!screenDC)
+        FirstErase();
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), screenDC->bitmap());
+    if (!initialized) {
+        p.setPen(Qt::black);
+        p.drawText(QPoint(0, 50 + p.fontMetrics().ascent()), "Not Initialized");
+    }
+}
+
+void CQlwMWindow::LButtonDownProc(const QPoint& at) {
+    // Presses on a child control reach the control itself; what arrives here is the bare panel.
+    mouseDown = 1;
+    lastTouch_ = at;
+    OnTouch(1, at.x(), at.y());
+    if (autoRepeat.enable) {
+        autoRepeat.state = 1;
+        armTimer(kTimerRepeatStart, autoRepeat.delay, true);
+    }
+}
+
+void CQlwMWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        LButtonDownProc(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void CQlwMWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        LButtonDownProc(event->position().toPoint());
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void CQlwMWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && mouseDown) {
+        mouseDown = 0;
+        if (autoRepeat.state == 2) {
+            if (QTimer* t = Timer(kTimerRepeatStep))
+                t->stop();
+        } else {
+            if (QTimer* t = Timer(kTimerRepeatStart))
+                t->stop();
+            const QPoint at = event->position().toPoint();
+            OnTouch(0, at.x(), at.y());
+        }
+        autoRepeat.state = 0;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool CQlwMWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Characters typed on the panel or any of its widgets become key packets; the widgets still
+    // receive them.
+    if (event->type() == QEvent::KeyPress) {
+        const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
+        for (char c : text)
+            OnKeyChar(static_cast<unsigned char>(c));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CQlwMWindow::childEvent(QChildEvent* event) {
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    QWidget::childEvent(event);
+}
+
+void CQlwMWindow::NoteSliderMoved(QWidget* slider) {
+    movedSliders.insert(slider);
+    EvenSTCSend();
+}
+
+bool CQlwMWindow::ReadSlider(const void* handle, SliderReading& reading) const {
+    const CQlwWidgetEntry* entry = FindByControl(static_cast<const QWidget*>(handle));
+    const auto* slider = entry && entry->kind == kWidgetSlider
+                             ? qobject_cast<const QAbstractSlider*>(entry->control)
+                             : nullptr;
+    if (!slider)
+        return false;
+    reading.ctrlId = entry->ctrlId;
+    reading.position = slider->value();
+    reading.maximum = slider->maximum();
+    reading.vertical = slider->orientation() == Qt::Vertical;
+    return true;
+}
+
+bool CQlwMWindow::IsVirtualLink() const {
+    return virtualCheck && virtualCheck->isChecked() && rxView;
+}
+
+void CQlwMWindow::SendToSerial(const std::string& bytes) {
+    if (recvWnd)
+        recvWnd->Send(bytes);
+}
+
+void CQlwMWindow::AppendToRxView(const std::string& text, COLORREF colour) {
+    if (!rxView)
+        return;
+    QTextCursor cursor(rxView->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(FxQColor(colour));
+    QString shown = FxToQString(text);
+    shown.remove('\r');
+    cursor.insertText(shown, format);
+    if (QScrollBar* bar = rxView->verticalScrollBar())
+        bar->setValue(bar->maximum());
+}
+
+} // namespace kq

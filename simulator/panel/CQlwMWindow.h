@@ -1,0 +1,98 @@
+// CQlwMWindow: the simulated panel's window: its timers drain the receive ring through the
+// command pipeline, it paints the panel from its off-screen picture, turns touches and keys into
+// event packets, shows the system-message popups and links to a serial port or the host's view.
+#pragma once
+
+#include "framework/FxDeveloper.h"
+#include "framework/qt/CFxMemDC.h"
+#include "simulator/panel/CQlwGRWidget.h"
+#include "simulator/panel/CQlwPanelEngine.h"
+#include "simulator/panel/CQlwRecvWnd.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class QAbstractButton;
+class QTextEdit;
+class QTimer;
+
+namespace kq {
+
+class CQlwMWindow : public QWidget, public CQlwPanelEngine, public CQlwGRWidget {
+public:
+    // Timer ids; each is a QTimer of its own whose handler is OnTimer(id).
+    enum TimerId : int {
+        kTimerDrain = 1,
+        kTimerRepeatStart = 10,
+        kTimerRepeatStep = 11,
+        kTimerRefresh = 12,
+        kTimerSysMessage = 13,
+        kTimerDemo = 50,
+        kTimerSliders = 130,
+        kTimerDumpLabel = 613,
+    };
+
+    // The clock and the message host default to the system's; tests pass their own.
+    explicit CQlwMWindow(QWidget* parent = nullptr, platform::Clock* clock = nullptr,
+                         FxMessageHost* messages = nullptr);
+    ~CQlwMWindow() override;
+
+    // Creation: the option file, the command table and demo, the timers and the serial link.
+    // The constructor runs it; the option file is read from optionFile when one is given.
+    void OnCreate(const std::string& optionFile);
+    // The host's views and folder; mode 1 shows the engine's own cursor.
+    void InitMWindow(int mode, QTextEdit* rxView, QAbstractButton* virtualCheck,
+                     const std::string& storageFolder);
+    void OnTimer(int id);
+    void SetTimerOfSRInvalidate();
+    bool UpdateSetCursor();
+    // A slider widget was moved (its scroll notification).
+    void NoteSliderMoved(QWidget* slider);
+    static COLORREF InvertColor(COLORREF colour) { return (~colour) & 0xFFFFFF; }
+
+    // What the engine asks of its window.
+    bool IsVirtualLink() const override;
+    void SendToSerial(const std::string& bytes) override;
+    void AppendToRxView(const std::string& text, COLORREF colour) override;
+    int PanelWidth() const override { return width(); }
+    int PanelHeight() const override { return height(); }
+    bool WidgetExists(int ctrlId) const override { return FindById(ctrlId) != nullptr; }
+    bool ReadSlider(const void* handle, SliderReading& reading) const override;
+    void SIInitialize() override;
+    void RemoveWidgets() override { RemoveGRWidget(); }
+    void RepaintAll() override { update(); }
+
+    CFxMemDC* ScreenDC() const { return screenDC.get(); }
+    QTimer* Timer(int id) const;
+
+    QTextEdit* rxView = nullptr;
+    QAbstractButton* virtualCheck = nullptr;
+    QPointer<QWidget> hostWindow;
+    std::unique_ptr<CFxMemDC> screenDC;
+    std::unique_ptr<CQlwRecvWnd> recvWnd;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+
+private:
+    void FirstErase();
+    void LButtonDownProc(const QPoint& at);
+    void ShowPendingSysMessage();
+    void LeaveFullScreen();
+    void armTimer(int id, int intervalMs, bool singleShot = false);
+
+    FxMessageHost* messages_;
+    std::unique_ptr<FxMessageHost> ownMessages_;
+    std::map<int, QTimer*> timers_;
+    QPoint lastTouch_;
+};
+
+} // namespace kq

@@ -1,0 +1,35 @@
+// CQlwRecvWnd: the engine's serial link: a hidden serial control whose received bytes go through
+// the engine's receive path (levels, reset markers) into its ring.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace kq {
+
+class CMSComm;
+class CQlwPanelEngine;
+
+class CQlwRecvWnd {
+public:
+    CQlwRecvWnd(QWidget* parent, CQlwPanelEngine& engine);
+    ~CQlwRecvWnd();
+
+    // Opens port n (1 = the first) at the baud rate with "N,8,1"; true when it is open.
+    bool OpenPort(int port, int baud);
+    void ClosePort();
+    bool IsOpen() const;
+    int GetPortNumber() const;
+    void Send(const std::string& bytes);
+    void SetDTREnable(bool on);
+    CMSComm* Control() const { return comm_; }
+
+private:
+    void OnComm();
+    CQlwPanelEngine& engine_;
+    CMSComm* comm_; // a child of the engine window, deleted with it
+};
+
+} // namespace kq

@@ -1,0 +1,156 @@
+// The engine window headless: creation with its option file, the "Not Initialized" picture,
+// draining by timer 1, touches and keys as packets on the virtual link, and the notice popup.
+#include "simulator/panel/CQlwMWindow.h"
+#include "simulator/panel/CQlwSysMsgDlg.h"
+
+#include "platform/Clock.h"
+#include "testing/TempDir.h"
+#include "testing/qt/ScreenShot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace kq {
+namespace {
+
+// Pixels of the text's ink (antialiased, so not only pure black).
+int darkPixels(const QImage& image, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < 128)
+                ++n;
+    return n;
+}
+
+std::vector<CQlwSysMsgDlg*> popupsOf(QWidget& window) {
+    std::vector<CQlwSysMsgDlg*> out;
+    for (QObject* child : window.children())
+        if (auto* popup = dynamic_cast<CQlwSysMsgDlg*>(child))
+            out.push_back(popup);
+    return out;
+}
+
+class RecordingMessages : public FxMessageHost {
+public:
+    void messageBox(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+class EngineWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<CQlwMWindow>(nullptr, &clock, &messages);
+        window->resize(800, 480);
+        for (auto id : {CQlwMWindow::kTimerDrain, CQlwMWindow::kTimerDemo, CQlwMWindow::kTimerSysMessage})
+            window->Timer(id)->stop(); // the tests call the handlers themselves
+        rx.resize(400, 200);
+        check.setChecked(true);
+    }
+    testing::ScopedXdgHome home;
+    platform::FakeClock clock;
+    RecordingMessages messages;
+    std::unique_ptr<CQlwMWindow> window;
+    QTextEdit rx;
+    QCheckBox check;
+};
+
+TEST_F(EngineWindowTest, BeforeInitMWindowThePanelIsWhiteAndSaysNotInitialized) {
+    const QImage picture = testing::renderWidget(*window);
+    testing::saveScreen(picture, "panel_engine_not_initialized");
+    EXPECT_EQ(window->backgroundReady, 1);
+    EXPECT_EQ(window->variables["#sys_screen_width"], "800");
+    EXPECT_EQ(window->variables["#sys_screen_height"], "480");
+    EXPECT_GT(testing::countPixels(picture, Qt::white), 800 * 480 * 9 / 10);
+    EXPECT_GT(darkPixels(picture, QRect(0, 50, 200, 20)), 20);
+
+    window->InitMWindow(2, &rx, &check, "/card");
+    const QImage ready = testing::renderWidget(*window);
+    testing::saveScreen(ready, "panel_engine_ready");
+    EXPECT_EQ(darkPixels(ready, QRect(0, 50, 200, 20)), 0);
+    EXPECT_EQ(window->storageFolder, "/card");
+    EXPECT_EQ(window->systemCursor, 1);
+}
+
+TEST_F(EngineWindowTest, TimerOneDrainsTheRingThroughThePipeline) {
+    testing::renderWidget(*window);
+    int lines = 0;
+    window->SetExecutor(kCmdLine, [&lines](CQlwHCCommand&) {
+        ++lines;
+        return true;
+    });
+    window->receiveRing.AppendText("line 0,0,10,10;line 1,1,2,2;foo;");
+    window->OnTimer(CQlwMWindow::kTimerDrain);
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(window->receiveRing.GetCount(), 0);
+    EXPECT_EQ(window->pendingMessage.text, "Unknown command :   foo");
+}
+
+TEST_F(EngineWindowTest, TheNoticePopupShowsTheMessageInItsColourOverThePanel) {
+    window->show();
+    window->ShowSysMessage("Unknown command :   foo", kErrorNoticeMs, kErrorNoticeColor);
+    window->OnTimer(CQlwMWindow::kTimerSysMessage);
+    const auto popups = popupsOf(*window);
+    ASSERT_EQ(popups.size(), 1u);
+    CQlwSysMsgDlg* popup = popups.front();
+    EXPECT_EQ(popup->Text(), "Unknown command :   foo");
+    EXPECT_EQ(popup->DisplayTimeMs(), 2500);
+    const QImage picture = testing::renderWidget(*popup);
+    testing::saveScreen(picture, "panel_engine_notice");
+    EXPECT_GT(testing::countPixels(picture, QColor(0xFF, 0xD7, 0xD7)),
+              picture.width() * picture.height() / 2);
+    EXPECT_EQ(window->pendingMessage.text, "");
+    EXPECT_EQ(window->wholeRedraw, 1);
+}
+
+TEST_F(EngineWindowTest, TouchesAndKeysBecomePacketsOnTheVirtualLink) {
+    window->InitMWindow(2, &rx, &check, "/card");
+    window->show();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::keyClicks(window.get(), "A");
+    EXPECT_EQ(rx.toPlainText().toStdString(),
+              "02 38 34 31 31 32 43 30 43 38 03 : $on_touch (down : 300,200)\n"
+              "02 38 34 30 31 32 43 30 43 38 03 : $on_touch (up : 300,200)\n"
+              "02 38 35 41 2A 2A 2A 2A 2A 2A 03 : $on_key_press (ascii code=&H41)\n");
+    EXPECT_EQ(window->variables["#sys_touch_x"], "300");
+    testing::saveScreen(rx, "panel_engine_virtual_link");
+
+    check.setChecked(false); // the serial line now, with no port open: nothing is shown
+    QTest::keyClick(window.get(), Qt::Key_B);
+    EXPECT_EQ(rx.toPlainText().count('\n'), 3);
+}
+
+TEST_F(EngineWindowTest, AnOverflowLevelAboveTheLimitIsClampedWithAMessage) {
+    kq::testing::TempDir dir;
+    dir.write("brandel_option.ini", "[buffer]\r\noverflow_bytes=2000000\r\nwarning_bytes=10\r\n");
+    window->OnCreate((dir / "brandel_option.ini").string());
+    EXPECT_EQ(window->overflowBytes, 1048576);
+    EXPECT_EQ(window->warningBytes, 10);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], "BufferOverflowBytes cannot be more than 1048576 bytes");
+}
+
+TEST_F(EngineWindowTest, TheEngineResetClearsThePictureWidgetsAndParser) {
+    testing::renderWidget(*window);
+    window->AddWidgetEntry({9, kWidgetStatic, -1, -1, new QWidget(window.get())});
+    EXPECT_TRUE(window->WidgetExists(9));
+    window->backColor = 0x0000FF;
+    window->SIInitialize();
+    window->receiveRing.AppendText("box 1,");
+    window->ResetEngine();
+    EXPECT_FALSE(window->WidgetExists(9));
+    EXPECT_EQ(window->receiveRing.GetCount(), 0);
+    EXPECT_EQ(window->screenDC->bitmap().pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST(EngineWindowColours, InvertColorKeepsTheLow24Bits) {
+    EXPECT_EQ(CQlwMWindow::InvertColor(0xFF123456), 0xEDCBA9u);
+}
+
+} // namespace
+} // namespace kq
