@@ -566,7 +566,7 @@ void CFxButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         // Qt has already moved the focus on to the next control in tab order when this one had it.
         EndHover();
-    } else if (event->type() == QEvent::PaletteChange) {
+    } else if (event->type() == QEvent::ApplicationPaletteChange) {
         m_snapshot = QImage();
         ResetColorsToSystem(true);
     }

@@ -194,6 +194,25 @@ TEST(FxButton, SettersAndDerivedIcons) {
     EXPECT_EQ(b.toolTip(), "Start monitoring");
 }
 
+TEST(FxButton, TransparentButtonsShowTheParentAsItWasWhenFirstDrawn) {
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, QColor(10, 120, 200));
+    host.setPalette(pal);
+    auto* button = new CFxButton("", kBsPushButton, &host);
+    button->setGeometry(10, 10, 60, 30);
+    host.resize(100, 60);
+    button->UseTransparentBackground(true);
+    EXPECT_EQ(px(renderWidget(*button), 30, 15), qRgb(10, 120, 200) & 0xFFFFFFu);
+    pal.setColor(QPalette::Window, QColor(200, 0, 0));
+    host.setPalette(pal);
+    button->update();
+    EXPECT_EQ(px(renderWidget(*button), 30, 15), qRgb(10, 120, 200) & 0xFFFFFFu);
+    button->UseTransparentBackground(true); // takes a new snapshot
+    EXPECT_EQ(px(renderWidget(*button), 30, 15), qRgb(200, 0, 0) & 0xFFFFFFu);
+}
+
 TEST(FxButton, Screens) {
     for (const auto& [name, captions] :
          {std::pair<QString, QStringList>{"fx_button", {"Start", "Stop", "Options", "Lane 1"}},

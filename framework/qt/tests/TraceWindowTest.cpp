@@ -2,6 +2,7 @@
 // client with the developer switch off and on.
 #include "framework/qt/CFxTraceWnd.h"
 
+#include "framework/FxPorts.h"
 #include "framework/FxTraceClient.h"
 #include "framework/qt/CFxWndUtil.h"
 #include "testing/TempDir.h"
@@ -207,6 +208,17 @@ TEST(TraceClient, OffByDefaultAndOnWithTheSwitch) {
     client.FxTraceSend("ready", true);
     EXPECT_EQ(windows.found->sent, (std::vector<std::string>{"xta1:", "xta1t:ready"}));
     EXPECT_EQ(windows.creates, 0);
+
+    // The port search reports its duration as one plain line.
+    class NoPorts : public FxPortProbe {
+    public:
+        bool exists(int) override { return false; }
+    } probe;
+    StringArray ports;
+    FxGetAllAvailablePorts(ports, "COM", probe,
+                           [&](const std::string& line) { client.FxTraceSend(line.c_str(), false); });
+    ASSERT_EQ(windows.found->sent.size(), 3u);
+    EXPECT_EQ(windows.found->sent[2].rfind("xta1:GetAllAvailablePorts took ", 0), 0u);
 
     RecordingWindows none;
     FxTraceClient failing(&on, &boxes, &none);

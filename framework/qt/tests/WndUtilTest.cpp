@@ -85,6 +85,26 @@ TEST(WndUtil, ClassWindowsAreMadeOnceEach) {
     EXPECT_EQ(one.size(), QSize(120, 80));
 }
 
+class ResizeCounter : public QWidget {
+public:
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent*) override { ++resizes; }
+};
+
+TEST(WndUtil, ForceResizeLaysTheWindowOutTwice) {
+    ResizeCounter w;
+    w.resize(120, 90);
+    w.show();
+    QApplication::processEvents();
+    w.resizes = 0;
+    CFxWndUtil::ForceResize(&w);
+    EXPECT_EQ(w.resizes, 2);
+    EXPECT_EQ(w.size(), QSize(120, 90));
+    CFxWndUtil::ForceResize(nullptr);
+}
+
 TEST(WndUtil, InvalidateChildrenFollowsTheClassFilter) {
     QWidget host;
     host.resize(200, 100);
