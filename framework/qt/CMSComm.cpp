@@ -53,8 +53,8 @@ void CMSComm::SetPortNumber(short n) {
 
 void CMSComm::SetPortOpened(bool open) {
     if (!open) {
-        m_notifier->stop();
         m_port->close();
+        rearm();
         return;
     }
     if (m_port->isOpen())
@@ -108,6 +108,12 @@ FxVariant CMSComm::ReadData() {
 }
 
 void CMSComm::rearm() {
+    // The notifier may be the very caller (a host changing the port in its comm event): it is
+    // replaced once its signal has returned.
+    if (m_inHandler) {
+        QTimer::singleShot(0, this, [this] { rearm(); });
+        return;
+    }
     if (m_port->isOpen() && m_threshold > 0)
         m_notifier->start();
     else
@@ -115,17 +121,28 @@ void CMSComm::rearm() {
 }
 
 void CMSComm::onReceive() {
+    if (m_paused || m_inHandler)
+        return;
     const int waiting = m_port->inBufferCount();
     if (waiting >= m_threshold && m_threshold > 0) {
         m_eventCode = kComEvReceive;
+        m_inHandler = true;
         if (m_onComm)
             m_onComm();
+        m_inHandler = false;
     }
     // Bytes left waiting (below the threshold, or a host that did not read) would wake the notifier
     // at once again: look again a little later instead.
     if (m_port->isOpen() && m_port->inBufferCount() >= (waiting > 0 ? waiting : 1)) {
-        m_notifier->stop();
-        QTimer::singleShot(20, this, [this] { rearm(); });
+        m_paused = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_paused)
+                m_notifier->stop();
+        });
+        QTimer::singleShot(20, this, [this] {
+            m_paused = false;
+            rearm();
+        });
     }
 }
 

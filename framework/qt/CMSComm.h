@@ -74,6 +74,8 @@ private:
     short m_threshold = 0;
     long m_inputMode = kComInputModeText;
     short m_eventCode = 0;
+    bool m_inHandler = false;
+    bool m_paused = false;
 };
 
 } // namespace kq

@@ -81,6 +81,32 @@ TEST(MSComm, OpensSendsAndRaisesTheReceiveEvent) {
     EXPECT_EQ(text, "OK\r");
 }
 
+TEST(MSComm, TheThresholdCountsBytesAndAHostMayCloseInItsEvent) {
+    Line line;
+    line.open();
+    line.comm.SetReceiveThreshold(4);
+    int events = 0;
+    line.comm.SetOnComm([&] {
+        ++events;
+        EXPECT_EQ(line.comm.ReadData().bytes.size(), 4u);
+        line.comm.SetPortOpened(false);
+    });
+    line.pty.writeMaster("ab");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(events, 0);
+    line.pty.writeMaster("cd");
+    ASSERT_TRUE(waitFor([&] { return events == 1; }));
+    EXPECT_FALSE(line.comm.IsPortOpened());
+    line.pty.writeMaster("ef");
+    t.restart();
+    while (t.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(events, 1);
+}
+
 TEST(MSComm, RefusalsAreRaisedForTheHostToCatch) {
     Line line;
     EXPECT_THROW(line.comm.SendData(FxVariant::FromText("x")), CMSCommError);
