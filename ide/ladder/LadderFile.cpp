@@ -318,8 +318,8 @@ bool LadderFile::SaveProject(const std::filesystem::path& projectPath) {
     }
     std::string basic = projectPath.string();
     basic = basic.substr(0, basic.size() >= 4 ? basic.size() - 4 : 0) + "." + product_.FilePrefix + "b";
-    if (saveBasicText) {
-        saveBasicText(basic);
+    if (saveBasicText && !saveBasicText(basic)) {
+        return false;
     }
     if (projectSaved) {
         projectSaved();

@@ -32,8 +32,10 @@ public:
     LadderFile(LadderGrid& grid, LadderViewState& view, LadderCompile& compile, LadderTarget& target,
                LadderOptions& options, LadderHost& host, const ProductTexts& product);
 
-    // The shell saves the BASIC text through the editor control and marks the project saved.
-    std::function<void(const std::filesystem::path& basicPath)> saveBasicText;
+    // The shell saves the BASIC text through the editor control and marks the project saved. A
+    // BASIC text that could not be written has been reported by the shell (false): the project
+    // then stays unsaved.
+    std::function<bool(const std::filesystem::path& basicPath)> saveBasicText;
     std::function<void()> projectSaved;
 
     bool ReadLadderFile(const std::filesystem::path& path);

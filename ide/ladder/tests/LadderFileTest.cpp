@@ -80,7 +80,10 @@ TEST_F(LadderFileTest, ALadderSavedBeforeAnyBuildKeepsTheStartingModel) {
 TEST_F(LadderFileTest, SaveWritesBothFilesOfTheProject) {
     std::filesystem::path basic;
     int saved = 0;
-    file.saveBasicText = [&](const std::filesystem::path& p) { basic = p; };
+    file.saveBasicText = [&](const std::filesystem::path& p) {
+        basic = p;
+        return true;
+    };
     file.projectSaved = [&] { ++saved; };
     b.draw("|P0| - (M0)\n[END]", 1);
     ASSERT_TRUE(file.SaveProject(path));
@@ -90,6 +93,15 @@ TEST_F(LadderFileTest, SaveWritesBothFilesOfTheProject) {
     EXPECT_EQ(bytes.substr(0, 8), "VRLD3000");
     // Empty row 0, row 1 (contact, wire, coil, 13 empty cells), the END record of row 2, the trailer.
     EXPECT_EQ(bytes.size(), 8 + 16 * 7 + (7 + 2) + 7 + (7 + 2) + 13 * 7 + (7 + 3) + 13);
+}
+
+TEST_F(LadderFileTest, BasicTextThatCannotBeSavedLeavesTheProjectUnsaved) {
+    int saved = 0;
+    file.saveBasicText = [](const std::filesystem::path&) { return false; };
+    file.projectSaved = [&] { ++saved; };
+    b.draw("|P0| - (M0)\n[END]", 1);
+    EXPECT_FALSE(file.SaveProject(path));
+    EXPECT_EQ(saved, 0);
 }
 
 TEST_F(LadderFileTest, EmptyLadderIsTheSingleX) {

@@ -1,0 +1,61 @@
+// The program-wide records and the wiring between them.
+#include "ide/shell/IdeRecords.h"
+
+#include "platform/Folders.h"
+
+namespace kq::shell {
+
+IdeRecords::IdeRecords(CompilerHost& compilerHost, ladder::LadderHost& ladderHost, link::RoadHost& roadHost,
+                       const std::string& settingsFile)
+    : settings(settingsFile), compiler(&compilerHost, platform::buildDir()),
+      ladderCompile(grid, view, usage, compiler.target, aliases, ladderHost, ladderProduct,
+                    platform::buildDir()),
+      ladderFile(grid, view, ladderCompile, compiler.target, options, ladderHost, ladderProduct),
+      linkCtx{port,
+              roadHost,
+              clock,
+              pump,
+              linkState,
+              compiler.target,
+              link::ProductTexts{},
+              link::LinkTimings{},
+              platform::resourceDir(),
+              true},
+      road{compiler,
+           ladderCompile,
+           ladderFile,
+           ladderHost,
+           linkCtx,
+           roadHost,
+           project,
+           settings,
+           platform::buildDir(),
+           platform::executableDir(),
+           std::chrono::milliseconds(120000),
+           platform::resourceDir(),
+           &port},
+      devices(linkCtx, rs232, link::ImageRef{compiler.image.bytes, compiler.image.size}),
+      utilities(linkCtx, rs232, link::ImageRef{compiler.image.bytes, compiler.image.size}) {
+    profile.SettingsFile = settingsFile;
+    setLanguage(0);
+}
+
+void IdeRecords::setLanguage(std::int16_t flag) {
+    profile.LanguageFlag = flag;
+    const bool korean = flag != 0;
+    compiler.korean = korean;
+    compiler.productTitle = profile.Title;
+    ladderProduct.LanguageFlag = flag;
+    ladderProduct.Title = profile.Title;
+    ladderProduct.FilePrefix = profile.FilePrefix;
+    linkCtx.profile.korean = korean;
+    linkCtx.profile.title = profile.Title;
+    linkCtx.profile.shortName = profile.ShortName;
+}
+
+void IdeRecords::selectPortDevice() {
+    if (!port.isOpen())
+        port.setDevicePath(platform::serialDevicePath(linkState.PortNum, settings.file()));
+}
+
+} // namespace kq::shell

@@ -1,0 +1,53 @@
+// The File menu's project commands: New, Open, the recent entries, Save, Save As and Import
+// LADDER; the open driver; the close question; and the project the start-up opens.
+#pragma once
+
+#include "ide/shell/IdeRecords.h"
+#include "ide/shell/ShellHost.h"
+
+#include <string>
+
+namespace kq::shell {
+
+class ProjectCommands {
+public:
+    // Takes over the ladder file's save callbacks: the BASIC text goes through the editor.
+    ProjectCommands(IdeRecords& records, ShellHost& host, ladder::LadderHost& board);
+
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuLastOpen_Click(int index);
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+    void mnuImport_Click();
+
+    // Loads the project at the project path. False when its ladder file could not be read: the
+    // grid, the target and the options are then as they were before.
+    bool doOpen();
+
+    // The close question; true when the window may close.
+    bool QueryUnload();
+
+    // The start-up's project: the command-line argument, else the most recent file.
+    void openAtStartup(const std::string& argument, bool hasArgument);
+
+    // Filters of the file dialogs.
+    std::string projectFilter() const;
+    static std::string importFilter();
+
+private:
+    link::MsgResult askSaveChanges();
+    bool askToSave();
+    bool openProject(const std::string& path, bool lowerCaseCaption);
+    void showOpened(const std::string& path, bool lowerCaseCaption);
+    void markSaved();
+    void message(const std::string& english, const std::string& korean, const std::string& titleSuffix);
+    bool saveBasicText(const std::string& path);
+    bool monitorRefuses();
+
+    IdeRecords& r_;
+    ShellHost& host_;
+    ladder::LadderHost& board_;
+};
+
+} // namespace kq::shell

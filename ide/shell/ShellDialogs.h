@@ -1,0 +1,50 @@
+// The modal boxes and file dialogs of the main window. The window asks them through this
+// interface so that tests answer them; QtShellDialogs shows the real ones.
+#pragma once
+
+#include "ide/link/LinkHost.h"
+
+#include <optional>
+#include <string>
+
+class QDialog;
+class QString;
+class QWidget;
+
+namespace kq::shell {
+
+class ShellDialogs {
+public:
+    virtual ~ShellDialogs() = default;
+    // Texts are UTF-8.
+    virtual link::MsgResult message(const std::string& text, const std::string& title, link::MsgIcon icon,
+                                    link::MsgButtons buttons) = 0;
+    virtual link::MsgResult askYesNoCancel(const std::string& text, const std::string& title) = 0;
+    // `filter` is "caption|pattern|caption|pattern"; the result is the chosen file's path.
+    virtual std::optional<std::string> openFile(const std::string& filter, const std::string& fileName) = 0;
+    virtual std::optional<std::string> saveFile(const std::string& filter, const std::string& fileName) = 0;
+    // The printer dialog of the File menu's Printer Setup.
+    virtual void printerSetup() = 0;
+    // Shows a window of the IDE modally.
+    virtual void runModal(QDialog& dialog) = 0;
+};
+
+// "caption|pattern|..." as a Qt file-dialog filter: "caption (pattern);;...".
+QString qtFileFilter(const std::string& filter);
+
+class QtShellDialogs : public ShellDialogs {
+public:
+    explicit QtShellDialogs(QWidget* owner) : owner_(owner) {}
+    link::MsgResult message(const std::string& text, const std::string& title, link::MsgIcon icon,
+                            link::MsgButtons buttons) override;
+    link::MsgResult askYesNoCancel(const std::string& text, const std::string& title) override;
+    std::optional<std::string> openFile(const std::string& filter, const std::string& fileName) override;
+    std::optional<std::string> saveFile(const std::string& filter, const std::string& fileName) override;
+    void printerSetup() override;
+    void runModal(QDialog& dialog) override;
+
+private:
+    QWidget* owner_;
+};
+
+} // namespace kq::shell

@@ -1,0 +1,174 @@
+// The main window's commands: the toolbar, the BASIC view's menus and editor events, the goto
+// boxes, the device commands and the windows that the menus open.
+#include "ide/shell/frmMain.h"
+
+#include "editor/preprocessor/PreprocessMessage.h"
+#include "ide/shell/PortList.h"
+#include "ide/shell/ShellOpen.h"
+#include "ide/shell/frmAbout.h"
+#include "ide/shell/frmOption.h"
+#include "ide/shell/frmPortSetup.h"
+#include "ide/shell/frmUpgrade.h"
+#include "platform/CodePage.h"
+#include "platform/Folders.h"
+#include "platform/Profile.h"
+
+#include <QComboBox>
+#include <QTabBar>
+
+namespace kq::shell {
+
+namespace {
+
+// The on-line BASIC reference; the [Help] section of the settings may name other pages.
+constexpr const char* kReferenceEnglish = "https://keldar.example/basic/reference/en/";
+constexpr const char* kReferenceKorean = "https://keldar.example/basic/reference/ko/";
+
+} // namespace
+
+void frmMain::txtEditor_ChangeLine() {
+    setStatusPanel(3, "Line : " + std::to_string(editor_->GetCurrentLine() + 1));
+}
+
+void frmMain::txtEditor_ChangeText() {
+    records_->project.Saved = false;
+    records_->project.BasicChanged = true;
+    setStatusPanel(4, "Modified");
+}
+
+void frmMain::txtEditor_PressRKey() {
+    downloadAndRun();
+}
+
+void frmMain::cboGoto_Click(GotoKind box) {
+    const std::string wanted =
+        platform::upperAnsi(platform::fromUtf8(gotoBox(box)->currentText().toStdString()));
+    const GotoList& list = records_->compiler.gotos[box];
+    for (int i = 0; i < kGotoListSize; ++i)
+        if (list[i].name == wanted)
+            editor_->GotoLine(list[i].line);
+}
+
+void frmMain::tbrMain_ButtonClick(int index) {
+    const bool basic =
+        QString(tabMain->tabText(tabMain->currentIndex())).trimmed().startsWith(QStringLiteral("BAS"));
+    switch (index) {
+    case 2:
+        commands_->mnuNew_Click();
+        break;
+    case 3:
+        commands_->mnuOpen_Click();
+        break;
+    case 4:
+        commands_->mnuSave_Click();
+        break;
+    // The ladder's print, block commands and search come with the ladder editor.
+    case 6:
+        if (basic)
+            editor_->PrintText();
+        break;
+    case 8:
+        if (basic)
+            editor_->Cut();
+        break;
+    case 9:
+        if (basic)
+            editor_->Copy();
+        break;
+    case 10:
+        if (basic)
+            editor_->Paste();
+        break;
+    case 12:
+        if (basic)
+            editor_->Find();
+        break;
+    case 14:
+        downloadAndRun();
+        break;
+    case 15:
+        onPort(&link::DeviceCommands::mnuReset_Click);
+        break;
+    case 16:
+        mnuMonitor_Click();
+        break;
+    case 18:
+        mnuBasicDebugTerminal_Click();
+        break;
+    case 20:
+        mnuWatchwindow_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::onPort(void (link::DeviceCommands::*command)()) {
+    records_->selectPortDevice();
+    (records_->devices.*command)();
+}
+
+void frmMain::onUtility(void (link::UtilityDownloads::*command)()) {
+    records_->selectPortDevice();
+    (records_->utilities.*command)();
+}
+
+void frmMain::mnuDevice_Click(const std::string& model) {
+    editor_->SetDevice(model);
+}
+
+void frmMain::mnuEditorEnvironment_Click() {
+    editor_->Preference();
+    editor_->SavePreference();
+}
+
+void frmMain::mnuPrinterSetup_Click() {
+    dialogs_->printerSetup();
+}
+
+void frmMain::mnuRef_Click() {
+    const bool korean = records_->profile.korean();
+    const std::string page = platform::getPrivateProfileString(
+        "Help", korean ? "BasicReferenceKorean" : "BasicReferenceEnglish",
+        korean ? kReferenceKorean : kReferenceEnglish, 300, records_->settings.file());
+    FileManage::ShellOpen(page, 10, {}, {}, "open");
+}
+
+void frmMain::mnuLadderSetup_Click() {
+    OptionTargets targets;
+    targets.redrawBoard = [this] { redrawLadder(); };
+    targets.setMonitorInterval = [this](int ms) { setMonitorInterval(ms); };
+    targets.applyColorScheme = [this](int color) { applyBoardScheme(color); };
+    auto* form = new frmOption(*records_, *dialogs_, std::move(targets), this);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
+
+void frmMain::mnuPCInterfaceSetup_Click() {
+    const std::string settingsFile = records_->settings.file();
+    auto* form = new frmPortSetup(
+        *records_, *dialogs_, [settingsFile] { return availablePorts(settingsFile); }, this);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+}
+
+void frmMain::mnuUpgradeHistory_Click() {
+    frmUpgrade form(platform::resourceDir(), edt::UserLanguageIsKorean(), records_->profile.Title, *dialogs_,
+                    this);
+    dialogs_->runModal(form);
+}
+
+void frmMain::mnuAboutKeldarStudio_Click() {
+    frmAbout form(records_->profile.Title, this);
+    dialogs_->runModal(form);
+}
+
+// Windows of later work: their menu items and buttons stay disabled until these open them.
+void frmMain::mnuPrintLadder_Click() {}
+void frmMain::mnuViewrelayusage_Click() {}
+void frmMain::mnuMonitor_Click() {}
+void frmMain::mnuWatchwindow_Click() {}
+void frmMain::mnuBasicDebugTerminal_Click() {}
+void frmMain::mnuSetupPLC_Click() {}
+
+} // namespace kq::shell

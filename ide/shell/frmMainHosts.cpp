@@ -1,0 +1,233 @@
+// The main window as the host of the modules: what the compiler, the ladder side, the build road
+// and the project commands show and ask.
+#include "ide/shell/frmMain.h"
+
+#include "platform/CodePage.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTimer>
+
+namespace kq::shell {
+
+std::string frmMain::fromAnsi(const std::string& text) const {
+    // Korean texts of the modules are kept in code page 949 whatever the locale's code page.
+    return records_->profile.korean() ? platform::toUtf8(949, text) : platform::toUtf8(text);
+}
+
+link::MsgResult frmMain::messageBox(const std::string& text, const std::string& title, link::MsgIcon icon,
+                                    link::MsgButtons buttons) {
+    return dialogs_->message(text, title, icon, buttons);
+}
+
+void frmMain::messageBox(const std::string& text, const std::string& title) {
+    dialogs_->message(fromAnsi(text), fromAnsi(title), link::MsgIcon::Information, link::MsgButtons::Ok);
+}
+
+void frmMain::messageBox(const std::string& text, const std::string& title, ladder::MessageIcon icon) {
+    dialogs_->message(fromAnsi(text), fromAnsi(title),
+                      icon == ladder::MessageIcon::Information ? link::MsgIcon::Information
+                                                               : link::MsgIcon::None,
+                      link::MsgButtons::Ok);
+}
+
+link::MsgResult frmMain::askYesNoCancel(const std::string& text, const std::string& title) {
+    return dialogs_->askYesNoCancel(text, title);
+}
+
+void frmMain::setStatusPanel(int n, const std::string& text) {
+    if (n >= 1 && n <= 5)
+        panel(n)->setText(QString::fromStdString(text));
+}
+
+void frmMain::progress(int value, int max) {
+    gagStatus->setMaximum(std::max(1, max));
+    gagStatus->setValue(std::clamp(value, 0, std::max(1, max)));
+}
+
+void frmMain::stopMonitoring() {
+    // The ladder monitor comes with the monitoring windows; until then nothing holds the port
+    // for it, and stopping means the flag and the poll timer.
+    tmrMon->stop();
+    records_->linkState.monitoring = false;
+}
+
+void frmMain::closeDebugTerminal() {
+    // The debug terminal comes with the terminal control; it never holds the port before.
+    records_->linkState.debugTerminalHoldsPort = false;
+}
+
+void frmMain::showDebugTerminal() {
+    // frmDebug comes with the terminal control: a program that uses DEBUG has nothing to show yet.
+}
+
+void frmMain::downloadAndRun() {
+    records_->downloadAndRun.mnuRun_Click();
+}
+
+void frmMain::setRunEnabled(bool on) {
+    toolbarButton(14)->setEnabled(on);
+    menuItem("mnuRun")->setEnabled(on);
+}
+
+void frmMain::mnuSave_Click() {
+    commands_->mnuSave_Click();
+}
+
+std::optional<std::string> frmMain::saveObjectDialog(const std::string& fileName, const std::string& filter) {
+    return dialogs_->saveFile(filter, fileName);
+}
+
+std::optional<std::string> frmMain::openObjectDialog(const std::string& filter) {
+    return dialogs_->openFile(filter, {});
+}
+
+std::optional<std::string> frmMain::projectDialog(ProjectDialog kind, const std::string& filter) {
+    return kind == ProjectDialog::SaveAs ? dialogs_->saveFile(filter, {}) : dialogs_->openFile(filter, {});
+}
+
+void frmMain::focusEditor() {
+    editor_->SetTextFocus();
+}
+
+void frmMain::refreshEditor() {
+    editor_->RefreshScreen();
+}
+
+void frmMain::setCaption(const std::string& caption) {
+    setWindowTitle(QFile::decodeName(caption.c_str()));
+}
+
+void frmMain::resetGotoBoxes() {
+    records_->compiler.ShowGotoLists = false;
+    const TwipRect board{picBoard->x() * kTwipsPerPixel, 0, picBoard->width() * kTwipsPerPixel,
+                         picBoard->height() * kTwipsPerPixel};
+    if (picBoard->isHidden() && txtTemp->isHidden())
+        placeEditor(editorPlace(board, false));
+    clearGotoBox(GotoKind::Function, "Function");
+    clearGotoBox(GotoKind::Sub, "Sub");
+    clearGotoBox(GotoKind::Label, "Label");
+    showGotoBoxesNow(false);
+}
+
+void frmMain::selectBasicTab() {
+    if (tabMain->currentIndex() == 0)
+        tabMain_Click();
+    else
+        tabMain->setCurrentIndex(0);
+}
+
+void frmMain::recentFilesChanged() {
+    for (int k = 1; k <= 4; ++k) {
+        QAction* entry = menuItem("mnuLastOpen" + std::to_string(k));
+        QString caption = QFile::decodeName(records_->recent.caption(k).c_str());
+        entry->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        if (records_->recent.visible(k))
+            entry->setVisible(true);
+    }
+}
+
+// The board's editing state (undo ring, bookmarks) comes with the ladder editor; the empty board
+// only repaints.
+void frmMain::clearBoardAndRails() {
+    picBoard->redraw();
+}
+void frmMain::clearLadderUndo() {}
+void frmMain::clearBookmarks() {}
+
+void frmMain::focusBoard() {
+    picBoard->setFocus();
+}
+
+// --- the compiler's host
+
+void frmMain::gotoLine(int line) {
+    editor_->GotoLine(line);
+}
+
+void frmMain::setUserWordList(const std::string& word) {
+    editor_->SetUserWordList(word);
+}
+
+std::string frmMain::preprocess(const std::string& outputPath, const std::string& sysLibPath) {
+    return editor_->Preprocess(outputPath, sysLibPath);
+}
+
+void frmMain::moveEditor(int left, int top, int width, int height) {
+    placeEditor({left, top, width, height});
+}
+
+void frmMain::clearGotoBox(GotoKind box, const std::string& caption) {
+    QComboBox* combo = gotoBox(box);
+    combo->clear();
+    combo->setEditText(QString::fromStdString(caption));
+}
+
+void frmMain::addGotoBoxItem(GotoKind box, const std::string& spelling) {
+    QComboBox* combo = gotoBox(box);
+    const QString text = combo->currentText();
+    combo->addItem(QString::fromStdString(fromAnsi(spelling)));
+    combo->setEditText(text);
+}
+
+void frmMain::showGotoBoxes() {
+    if (tabMain->currentIndex() == 0)
+        showGotoBoxesNow(true);
+}
+
+int frmMain::selectedTab() {
+    return tabMain->currentIndex() + 1;
+}
+
+int frmMain::ladderCellUnit() {
+    return records_->view.Unit;
+}
+
+void frmMain::boardRect(int& left, int& width, int& height) {
+    left = picBoard->x() * kTwipsPerPixel;
+    width = picBoard->width() * kTwipsPerPixel;
+    height = picBoard->height() * kTwipsPerPixel;
+}
+
+// --- the ladder side's host
+
+void frmMain::selectLadderTab() {
+    tabMain->setCurrentIndex(1);
+}
+
+void frmMain::setScrollMax(int row) {
+    picBoard->vsbMain->setMaximum(row);
+}
+
+void frmMain::setScrollValue(int topRow) {
+    picBoard->vsbMain->setValue(topRow);
+}
+
+void frmMain::redrawLadder() {
+    picBoard->redraw();
+}
+
+void frmMain::printErrorMark(int x, int y) {
+    picBoard->addErrorMark(x, y);
+}
+
+void frmMain::drawCursor() {
+    picBoard->update();
+}
+
+void frmMain::setMnemonicText(const std::string& ansiText) {
+    txtTemp->setPlainText(QString::fromStdString(platform::toUtf8(ansiText)));
+}
+
+void frmMain::rebuildRamMap() {
+    // The monitor's RAM map comes with the monitoring windows.
+}
+
+} // namespace kq::shell

@@ -1,0 +1,161 @@
+// The main window's start-up, close and Exit, and the language switch.
+#include "ide/shell/frmMain.h"
+
+#include "editor/preprocessor/PreprocessMessage.h"
+#include "ide/shell/StartupTables.h"
+#include "platform/Folders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <exception>
+
+namespace kq::shell {
+
+namespace {
+
+// From the profile on, a step that fails is skipped and the start-up goes on with the next.
+template <typename Step> void guarded(Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
+    IdeRecords& r = *records_;
+    menuItem("mnuDeviceQxp43a")->setVisible(false);
+    r.view.ColumnMode = 1;
+    r.compiler.target.NotYetDownloaded = true;
+    // mnuForceIO is never on the menu bar; its forced-I/O table belongs to the monitor.
+    clearBookmarks();
+    r.view.Spacing = 7;
+    r.linkState.firstUse = true;
+    r.project.BasicChanged = true;
+    // The ladder toolbar's monitoring buttons and its undo ring come with the ladder editor.
+    r.compiler.target.Qxp43aExpected = false;
+
+    guarded([&] {
+        r.profile = ProductProfile{};
+        r.profile.SettingsFile = r.settings.file();
+    });
+    guarded([&] {
+        editor_->SetIconLink("KQL", "KELDAR FILE", (platform::executableDir() / "KeldarStudio").string());
+    });
+    guarded([&] { r.compiler.resetAtIdeStart(); });
+    guarded([&] { resetGotoBoxes(); });
+    guarded([&] { editor_->LoadPreference(); });
+    guarded([&] {
+        for (const char* list : kKeywordLists)
+            editor_->SetKeywordList(list);
+    });
+    r.linkState.debugTerminalHoldsPort = false;
+    guarded([&] {
+        const ScreenSettings screen = r.settings.readScreen();
+        move(screen.left / kTwipsPerPixel, screen.top / kTwipsPerPixel);
+        resize(screen.width / kTwipsPerPixel, screen.height / kTwipsPerPixel);
+        LayoutControls();
+    });
+    guarded([&] { applyStartupSettings(); });
+    guarded([&] {
+        setLanguage(edt::UserLanguageIsKorean() ? -1 : 0);
+        if (!r.profile.korean()) {
+            menuItem("mnuDeviceQxp43a")->setVisible(false);
+            menuItem("mnuRef")->setVisible(false);
+        }
+    });
+    guarded([&] { applyLanguageTexts(); });
+    r.linkState.monitoring = false;
+    guarded([&] {
+        ladder::ComputeCellMetrics(r.view, width() * kTwipsPerPixel);
+        ladder::placeCursor(r.view, 1, 0);
+        r.view.TopRow = 0;
+        r.view.EndRow = 1;
+    });
+    r.options = ladder::kDefaultLadderOptions;
+    guarded([&] {
+        r.recent.load();
+        recentFilesChanged();
+    });
+    guarded([&] { commands_->openAtStartup(argument, hasArgument); });
+    guarded([&] { applyLanguageTexts(); });
+}
+
+void frmMain::applyStartupSettings() {
+    IdeRecords& r = *records_;
+    r.setup = r.settings.readSetup();
+    r.linkState.PortNum = static_cast<std::int16_t>(r.setup.portNum);
+    r.view.Csai = static_cast<std::int16_t>(r.setup.csai);
+    r.linkCtx.autoRun = r.setup.autorun;
+    setMonitorInterval(r.setup.monSpeed * 100 + 100);
+    const FontSettings font = r.settings.readFont();
+    QFont board(QString::fromStdString(fromAnsi(font.name)));
+    board.setPointSize(font.size > 0 ? font.size : 9);
+    board.setBold(font.bold);
+    board.setItalic(font.italic);
+    picBoard->setFont(board);
+    applyBoardScheme(r.setup.color);
+}
+
+void frmMain::applyBoardScheme(int color) {
+    records_->view.palette = ladder::paletteForScheme(color == 1 ? 1 : 0);
+    picBoard->redraw();
+}
+
+void frmMain::setMonitorInterval(int ms) {
+    tmrMon->setInterval(ms);
+}
+
+void frmMain::setLanguage(std::int16_t flag) {
+    records_->setLanguage(flag);
+}
+
+void frmMain::applyLanguageTexts() {
+    // The captions of the chosen language and the editor's help texts come with the captions
+    // table; until it is in the build the form keeps its English captions.
+    menuItem("mnuUpgradeHistory")->setVisible(true);
+}
+
+void frmMain::mnuUseEng_Click() {
+    setLanguage(0);
+    menuItem("mnuDeviceQxp43a")->setVisible(false);
+    applyLanguageTexts();
+    menuItem("mnuUseKor")->setVisible(true);
+    menuItem("mnuUseEng")->setVisible(false);
+}
+
+void frmMain::mnuUseKor_Click() {
+    setLanguage(-1);
+    menuItem("mnuDeviceQxp43a")->setVisible(true);
+    applyLanguageTexts();
+    menuItem("mnuUseKor")->setVisible(false);
+    menuItem("mnuUseEng")->setVisible(true);
+}
+
+bool frmMain::Form_QueryUnload() {
+    return commands_->QueryUnload();
+}
+
+void frmMain::writeScreen() {
+    // The same measures the start-up gives back: the frame's position and the client's size.
+    records_->settings.writeScreen(x() * kTwipsPerPixel, y() * kTwipsPerPixel, width() * kTwipsPerPixel,
+                                   height() * kTwipsPerPixel);
+}
+
+void frmMain::Form_Unload() {
+    editor_->SavePreference();
+    if (!isMaximized())
+        writeScreen();
+}
+
+void frmMain::mnuExit_Click() {
+    editor_->SavePreference();
+    writeScreen();
+    close();
+}
+
+} // namespace kq::shell

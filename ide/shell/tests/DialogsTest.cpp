@@ -1,0 +1,201 @@
+// The ladder options, port setup, upgrade history and about dialogs.
+#include "ScriptedDialogs.h"
+
+#include "ide/ladder/LadderNotation.h"
+#include "ide/shell/frmAbout.h"
+#include "ide/shell/frmMain.h"
+#include "ide/shell/frmOption.h"
+#include "ide/shell/frmPortSetup.h"
+#include "ide/shell/frmUpgrade.h"
+#include "platform/Profile.h"
+#include "testing/PtyPair.h"
+#include "testing/TempDir.h"
+#include "testing/qt/ScreenShot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace kq::shell::test {
+namespace {
+
+int setupInt(const char* key) {
+    return platform::getPrivateProfileInt("Setup", key, -99, "qmstudio.ini");
+}
+
+class DialogsTest : public ::testing::Test {
+protected:
+    DialogsTest() {
+        main.setDialogs(&dialogs);
+        main.Form_Load("none", true);
+    }
+    OptionTargets targets() {
+        OptionTargets t;
+        t.redrawBoard = [this] { ++redraws; };
+        t.setMonitorInterval = [this](int ms) { interval = ms; };
+        t.applyColorScheme = [this](int c) { main.applyBoardScheme(c); };
+        return t;
+    }
+
+    testing::ScopedXdgHome xdg;
+    ScriptedDialogs dialogs;
+    frmMain main;
+    int redraws = 0;
+    int interval = -1;
+};
+
+TEST_F(DialogsTest, LadderOptionsTakeEffectAndAreStoredAtOnce) {
+    IdeRecords& r = main.records();
+    frmOption form(r, dialogs, targets());
+    EXPECT_EQ(form.SliderSpace->value(), 1); // Csai 400
+    EXPECT_TRUE(form.optcolor[1]->isChecked());
+    EXPECT_TRUE(form.optColumns[0]->isChecked()); // 8 columns at start-up
+    testing::saveScreen(form, QStringLiteral("frmOption"));
+
+    form.SliderSpace->setValue(2);
+    EXPECT_EQ(form.SliderSpace->value(), 3);
+    EXPECT_EQ(r.view.Csai, 480);
+    EXPECT_EQ(setupInt("Csai"), 480);
+    EXPECT_GT(redraws, 0);
+
+    form.SliderMonSpeed->setValue(0);
+    EXPECT_EQ(interval, 100);
+    EXPECT_EQ(setupInt("MonSpeed"), 0);
+
+    form.optcolor[0]->click();
+    EXPECT_EQ(setupInt("Color"), 0);
+    EXPECT_EQ(r.view.palette.BoardColor, (ladder::Rgb{0, 0, 0}));
+
+    form.chkAutoRun->click();
+    EXPECT_EQ(setupInt("Autorun"), 0);
+    EXPECT_FALSE(r.linkCtx.autoRun);
+    form.chkAutoSave->click();
+    EXPECT_EQ(setupInt("Autosave"), 0);
+}
+
+TEST_F(DialogsTest, EightColumnsAreRefusedWhenAnOddColumnHoldsAContact) {
+    IdeRecords& r = main.records();
+    ladder::parseLadderNotation(r.grid, "- |P0| - (M0)\n[END]");
+    frmOption form(r, dialogs, targets());
+    form.optColumns[1]->click();
+    EXPECT_EQ(r.view.ColumnMode, 0);
+    form.optColumns[0]->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Ladder Config Error !");
+    EXPECT_EQ(dialogs.shown[0].text, "Can not change to 8 columns, already use 16 columns.");
+    EXPECT_TRUE(form.optColumns[1]->isChecked());
+    EXPECT_EQ(r.view.ColumnMode, 0);
+}
+
+TEST_F(DialogsTest, PortListKeepsPortsUpToFifteenAndSelectsTheCurrentOne) {
+    IdeRecords& r = main.records();
+    r.linkState.PortNum = 2;
+    frmPortSetup form(r, dialogs, [] { return std::string("1,3,17"); });
+    ASSERT_EQ(form.cboComport->count(), 2);
+    EXPECT_EQ(form.cboComport->itemText(0), QStringLiteral("1"));
+    EXPECT_EQ(form.cboComport->currentText(), QStringLiteral("3"));
+    testing::saveScreen(form, QStringLiteral("frmPortSetup"));
+    form.Command1->click();
+    EXPECT_EQ(setupInt("PortNum"), 2);
+
+    frmPortSetup none(r, dialogs, [] { return std::string(); });
+    EXPECT_FALSE(none.cboComport->isEnabled());
+    EXPECT_FALSE(none.cmdPortCheck->isEnabled());
+    EXPECT_EQ(none.cboComport->currentText(), QStringLiteral("none"));
+    none.Command1->click();
+    EXPECT_EQ(setupInt("PortNum"), 2);
+}
+
+TEST_F(DialogsTest, PortDeviceIsShownBesideItsNumber) {
+    testing::PtyPair pty;
+    platform::writePrivateProfileString("Ports", "COM2", pty.slavePath(), "qmstudio.ini");
+    IdeRecords& r = main.records();
+    r.linkState.PortNum = 1;
+    frmPortSetup form(r, dialogs, [&] { return availablePorts(r.settings.file()); });
+    EXPECT_EQ(form.cboComport->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(form.lblDevice->text().toStdString(), pty.slavePath());
+}
+
+TEST_F(DialogsTest, EchoTestWithALoopBackAndWithNothingAttached) {
+    testing::PtyPair pty;
+    platform::writePrivateProfileString("Ports", "COM1", pty.slavePath(), "qmstudio.ini");
+    IdeRecords& r = main.records();
+    r.linkState.PortNum = 0;
+    r.linkState.firstUse = false;
+    r.linkCtx.timings.longWaitMs = 300;
+    frmPortSetup form(r, dialogs, [] { return std::string("1"); });
+
+    std::atomic<bool> stop{false};
+    std::thread loop([&] {
+        while (!stop) {
+            const std::string bytes = pty.readMaster(4, std::chrono::milliseconds(50));
+            if (!bytes.empty())
+                pty.writeMaster(bytes);
+        }
+    });
+    dialogs.answers = {link::MsgResult::Yes};
+    form.cmdPortCheck->click();
+    stop = true;
+    loop.join();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "Good");
+    EXPECT_EQ(dialogs.shown[1].title, " Keldar Studio ");
+    EXPECT_TRUE(r.port.isOpen());
+
+    r.port.close();
+    dialogs.shown.clear();
+    dialogs.answers = {link::MsgResult::Yes};
+    form.cmdPortCheck->click();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text.rfind("RS232C Port Error !!  Check Cable or Power", 0), 0u);
+    EXPECT_FALSE(r.port.isOpen());
+
+    dialogs.shown.clear();
+    dialogs.answers = {link::MsgResult::No};
+    form.cmdPortCheck->click();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(DialogsTest, UpgradeHistoryFollowsTheUserLanguageFile) {
+    testing::TempDir folder;
+    folder.write("upgrade.txt", "only korean\r\n");
+    frmUpgrade empty(folder.path(), false, "Keldar Studio ", dialogs);
+    EXPECT_TRUE(empty.txtUpgrade->toPlainText().isEmpty());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    folder.write("upgrade_eng.txt", "4.5 Download and Run\r\n4.4 Ladder import\r\n4.3 Watch window\r\n");
+    frmUpgrade form(folder.path(), false, "Keldar Studio ", dialogs);
+    EXPECT_EQ(form.txtUpgrade->toPlainText(),
+              QStringLiteral("4.5 Download and Run\n4.4 Ladder import\n4.3 Watch window\n"));
+    EXPECT_TRUE(form.txtUpgrade->textCursor().atEnd());
+    testing::saveScreen(form, QStringLiteral("frmUpgrade"));
+}
+
+TEST_F(DialogsTest, AboutBoxClosesOnAClick) {
+    frmAbout about("Keldar Studio ");
+    about.show();
+    EXPECT_EQ(about.lblVersion->text(), QStringLiteral("Version 4.5"));
+    testing::saveScreen(about, QStringLiteral("frmAbout"));
+    QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(DialogsTest, HelpMenuOpensItsWindowsModally) {
+    main.menuItem("mnuAboutKeldarStudio")->trigger();
+    main.menuItem("mnuUpgradeHistory")->trigger();
+    EXPECT_EQ(dialogs.modals, 2);
+}
+
+} // namespace
+} // namespace kq::shell::test

@@ -1,0 +1,291 @@
+// The main window headless: start-up from a settings file and a project, the three views, the
+// editor's events, the BASIC view's commands, the language switch, close and Exit, and the screens.
+#include "ScriptedDialogs.h"
+
+#include "ide/ladder/LadderNotation.h"
+#include "ide/shell/PlainSrcEdit.h"
+#include "ide/shell/frmMain.h"
+#include "platform/Profile.h"
+#include "testing/TempDir.h"
+#include "testing/qt/ScreenShot.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace kq::shell::test {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // A project on disk: the ladder drawn in the test notation and the BASIC text.
+    std::string makeProject(const std::string& name, const std::string& ladderText,
+                            const std::string& basic) {
+        IdeRecords& r = window().records();
+        const std::string path = (dir / (name + ".kql")).string();
+        ladder::LadderGrid drawn;
+        ladder::parseLadderNotation(drawn, ladderText);
+        std::swap(r.grid, drawn);
+        EXPECT_EQ(r.ladderCompile.FindLadderEnd(), 0);
+        EXPECT_TRUE(r.ladderFile.WriteLadderFile(path));
+        std::swap(r.grid, drawn);
+        dir.write(name + ".KQb", basic);
+        return path;
+    }
+    void setting(const char* section, const char* key, const std::string& value) {
+        platform::writePrivateProfileString(section, key, value, "qmstudio.ini");
+    }
+    frmMain& window() {
+        if (!main_) {
+            main_ = std::make_unique<frmMain>();
+            main_->setDialogs(&dialogs);
+        }
+        return *main_;
+    }
+    PlainSrcEdit& editor() { return dynamic_cast<PlainSrcEdit&>(window().txtEditor()); }
+    QString panel(int n) { return window().panel(n)->text(); }
+    bool visible(const char* item) { return window().menuItem(item)->isVisible(); }
+
+    testing::ScopedXdgHome xdg;
+    testing::TempDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<frmMain> main_;
+};
+
+TEST_F(MainWindowTest, StartupReadsTheSettingsAndOpensTheRecentProject) {
+    const std::string path = makeProject("Motor", "|P0| - (M0)\n[END]", "DIM A AS BYTE\r\nA = 1\r\n");
+    setting("Screen", "Width", "5000");
+    setting("Screen", "Top", "-200");
+    setting("Setup", "Csai", "100");
+    setting("Setup", "MonSpeed", "0");
+    setting("LastOpen", "File1", path);
+    setting("LastOpen", "File2", "/nowhere/old.kql");
+    frmMain& w = window();
+    w.Form_Load();
+    w.show();
+
+    EXPECT_EQ(w.windowTitle().toStdString(), "Keldar Studio  [ " + path + " ]");
+    EXPECT_EQ(editor().toPlainText(), QStringLiteral("DIM A AS BYTE\nA = 1\n"));
+    EXPECT_EQ(w.records().grid.at(0, 0).Text, "P0");
+    EXPECT_TRUE(w.records().project.Saved);
+    EXPECT_TRUE(panel(4).isEmpty());
+    // Width 5000 reads as 8000; the layout widens it to 9000 twips.
+    EXPECT_EQ(w.width(), 9000 / kTwipsPerPixel);
+    EXPECT_EQ(w.records().view.Csai, 150);
+    EXPECT_EQ(w.tmrMon->interval(), 100);
+    EXPECT_EQ(w.menuItem("mnuLastOpen1")->text().toStdString(), path);
+    EXPECT_TRUE(visible("mnuLastOpen2"));
+    EXPECT_FALSE(visible("mnuLastOpen3"));
+    // An English user: no firmware-variant entry and no BASIC reference; Use English shown.
+    EXPECT_FALSE(visible("mnuDeviceQxp43a"));
+    EXPECT_FALSE(visible("mnuRef"));
+    EXPECT_TRUE(visible("mnuUseEng"));
+    EXPECT_FALSE(visible("mnuUseKor"));
+    EXPECT_FALSE(visible("mnuEditLadder"));
+    EXPECT_TRUE(w.records().compiler.target.NotYetDownloaded);
+    EXPECT_EQ(w.records().compiler.target.ModelName, "QM520");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindowTest, EveryCommandOfTheMenusIsThereWithItsShortcut) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    EXPECT_EQ(w.menuItem("mnuRun")->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    EXPECT_EQ(w.menuItem("mnuOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(w.menuItem("mnuSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(w.menuItem("mnuFrmdownRun")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
+    EXPECT_EQ(w.menuItem("mnuMonitor")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w.mnuUtility->title(), QStringLiteral("Utility for MIRELKA"));
+    EXPECT_EQ(w.mnuUtility->actions().size(), 6); // five entries and the separator
+    for (const char* name : {"mnuNew",
+                             "mnuImport",
+                             "mnuSaveAs",
+                             "mnuSaveObject",
+                             "mnuPrint",
+                             "mnuPrinterSetup",
+                             "mnuDownloadfromobjectfile",
+                             "mnuBmpDown",
+                             "mnuTouchCal",
+                             "mnuBmpDown2820",
+                             "mnuTouchCal2820",
+                             "mnuRTCset28",
+                             "mnuExit",
+                             "mnuFind",
+                             "mnuReplace",
+                             "mnuGotoLineBasic",
+                             "mnuUndo",
+                             "mnuRedo",
+                             "mnuCopy",
+                             "mnuCut",
+                             "mnuPaste",
+                             "mnuSelectAll",
+                             "mnuLadderRun",
+                             "mnuLadderStop",
+                             "mnuReset",
+                             "mnuClearAllMemory",
+                             "mnuMakeROM",
+                             "mnuCheckSyntax",
+                             "mnuPCInterfaceSetup",
+                             "mnuEditorEnvironment",
+                             "mnuLadderSetup",
+                             "mnuFirmwareDownload",
+                             "mnuUpgradeHistory",
+                             "mnuAboutKeldarStudio",
+                             "mnuDeviceQV2720"})
+        EXPECT_TRUE(w.menuItem(name) && w.menuItem(name)->isEnabled()) << name;
+    // Windows that later work brings stay disabled rather than pretend.
+    for (const char* name : {"mnuMonitor", "mnuBasicDebugTerminal", "mnuWatchwindow", "mnuViewrelayusage",
+                             "mnuSetupPLC", "mnuPrintLadder", "mnuBlockCopy"})
+        EXPECT_FALSE(w.menuItem(name)->isEnabled()) << name;
+    EXPECT_FALSE(w.toolbarButton(16)->isEnabled());
+    EXPECT_EQ(w.toolbarButton(14)->text(), QStringLiteral("Download and Run"));
+    EXPECT_EQ(w.menuItem("mnuDeviceQV2720")->text(), QStringLiteral("QV2721C"));
+}
+
+TEST_F(MainWindowTest, ViewsSwitchTheirControlsAndMenus) {
+    const std::string path = makeProject("v", "|P0| - (M0)\n[END]", "A = 1\r\n");
+    frmMain& w = window();
+    w.Form_Load(path, true);
+    w.show();
+    EXPECT_TRUE(w.records().project.BasicChanged);
+
+    w.tabMain->setCurrentIndex(1);
+    EXPECT_TRUE(w.picBoard->isVisible());
+    EXPECT_TRUE(w.tbrLadder->isVisible());
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_TRUE(visible("mnuEditLadder"));
+    EXPECT_FALSE(visible("mnuEditBasic"));
+    EXPECT_TRUE(w.tmrSetFocusLadder->isActive());
+    EXPECT_FALSE(w.records().project.BasicChanged); // rescanned once
+
+    w.tabMain->setCurrentIndex(2);
+    EXPECT_TRUE(w.txtTemp->isVisible());
+    EXPECT_FALSE(w.picBoard->isVisible());
+    EXPECT_TRUE(w.txtTemp->toPlainText().contains(QStringLiteral("P0")))
+        << w.txtTemp->toPlainText().toStdString();
+    EXPECT_TRUE(visible("mnuEditLadder")); // the Mnemonic view keeps the previous view's menu
+
+    w.tabMain->setCurrentIndex(0);
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(w.txtTemp->isVisible());
+    EXPECT_TRUE(visible("mnuEditBasic"));
+    EXPECT_EQ(panel(3), QStringLiteral("Line : 1"));
+}
+
+TEST_F(MainWindowTest, EditorEventsShowTheLineAndTheChangeAndCtrlRRuns) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.show();
+    editor().setFocus();
+    for (int line = 1; line <= 9; ++line) {
+        if (line > 1)
+            QTest::keyClick(&editor(), Qt::Key_Return);
+        QTest::keyClicks(&editor(), QString::number(line));
+    }
+    EXPECT_EQ(panel(4), QStringLiteral("Modified"));
+    EXPECT_FALSE(w.records().project.Saved);
+    EXPECT_EQ(panel(3), QStringLiteral("Line : 9"));
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    EXPECT_EQ(panel(3), QStringLiteral("Line : 10"));
+
+    // Ctrl+R in the editor is Download and Run: with Auto Save on, the untitled project asks for
+    // a name first, and cancelling it ends the road.
+    QTest::keyClick(&editor(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs[0].rfind("save KELDAR  Source file", 0), 0u);
+    EXPECT_TRUE(w.records().project.SaveCancelled);
+}
+
+TEST_F(MainWindowTest, DeviceEntriesAndGotoBoxesDriveTheEditor) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    editor().setPlainText(QStringLiteral("' motor\nCONST DEVICE = QM520\nFUNCTION Foo()\nEND FUNCTION\n"));
+    w.menuItem("mnuDeviceQV2720")->trigger();
+    EXPECT_EQ(editor().document()->findBlockByNumber(1).text(), QStringLiteral("Const Device = QV2720"));
+
+    w.records().compiler.gotos[GotoKind::Function].append("FOO", 3);
+    w.addGotoBoxItem(GotoKind::Function, "Foo");
+    w.cboGotoFunction->setEditText(QStringLiteral("foo"));
+    w.cboGoto_Click(GotoKind::Function);
+    EXPECT_EQ(editor().GetCurrentLine(), 2);
+}
+
+TEST_F(MainWindowTest, LanguageSwitchShowsTheOtherEntry) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.menuItem("mnuUseEng")->trigger();
+    EXPECT_FALSE(visible("mnuUseEng"));
+    EXPECT_TRUE(visible("mnuUseKor"));
+    EXPECT_EQ(w.records().profile.LanguageFlag, 0);
+    w.menuItem("mnuUseKor")->trigger();
+    EXPECT_EQ(w.records().profile.LanguageFlag, -1);
+    EXPECT_TRUE(w.records().compiler.korean);
+    EXPECT_TRUE(w.records().linkCtx.profile.korean);
+    EXPECT_TRUE(visible("mnuDeviceQxp43a"));
+    EXPECT_TRUE(visible("mnuUseEng"));
+    EXPECT_FALSE(visible("mnuUseKor"));
+    // Messages shown from now on are Korean.
+    w.records().linkState.monitoring = true;
+    w.commands().mnuNew_Click();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().text, "모니터링 상태에서는 사용할 수 없습니다.");
+}
+
+TEST_F(MainWindowTest, CloseAsksOnlyAfterAChangeAndExitKeepsTheGeometry) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.show();
+    w.move(40, 60);
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(platform::getPrivateProfileInt("Screen", "Left", 0, "qmstudio.ini"), 40 * kTwipsPerPixel);
+
+    w.show();
+    editor().insertPlainText(QStringLiteral("x"));
+    dialogs.answers = {link::MsgResult::Cancel};
+    w.menuItem("mnuExit")->trigger();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "The source has changed.\r\nDo you want to save the change ?");
+    EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  ");
+}
+
+TEST_F(MainWindowTest, ScreensOfTheThreeViewsInEnglishAndKorean) {
+    const std::string path = makeProject("Screens", "|P0| - (M0)\n|P1| - (M1)\n[END]",
+                                         "' the pump\r\nDIM A AS INTEGER\r\nDO\r\n  A = A + 1\r\n  PRINT "
+                                         "\"A = \", A\r\nLOOP\r\n");
+    frmMain& w = window();
+    w.Form_Load(path, true);
+    w.resize(900, 600);
+    w.show();
+    const char* views[3] = {"BASIC", "LADDER", "Mnemonic"};
+    for (int language : {0, -1}) {
+        w.menuItem(language ? "mnuUseKor" : "mnuUseEng")->trigger();
+        for (int tab = 0; tab < 3; ++tab) {
+            w.tabMain->setCurrentIndex(tab);
+            QApplication::processEvents();
+            const QImage image = testing::renderWidget(w);
+            EXPECT_GT(image.width(), 0);
+            testing::saveScreen(image, QStringLiteral("frmMain_%1_%2")
+                                           .arg(QString::fromLatin1(views[tab]),
+                                                language ? QStringLiteral("ko") : QStringLiteral("en")));
+        }
+    }
+    // The LADDER view shows the board in its white scheme.
+    w.tabMain->setCurrentIndex(1);
+    const QImage ladder = testing::renderWidget(w);
+    const QRect board(w.picBoard->mapTo(&w, QPoint(0, 0)), w.picBoard->size());
+    EXPECT_GT(testing::countPixels(ladder, QColor(255, 255, 255), board), board.width() * board.height() / 2);
+}
+
+} // namespace
+} // namespace kq::shell::test

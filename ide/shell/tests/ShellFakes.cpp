@@ -1,0 +1,57 @@
+// The recording window and the in-memory editor of the shell's tests.
+#include "ShellFakes.h"
+
+#include "platform/Folders.h"
+
+namespace kq::shell::test {
+
+bool FakeEditor::SaveText(const std::string& path) {
+    return !failSave && platform::writeFileAtomic(path, text);
+}
+
+bool FakeEditor::LoadText(const std::string& path) {
+    std::string bytes;
+    if (failLoad || !platform::readFile(path, bytes))
+        return false;
+    text = bytes;
+    return true;
+}
+
+link::MsgResult FakeWindow::messageBox(const std::string& text, const std::string& title, link::MsgIcon,
+                                       link::MsgButtons buttons) {
+    boxes.push_back({text, title});
+    if (buttons == link::MsgButtons::Ok)
+        return link::MsgResult::Ok;
+    return askYesNoCancel(text, title) == link::MsgResult::Yes ? link::MsgResult::Yes : link::MsgResult::No;
+}
+
+link::MsgResult FakeWindow::askYesNoCancel(const std::string& text, const std::string& title) {
+    boxes.push_back({text, title});
+    if (answers.empty())
+        return link::MsgResult::Cancel;
+    const auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void FakeWindow::setStatusPanel(int panel, const std::string& text) {
+    if (panel == 4)
+        panel4 = text;
+}
+
+void FakeWindow::stopMonitoring() {
+    calls.push_back("stopMonitoring");
+    if (monitoring)
+        *monitoring = false;
+}
+
+std::optional<std::string> FakeWindow::projectDialog(ProjectDialog kind, const std::string&) {
+    dialogsShown.push_back(kind);
+    if (files.empty())
+        return std::nullopt;
+    auto file = files.front();
+    files.pop_front();
+    return file;
+}
+
+} // namespace kq::shell::test

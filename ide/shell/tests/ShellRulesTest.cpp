@@ -1,0 +1,76 @@
+// The shell's rules without windows: project names, the start-up's project, the layout and the
+// options dialog's slider rules.
+#include "ide/shell/MainLayout.h"
+#include "ide/shell/OptionRules.h"
+#include "ide/shell/ProjectNames.h"
+
+#include <gtest/gtest.h>
+
+namespace kq::shell {
+namespace {
+
+TEST(ProjectNames, BasicFileAndExtensionTests) {
+    EXPECT_EQ(untitledName("KQ"), "Untitled.KQl");
+    EXPECT_EQ(basicFileName("/x/a.kql", "KQ"), "/x/a.KQb");
+    EXPECT_EQ(basicFileName(std::string("/x/a.kql\0", 9), "KQ"), "/x/a.KQb");
+    EXPECT_TRUE(hasProjectExtension("/x/a.KqL", "KQ"));
+    EXPECT_FALSE(hasProjectExtension("/x/a.txt", "KQ"));
+    EXPECT_TRUE(isSisterProductFile("/x/b.QxL"));
+    EXPECT_FALSE(isSisterProductFile("/x/b.kql"));
+    EXPECT_TRUE(isUntitled("Untitled.KQl"));
+    EXPECT_TRUE(isUntitled("Untitled2.kql"));
+    EXPECT_FALSE(isUntitled("/home/Untitled.kql"));
+    EXPECT_EQ(trimBlanks("  /x/a.kql  "), "/x/a.kql");
+}
+
+TEST(ProjectNames, StartupProjectIsOneArgumentWithQuotesOnlyAsAPair) {
+    struct Case {
+        std::string argument;
+        bool given;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", false, "/recent/one.kql"},
+        {"/my projects/a b.kql", true, "/my projects/a b.kql"},
+        {"\"/my projects/a b.kql\"", true, "/my projects/a b.kql"},
+        {"\"/x/a.kql", true, "\"/x/a.kql"}, // an unpaired quote stays: nothing is cut off
+        {"/x/a.kql\"", true, "/x/a.kql\""},
+        {"\"", true, "\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(startupProjectPath(c.argument, c.given, "/recent/one.kql"), c.expected) << c.argument;
+    EXPECT_TRUE(startsNewProject("none"));
+    EXPECT_TRUE(startsNewProject("Untitled.KQl"));
+    EXPECT_FALSE(startsNewProject("/x/none.kql"));
+    EXPECT_EQ(cleanStartupPath(std::string("/x/a.kql  ")), "/x/a.kql");
+}
+
+TEST(MainLayout, WidthSnapsAndAMinimisedWindowKeepsItsControls) {
+    const MainLayout narrow = LayoutControls({6000, 4000, 6000, 3000, false}, false);
+    EXPECT_EQ(narrow.formWidth, 9000);
+    EXPECT_EQ(narrow.formHeight, 5000);
+    EXPECT_EQ(LayoutControls({30000, 9000, 20000, 8000, false}, false).formWidth, 21000);
+    EXPECT_FALSE(LayoutControls({12000, 9000, 11800, 8000, true}, false).placed);
+
+    const MainLayout l = LayoutControls({12000, 9000, 11800, 8000, false}, false);
+    EXPECT_EQ(l.tab, (TwipRect{0, 390, 11800, 7400}));
+    EXPECT_EQ(l.board, (TwipRect{170, 1020, 11490, 6600}));
+    EXPECT_EQ(l.editor, (TwipRect{170, 780, 11490, 6880}));
+    EXPECT_EQ(l.mnemonic, l.editor);
+    EXPECT_EQ(l.scrollBar, (TwipRect{11180, 345, 255, 6190}));
+    EXPECT_EQ(l.gaugeTop, 7740);
+    EXPECT_EQ(LayoutControls({12000, 9000, 11800, 8000, false}, true).editor,
+              (TwipRect{170, 1280, 11490, 6300}));
+}
+
+TEST(OptionRules, SliderAndIntervals) {
+    EXPECT_EQ(lineSpaceSliderValue(400), 1);
+    EXPECT_EQ(csaiFromSlider(2), 480);
+    EXPECT_EQ(csaiFromSlider(5), 600);
+    EXPECT_EQ(monitorIntervalMs(0), 100);
+    EXPECT_EQ(monitorIntervalMs(5), 600);
+    EXPECT_EQ(correctedCsai(100), 150);
+}
+
+} // namespace
+} // namespace kq::shell
