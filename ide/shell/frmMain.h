@@ -10,6 +10,7 @@
 #include "ide/shell/ProjectCommands.h"
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/ShellHost.h"
+#include "ide/texts/TextSinks.h"
 
 #include <QMainWindow>
 
@@ -31,7 +32,11 @@ class QToolBar;
 
 namespace kq::shell {
 
-class frmMain : public QMainWindow, public ShellHost, public CompilerHost, public ladder::LadderHost {
+class frmMain : public QMainWindow,
+                public ShellHost,
+                public CompilerHost,
+                public ladder::LadderHost,
+                public MenuCaptionSink {
 public:
     // A bare settings file name lives in the settings folder. Without an editor control the
     // plain-text stand-in serves.
@@ -76,8 +81,10 @@ public:
     QAction* menuItem(const std::string& name) const;
     // The toolbar button of an index of the toolbar (2 New ... 20 Watch window).
     QAction* toolbarButton(int index) const;
-    // Sets a menu caption by control name (UTF-8); the captions table applies through it.
-    bool setMenuCaption(const std::string& name, const std::string& caption);
+    // Menu captions by control name (UTF-8) and their visibility: the captions table applies
+    // through them.
+    bool setMenuCaption(const std::string& name, const std::string& caption) override;
+    bool setMenuVisible(const std::string& name, bool visible) override;
 
     // The form's handlers.
     void LayoutControls();
@@ -182,7 +189,8 @@ private:
     QComboBox* gotoBox(GotoKind box) const;
     void showGotoBoxesNow(bool show);
     void setLanguage(std::int16_t flag);
-    void applyLanguageTexts();
+    void applyUiCaptions();
+    void applyEditorHelpTexts();
     void applyStartupSettings();
     void writeScreen();
     bool Form_QueryUnload();

@@ -319,4 +319,12 @@ bool frmMain::setMenuCaption(const std::string& name, const std::string& caption
     return true;
 }
 
+bool frmMain::setMenuVisible(const std::string& name, bool visible) {
+    QAction* action = menuItem(name);
+    if (!action)
+        return false;
+    action->setVisible(visible);
+    return true;
+}
+
 } // namespace kq::shell

@@ -3,6 +3,7 @@
 
 #include "editor/preprocessor/PreprocessMessage.h"
 #include "ide/shell/StartupTables.h"
+#include "ide/texts/SupportCode.h"
 #include "platform/Folders.h"
 
 #include <QAction>
@@ -15,6 +16,26 @@
 namespace kq::shell {
 
 namespace {
+
+// The editor control's help table.
+class EditorHelp : public HelpTooltipSink {
+public:
+    explicit EditorHelp(SrcEditDispatch& editor) : editor_(editor) {}
+    bool SetHelpTooltip(const std::string& phrase, const std::string& help) override {
+        editor_.SetHelpTooltip(phrase, help);
+        return true;
+    }
+
+private:
+    SrcEditDispatch& editor_;
+};
+
+// The drop-down input line's tooltips belong to the support library, which is not in the build
+// yet: every registration is refused, as when the library cannot be loaded.
+class NoDropList : public DrlistTooltipSink {
+public:
+    bool bnhDrlistSetTooltip(const std::string&, const std::string&) override { return false; }
+};
 
 // From the profile on, a step that fails is skipped and the start-up goes on with the next.
 template <typename Step> void guarded(Step step) {
@@ -68,7 +89,10 @@ void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
             menuItem("mnuRef")->setVisible(false);
         }
     });
-    guarded([&] { applyLanguageTexts(); });
+    guarded([&] {
+        applyUiCaptions();
+        applyEditorHelpTexts();
+    });
     r.linkState.monitoring = false;
     guarded([&] {
         ladder::ComputeCellMetrics(r.view, width() * kTwipsPerPixel);
@@ -82,7 +106,7 @@ void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
         recentFilesChanged();
     });
     guarded([&] { commands_->openAtStartup(argument, hasArgument); });
-    guarded([&] { applyLanguageTexts(); });
+    guarded([&] { applyUiCaptions(); });
 }
 
 void frmMain::applyStartupSettings() {
@@ -114,16 +138,22 @@ void frmMain::setLanguage(std::int16_t flag) {
     records_->setLanguage(flag);
 }
 
-void frmMain::applyLanguageTexts() {
-    // The captions of the chosen language and the editor's help texts come with the captions
-    // table; until it is in the build the form keeps its English captions.
-    menuItem("mnuUpgradeHistory")->setVisible(true);
+void frmMain::applyUiCaptions() {
+    const ProductProfile& p = records_->profile;
+    NoDropList dropList;
+    SupportCode::SetUiCaptions(CaptionProfile{p.LanguageFlag, p.Title, p.ShortName}, *this, dropList);
+}
+
+void frmMain::applyEditorHelpTexts() {
+    EditorHelp help(*editor_);
+    SupportCode::SetEditorHelpTexts(records_->profile.LanguageFlag, help);
 }
 
 void frmMain::mnuUseEng_Click() {
     setLanguage(0);
     menuItem("mnuDeviceQxp43a")->setVisible(false);
-    applyLanguageTexts();
+    applyUiCaptions();
+    applyEditorHelpTexts();
     menuItem("mnuUseKor")->setVisible(true);
     menuItem("mnuUseEng")->setVisible(false);
 }
@@ -131,7 +161,8 @@ void frmMain::mnuUseEng_Click() {
 void frmMain::mnuUseKor_Click() {
     setLanguage(-1);
     menuItem("mnuDeviceQxp43a")->setVisible(true);
-    applyLanguageTexts();
+    applyUiCaptions();
+    applyEditorHelpTexts();
     menuItem("mnuUseKor")->setVisible(false);
     menuItem("mnuUseEng")->setVisible(true);
 }

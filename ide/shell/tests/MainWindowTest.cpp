@@ -1,6 +1,7 @@
 // The main window headless: start-up from a settings file and a project, the three views, the
 // editor's events, the BASIC view's commands, the language switch, close and Exit, and the screens.
 #include "ScriptedDialogs.h"
+#include "ShellFakes.h"
 
 #include "ide/ladder/LadderNotation.h"
 #include "ide/shell/PlainSrcEdit.h"
@@ -27,19 +28,9 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    // A project on disk: the ladder drawn in the test notation and the BASIC text.
     std::string makeProject(const std::string& name, const std::string& ladderText,
                             const std::string& basic) {
-        IdeRecords& r = window().records();
-        const std::string path = (dir / (name + ".kql")).string();
-        ladder::LadderGrid drawn;
-        ladder::parseLadderNotation(drawn, ladderText);
-        std::swap(r.grid, drawn);
-        EXPECT_EQ(r.ladderCompile.FindLadderEnd(), 0);
-        EXPECT_TRUE(r.ladderFile.WriteLadderFile(path));
-        std::swap(r.grid, drawn);
-        dir.write(name + ".KQb", basic);
-        return path;
+        return writeProject(window().records(), dir, name, ladderText, basic);
     }
     void setting(const char* section, const char* key, const std::string& value) {
         platform::writePrivateProfileString(section, key, value, "qmstudio.ini");
@@ -233,6 +224,17 @@ TEST_F(MainWindowTest, LanguageSwitchShowsTheOtherEntry) {
     EXPECT_TRUE(visible("mnuDeviceQxp43a"));
     EXPECT_TRUE(visible("mnuUseEng"));
     EXPECT_FALSE(visible("mnuUseKor"));
+    // The captions table rewrites the menus; the tabs, the language entries and the reference stay.
+    EXPECT_EQ(w.mnuFile->title(), QStringLiteral("파일(&F)"));
+    EXPECT_EQ(w.menuItem("mnuRun")->text(), QStringLiteral("다운로드 후 실행(&R)"));
+    EXPECT_EQ(w.menuItem("mnuAboutKeldarStudio")->text(), QStringLiteral("Keldar Studio  정보(&A)..."));
+    EXPECT_EQ(w.menuItem("mnuUseEng")->text(), QStringLiteral("Use English menu"));
+    EXPECT_EQ(w.tabMain->tabText(1), QStringLiteral("        LADDER        "));
+    EXPECT_GT(editor().helpTooltipCount(), 0u);
+    w.menuItem("mnuUseEng")->trigger();
+    EXPECT_EQ(w.mnuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(w.menuItem("mnuRun")->text(), QStringLiteral("Download && &Run"));
+    w.menuItem("mnuUseKor")->trigger();
     // Messages shown from now on are Korean.
     w.records().linkState.monitoring = true;
     w.commands().mnuNew_Click();

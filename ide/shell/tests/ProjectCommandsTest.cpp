@@ -22,18 +22,9 @@ protected:
         w.monitoring = &r.linkState.monitoring;
     }
 
-    // A project on disk: its ladder drawn in the test notation and its BASIC text.
     std::string makeProject(const std::string& name, const std::string& ladderText,
                             const std::string& basic) {
-        const std::string path = (dir / (name + ".kql")).string();
-        ladder::LadderGrid drawn;
-        ladder::parseLadderNotation(drawn, ladderText);
-        std::swap(r.grid, drawn);
-        EXPECT_EQ(r.ladderCompile.FindLadderEnd(), 0);
-        EXPECT_TRUE(r.ladderFile.WriteLadderFile(path));
-        std::swap(r.grid, drawn);
-        dir.write(name + ".KQb", basic);
-        return path;
+        return writeProject(r, dir, name, ladderText, basic);
     }
     void startUntitled() { cmd.openAtStartup("none", true); }
     bool shown(const std::string& text) const {

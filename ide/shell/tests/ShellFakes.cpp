@@ -1,7 +1,10 @@
 // The recording window and the in-memory editor of the shell's tests.
 #include "ShellFakes.h"
 
+#include "ide/ladder/LadderNotation.h"
 #include "platform/Folders.h"
+
+#include <gtest/gtest.h>
 
 namespace kq::shell::test {
 
@@ -52,6 +55,19 @@ std::optional<std::string> FakeWindow::projectDialog(ProjectDialog kind, const s
     auto file = files.front();
     files.pop_front();
     return file;
+}
+
+std::string writeProject(IdeRecords& r, const testing::TempDir& dir, const std::string& name,
+                         const std::string& ladderText, const std::string& basic) {
+    const std::string path = (dir / (name + ".kql")).string();
+    ladder::LadderGrid drawn;
+    ladder::parseLadderNotation(drawn, ladderText);
+    std::swap(r.grid, drawn);
+    EXPECT_EQ(r.ladderCompile.FindLadderEnd(), 0);
+    EXPECT_TRUE(r.ladderFile.WriteLadderFile(path));
+    std::swap(r.grid, drawn);
+    dir.write(name + ".KQb", basic);
+    return path;
 }
 
 } // namespace kq::shell::test

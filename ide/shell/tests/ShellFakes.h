@@ -4,8 +4,11 @@
 
 #include "ide/compiler/CompilerHost.h"
 #include "ide/ladder/LadderHost.h"
+#include "ide/shell/IdeRecords.h"
 #include "ide/shell/ShellHost.h"
 #include "ide/shell/SrcEditDispatch.h"
+
+#include "testing/TempDir.h"
 
 #include <deque>
 #include <optional>
@@ -109,5 +112,10 @@ public:
     std::deque<std::optional<std::string>> files;
     bool* monitoring = nullptr;
 };
+
+// A project in `dir`: the ladder drawn in the test notation (written through the records' ladder
+// file, which leaves their grid as it was) and the BASIC text. Returns the ".kql" path.
+std::string writeProject(IdeRecords& r, const testing::TempDir& dir, const std::string& name,
+                         const std::string& ladderText, const std::string& basic);
 
 } // namespace kq::shell::test
