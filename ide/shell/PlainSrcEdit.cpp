@@ -155,6 +155,14 @@ bool PlainSrcEdit::SaveText(const std::string& lpszFilePath) {
     return platform::writeFileAtomic(lpszFilePath, ansiText());
 }
 
+long PlainSrcEdit::MakeText(const std::string& Text) {
+    // A replaced program is a change of the user's text.
+    QString text = fromAnsi(Text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(text);
+    return 1;
+}
+
 void PlainSrcEdit::ClearText() {
     setWholeText(QString());
 }

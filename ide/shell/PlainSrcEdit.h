@@ -47,6 +47,8 @@ public:
     // The file-type link is the editor engine's; this stand-in links nothing.
     void SetIconLink(const std::string&, const std::string&, const std::string&) override {}
 
+    long MakeText(const std::string& Text) override;
+
     // The text as the engine keeps it: ANSI bytes, lines joined by CR LF.
     std::string ansiText() const;
     bool isKeyword(const QString& word) const { return keywords_.count(word.toLower()) > 0; }

@@ -1,16 +1,15 @@
-// Shell open through the desktop services.
+// Shell open through the desktop.
 #include "ide/shell/ShellOpen.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "platform/qt/WavePlayer.h"
 
 namespace kq::shell::FileManage {
 
 int ShellOpen(const std::string& document, int, const std::string&, const std::string&,
               const std::string& verb) {
-    if (verb != "open" || document.empty())
+    if (verb != "open")
         return 0;
-    return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(document))) ? -1 : 0;
+    return platform::openWithDesktop(document) ? -1 : 0;
 }
 
 } // namespace kq::shell::FileManage

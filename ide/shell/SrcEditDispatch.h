@@ -44,6 +44,8 @@ public:
     virtual std::string Preprocess(const std::string& OutputPath, const std::string& SysLibPath) = 0;
     virtual void SetIconLink(const std::string& lpszExtension, const std::string& lpszAlias,
                              const std::string& lpszExePath) = 0;
+    // Replaces the whole text (the setup wizard's program); non-zero on success.
+    virtual long MakeText(const std::string& Text) = 0;
 
     // Events: the caret moved to another line, the text changed, Ctrl+R was pressed in the editor.
     std::function<void()> ChangeLine;

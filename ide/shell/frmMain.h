@@ -7,10 +7,12 @@
 #include "ide/shell/IdeRecords.h"
 #include "ide/shell/LadderBoard.h"
 #include "ide/shell/MainLayout.h"
+#include "ide/shell/PlcSetupHost.h"
 #include "ide/shell/ProjectCommands.h"
 #include "ide/shell/ShellDialogs.h"
 #include "ide/shell/ShellHost.h"
 #include "ide/texts/TextSinks.h"
+#include "ide/wizard/WizardImage.h"
 
 #include <QMainWindow>
 
@@ -207,6 +209,9 @@ private:
     ShellDialogs* dialogs_ = &ownDialogs_;
     std::array<QLabel*, 6> panels_{};
     std::map<int, QAction*> toolbar_;
+    // The wizard's settings live as long as the window.
+    WizardImage wizardImage_;
+    std::unique_ptr<PlcSetupHost> wizardHost_;
     bool closingAllowed_ = false;
 };
 

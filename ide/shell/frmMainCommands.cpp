@@ -9,6 +9,7 @@
 #include "ide/shell/frmOption.h"
 #include "ide/shell/frmPortSetup.h"
 #include "ide/shell/frmUpgrade.h"
+#include "ide/wizard/frmPlcSetup.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
@@ -163,12 +164,18 @@ void frmMain::mnuAboutKeldarStudio_Click() {
     dialogs_->runModal(form);
 }
 
+void frmMain::mnuSetupPLC_Click() {
+    if (!wizardHost_)
+        wizardHost_ = std::make_unique<PlcSetupHost>(*records_, dialogs_, *editor_);
+    frmPlcSetup form(wizardImage_, *wizardHost_, this);
+    dialogs_->runModal(form);
+}
+
 // Windows of later work: their menu items and buttons stay disabled until these open them.
 void frmMain::mnuPrintLadder_Click() {}
 void frmMain::mnuViewrelayusage_Click() {}
 void frmMain::mnuMonitor_Click() {}
 void frmMain::mnuWatchwindow_Click() {}
 void frmMain::mnuBasicDebugTerminal_Click() {}
-void frmMain::mnuSetupPLC_Click() {}
 
 } // namespace kq::shell

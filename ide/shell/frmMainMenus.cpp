@@ -221,7 +221,7 @@ void frmMain::buildMenus() {
             [this] { records_->downloadAndRun.mnuCheckSyntax_Click(); });
 
     mnuSetup = topMenu(bar, "mnuSetup", QStringLiteral("&Setup"));
-    later(mnuSetup, "mnuSetupPLC", QStringLiteral("PLC &Setup Wizard..."), &frmMain::mnuSetupPLC_Click);
+    item(mnuSetup, "mnuSetupPLC", QStringLiteral("PLC &Setup Wizard..."), &frmMain::mnuSetupPLC_Click);
     item(mnuSetup, "mnuPCInterfaceSetup", QStringLiteral("&PC interface setup..."),
          &frmMain::mnuPCInterfaceSetup_Click);
     item(mnuSetup, "mnuEditorEnvironment", QStringLiteral("&Editor environment setup..."),

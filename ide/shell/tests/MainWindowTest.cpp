@@ -49,6 +49,7 @@ protected:
     testing::ScopedXdgHome xdg;
     testing::TempDir dir;
     ScriptedDialogs dialogs;
+    ShellDialogs* dialogsPointer = &dialogs;
     std::unique_ptr<frmMain> main_;
 };
 
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, EveryCommandOfTheMenusIsThereWithItsShortcut) {
         EXPECT_TRUE(w.menuItem(name) && w.menuItem(name)->isEnabled()) << name;
     // Windows that later work brings stay disabled rather than pretend.
     for (const char* name : {"mnuMonitor", "mnuBasicDebugTerminal", "mnuWatchwindow", "mnuViewrelayusage",
-                             "mnuSetupPLC", "mnuPrintLadder", "mnuBlockCopy"})
+                             "mnuPrintLadder", "mnuBlockCopy"})
         EXPECT_FALSE(w.menuItem(name)->isEnabled()) << name;
     EXPECT_FALSE(w.toolbarButton(16)->isEnabled());
     EXPECT_EQ(w.toolbarButton(14)->text(), QStringLiteral("Download and Run"));
@@ -208,6 +209,21 @@ TEST_F(MainWindowTest, DeviceEntriesAndGotoBoxesDriveTheEditor) {
     w.cboGotoFunction->setEditText(QStringLiteral("foo"));
     w.cboGoto_Click(GotoKind::Function);
     EXPECT_EQ(editor().GetCurrentLine(), 2);
+}
+
+TEST_F(MainWindowTest, TheWizardsProgramReplacesTheEditorText) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    editor().setPlainText(QStringLiteral("old"));
+    w.records().project.Saved = true;
+    PlcSetupHost host(w.records(), dialogsPointer, w.txtEditor());
+    host.makeText("CONST DEVICE = QM520\r\nDIM A AS BYTE\r\n");
+    EXPECT_EQ(editor().toPlainText(), QStringLiteral("CONST DEVICE = QM520\nDIM A AS BYTE\n"));
+    EXPECT_EQ(panel(4), QStringLiteral("Modified"));
+    EXPECT_FALSE(w.records().project.Saved);
+    EXPECT_EQ(host.product().title, "Keldar Studio ");
+    w.menuItem("mnuSetupPLC")->trigger();
+    EXPECT_EQ(dialogs.modals, 1);
 }
 
 TEST_F(MainWindowTest, LanguageSwitchShowsTheOtherEntry) {

@@ -46,6 +46,10 @@ public:
     void RefreshScreen() override {}
     std::string Preprocess(const std::string&, const std::string&) override { return {}; }
     void SetIconLink(const std::string&, const std::string&, const std::string&) override {}
+    long MakeText(const std::string& program) override {
+        text = program;
+        return 1;
+    }
 
     std::string text;
     bool failLoad = false;
