@@ -2,7 +2,6 @@
 #include "ide/shell/PortList.h"
 
 #include "ide/compiler/SourceReader.h"
-#include "platform/SerialPort.h"
 
 #include <cctype>
 
@@ -10,7 +9,6 @@ namespace kq::shell {
 
 namespace {
 constexpr int kHighestPortIndex = 14;
-constexpr int kPortsLooked = 99;
 } // namespace
 
 std::vector<PortEntry> parsePortList(CompilerState& scanner, const std::string& ports) {
@@ -28,18 +26,6 @@ std::vector<PortEntry> parsePortList(CompilerState& scanner, const std::string& 
         const long value = std::strtol(token.c_str(), nullptr, 10);
         if (value >= 1 && value - 1 <= kHighestPortIndex)
             out.push_back({token, static_cast<int>(value - 1)});
-    }
-    return out;
-}
-
-std::string availablePorts(const std::string& settingsFile) {
-    std::string out;
-    for (int n = 0; n < kPortsLooked; ++n) {
-        if (platform::serialDevicePath(n, settingsFile).empty())
-            continue;
-        if (!out.empty())
-            out += ",";
-        out += std::to_string(n + 1);
     }
     return out;
 }

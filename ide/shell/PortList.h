@@ -17,8 +17,4 @@ struct PortEntry {
 // Tokens that begin with a digit and name COM 1 to 15; the commas and higher ports are dropped.
 std::vector<PortEntry> parsePortList(CompilerState& scanner, const std::string& ports);
 
-// The present ports of this machine, ascending, separated by ",": COM n is present when the
-// settings map it to a device or the enumeration finds an n-th serial device.
-std::string availablePorts(const std::string& settingsFile);
-
 } // namespace kq::shell

@@ -2,7 +2,7 @@
 // boxes, the device commands and the windows that the menus open.
 #include "ide/shell/frmMain.h"
 
-#include "editor/preprocessor/PreprocessMessage.h"
+#include "benchaid/BenchAid.h"
 #include "ide/shell/PortList.h"
 #include "ide/shell/ShellOpen.h"
 #include "ide/shell/frmAbout.h"
@@ -146,16 +146,13 @@ void frmMain::mnuLadderSetup_Click() {
 }
 
 void frmMain::mnuPCInterfaceSetup_Click() {
-    const std::string settingsFile = records_->settings.file();
-    auto* form = new frmPortSetup(
-        *records_, *dialogs_, [settingsFile] { return availablePorts(settingsFile); }, this);
+    auto* form = new frmPortSetup(*records_, *dialogs_, availablePortText, this);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
 }
 
 void frmMain::mnuUpgradeHistory_Click() {
-    frmUpgrade form(platform::resourceDir(), edt::UserLanguageIsKorean(), records_->profile.Title, *dialogs_,
-                    this);
+    frmUpgrade form(platform::resourceDir(), bnhIsKorOs() != 0, records_->profile.Title, *dialogs_, this);
     dialogs_->runModal(form);
 }
 

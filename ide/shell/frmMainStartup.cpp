@@ -1,7 +1,7 @@
 // The main window's start-up, close and Exit, and the language switch.
 #include "ide/shell/frmMain.h"
 
-#include "editor/preprocessor/PreprocessMessage.h"
+#include "benchaid/BenchAid.h"
 #include "ide/shell/StartupTables.h"
 #include "ide/texts/SupportCode.h"
 #include "platform/Folders.h"
@@ -30,11 +30,13 @@ private:
     SrcEditDispatch& editor_;
 };
 
-// The drop-down input line's tooltips belong to the support library, which is not in the build
-// yet: every registration is refused, as when the library cannot be loaded.
-class NoDropList : public DrlistTooltipSink {
+// The support library's drop-down tooltips.
+class DropListTooltips : public DrlistTooltipSink {
 public:
-    bool bnhDrlistSetTooltip(const std::string&, const std::string&) override { return false; }
+    bool bnhDrlistSetTooltip(const std::string& key, const std::string& text) override {
+        ::bnhDrlistSetTooltip(key.c_str(), text.c_str());
+        return true;
+    }
 };
 
 // From the profile on, a step that fails is skipped and the start-up goes on with the next.
@@ -68,6 +70,12 @@ void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
         editor_->SetIconLink("KQL", "KELDAR FILE", (platform::executableDir() / "KeldarStudio").string());
     });
     guarded([&] { r.compiler.resetAtIdeStart(); });
+    guarded([&] {
+        bnhDrlistSetEditboxWidth(kInputLineWidth);
+        bnhDrlistSetList(1, 1, kLadderInstructionList);
+        bnhDrlistSetList(2, 1, "");
+        bnhDrlistSetList(3, 1, kCounterList);
+    });
     guarded([&] { resetGotoBoxes(); });
     guarded([&] { editor_->LoadPreference(); });
     guarded([&] {
@@ -83,7 +91,7 @@ void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
     });
     guarded([&] { applyStartupSettings(); });
     guarded([&] {
-        setLanguage(edt::UserLanguageIsKorean() ? -1 : 0);
+        setLanguage(bnhIsKorOs() != 0 ? -1 : 0);
         if (!r.profile.korean()) {
             menuItem("mnuDeviceQxp43a")->setVisible(false);
             menuItem("mnuRef")->setVisible(false);
@@ -140,7 +148,7 @@ void frmMain::setLanguage(std::int16_t flag) {
 
 void frmMain::applyUiCaptions() {
     const ProductProfile& p = records_->profile;
-    NoDropList dropList;
+    DropListTooltips dropList;
     SupportCode::SetUiCaptions(CaptionProfile{p.LanguageFlag, p.Title, p.ShortName}, *this, dropList);
 }
 

@@ -1,6 +1,7 @@
 // The port setup dialog and the echo test.
 #include "ide/shell/frmPortSetup.h"
 
+#include "benchaid/BenchAid.h"
 #include "platform/SerialPort.h"
 
 #include <QComboBox>
@@ -30,6 +31,12 @@ protected:
 };
 
 } // namespace
+
+std::string availablePortText() {
+    char buffer[kBnhTextBufferSize] = {};
+    kq::bnhGetAvailablePorts(buffer, sizeof buffer);
+    return buffer;
+}
 
 frmPortSetup::frmPortSetup(IdeRecords& records, ShellDialogs& dialogs, std::function<std::string()> ports,
                            QWidget* parent)

@@ -18,6 +18,9 @@ class QPushButton;
 
 namespace kq::shell {
 
+// The present ports as the support library lists them ("1,3,17").
+std::string availablePortText();
+
 class frmPortSetup : public QDialog {
 public:
     // `ports` gives the present ports as "1,3,17" (the support library's list).

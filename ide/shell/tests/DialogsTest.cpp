@@ -122,7 +122,7 @@ TEST_F(DialogsTest, PortDeviceIsShownBesideItsNumber) {
     platform::writePrivateProfileString("Ports", "COM2", pty.slavePath(), "qmstudio.ini");
     IdeRecords& r = main.records();
     r.linkState.PortNum = 1;
-    frmPortSetup form(r, dialogs, [&] { return availablePorts(r.settings.file()); });
+    frmPortSetup form(r, dialogs, availablePortText);
     EXPECT_EQ(form.cboComport->currentText(), QStringLiteral("2"));
     EXPECT_EQ(form.lblDevice->text().toStdString(), pty.slavePath());
 }
