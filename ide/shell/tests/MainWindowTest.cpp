@@ -277,6 +277,20 @@ TEST_F(MainWindowTest, CloseAsksOnlyAfterAChangeAndExitKeepsTheGeometry) {
     EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  ");
 }
 
+TEST_F(MainWindowTest, AMaximisedWindowKeepsTheStoredGeometryButExitWritesIt) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.isMaximized());
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(platform::getPrivateProfileInt("Screen", "Width", -1, "qmstudio.ini"), -1);
+    w.showMaximized();
+    w.menuItem("mnuExit")->trigger();
+    EXPECT_EQ(platform::getPrivateProfileInt("Screen", "Width", -1, "qmstudio.ini"),
+              w.width() * kTwipsPerPixel);
+}
+
 TEST_F(MainWindowTest, ScreensOfTheThreeViewsInEnglishAndKorean) {
     const std::string path = makeProject("Screens", "|P0| - (M0)\n|P1| - (M1)\n[END]",
                                          "' the pump\r\nDIM A AS INTEGER\r\nDO\r\n  A = A + 1\r\n  PRINT "
