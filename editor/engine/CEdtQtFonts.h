@@ -1,0 +1,49 @@
+// The fonts of an option set, measured and drawn with Qt: the normal and bold text fonts, the
+// line-number font, and the Qt strings of single cells.
+#pragma once
+
+#include "editor/engine/CEdtDisplayStyle.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QString>
+
+namespace kq::edt {
+
+inline QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+inline COLORREF FromQColor(const QColor& c) {
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+// The Windows character set of the display font for a code page (129 Hangul, 128 Shift-JIS, 134
+// GB2312, 136 Big5, 0 ANSI).
+int CharsetOfCodePage(int codePage);
+
+class CEdtQtFonts : public CEdtStyleMeasurer {
+public:
+    CEdtQtFonts();
+    void SetFonts(const std::string& face, int points) override;
+    int CharWidth(unsigned char c) override;
+    int DoubleByteWidth() override;
+    int DisplayCharset() override;
+    int BarDigitWidth() override;
+
+    const QFont& Normal() const { return m_normal; }
+    const QFont& Bold() const { return m_bold; }
+    const QFont& Bar() const { return m_bar; }
+    // The character of a cell (one byte, or a lead and a trail byte) as Qt text.
+    const QString& CellText(unsigned char lead, unsigned char ch);
+
+private:
+    QFont m_normal;
+    QFont m_bold;
+    QFont m_bar;
+    QString m_single[256];
+    bool m_singleDone[256] = {};
+    QHash<unsigned, QString> m_double;
+};
+
+} // namespace kq::edt
