@@ -430,6 +430,20 @@ void CEdtEView::drawRow(QPainter& p, int index, const CEdtNPosition& selBegin, c
         x += w;
     }
     const int rightLimit = sx + std::min(cw, clip.right() + 1);
+    struct Run {
+        QString text;
+        int x = 0;
+        QColor ink;
+        bool bold = false;
+    } run;
+    auto flush = [&] {
+        if (run.text.isEmpty())
+            return;
+        p.setFont(run.bold ? m_fonts->Bold() : m_fonts->Normal());
+        p.setPen(run.ink);
+        p.drawText(run.x, baseline, run.text);
+        run.text.clear();
+    };
     for (; i < n && x <= rightLimit; ++i) {
         const EdtCharCell cell = line->CellAt(i);
         const int w = style.GetCellWidth(cell, x);
@@ -441,6 +455,7 @@ void CEdtEView::drawRow(QPainter& p, int index, const CEdtNPosition& selBegin, c
         const int cls = cell.cls >= 0 && cell.cls < kClassSlots ? cell.cls : 0;
         QColor ink;
         if (placeholder && m_compositionStart >= 0) {
+            flush();
             const int k = i - m_compositionStart;
             if (style.m_displayCharset == 128 || style.m_displayCharset == 136) {
                 p.fillRect(r, back);
@@ -474,13 +489,26 @@ void CEdtEView::drawRow(QPainter& p, int index, const CEdtNPosition& selBegin, c
                 ink = ToQColor(deferred ? style.m_classColors[0] : style.m_classColors[cls]);
             }
             if (!placeholder && !(cell.lead == 0 && cell.ch == '\t')) {
-                p.setFont(style.m_classBold[cls] ? m_fonts->Bold() : m_fonts->Normal());
-                p.setPen(ink);
-                p.drawText(r.left(), baseline, m_fonts->CellText(cell.lead, cell.ch));
+                const bool bold = style.m_classBold[cls] != 0;
+                // Single-byte characters of one look are drawn as one run; a double-byte
+                // character is drawn in its own cell, whatever its font's advance.
+                if (cell.lead != 0 || run.ink != ink || run.bold != bold)
+                    flush();
+                if (run.text.isEmpty()) {
+                    run.x = r.left();
+                    run.ink = ink;
+                    run.bold = bold;
+                }
+                run.text += m_fonts->CellText(cell.lead, cell.ch);
+                if (cell.lead != 0 || !m_fonts->Monospaced())
+                    flush();
+            } else {
+                flush();
             }
         }
         x += w;
     }
+    flush();
     // A selected line break shows as a half-space box after the last character.
     if (i >= n && selection) {
         const CEdtNPosition after(index, n);

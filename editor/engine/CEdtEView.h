@@ -55,8 +55,8 @@ public:
                  int recomputeWidth) override;
     void KEVDraw(const std::string& kinds, int applyScroll, const CEdtFCState* previous, int recolourVisible,
                  int updateCaret) override;
-    void EVDrawTLines(int first, int last, int recolour, int updateCaret,
-                      const CEdtFCState* previous) override;
+    // Re-colours and repaints a range of lines.
+    void EVDrawTLines(int first, int last, int recolour, int updateCaret, const CEdtFCState* previous);
     void EVDrawAll() override;
     void InitDSCRPos() override { m_dscrX = m_dscrY = -1; }
     void PostToHost(unsigned message) override;

@@ -662,7 +662,8 @@ void CEdtEView::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat() || !m_isMain)
         return;
-    OnKeyUp(virtualKeyOf(event->key()) ? virtualKeyOf(event->key()) : event->key() & 0xFF);
+    // Keys the editor does not name are released as a code no named key has.
+    OnKeyUp(virtualKeyOf(event->key()) ? virtualKeyOf(event->key()) : 0xFF);
 }
 
 void CEdtEView::focusInEvent(QFocusEvent* event) {

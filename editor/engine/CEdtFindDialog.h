@@ -37,9 +37,11 @@ public:
     void Replace();
     void ReplaceAll();
 
+    // Cancel and Esc: the dialog closes and tells the engine window.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void notify(unsigned command);

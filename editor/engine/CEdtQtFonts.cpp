@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,6 +56,15 @@ void CEdtQtFonts::SetFonts(const std::string& face, int points) {
     m_normal = makeFont(face, points);
     m_bold = m_normal;
     m_bold.setBold(true);
+    // A fixed-pitch font advances by a whole number of pixels per character, so that a run of
+    // characters drawn at once stands exactly on the cells the editor measured.
+    m_monospaced = QFontInfo(m_normal).fixedPitch();
+    if (m_monospaced) {
+        for (QFont* f : {&m_normal, &m_bold}) {
+            const qreal advance = QFontMetricsF(*f).horizontalAdvance(QLatin1Char('0'));
+            f->setLetterSpacing(QFont::AbsoluteSpacing, std::max<qreal>(1, qRound(advance)) - advance);
+        }
+    }
     m_bar = QFont(QStringLiteral("Tahoma"));
     m_bar.setPixelSize(pointsToPixels(8));
 }

@@ -34,6 +34,8 @@ public:
     const QFont& Normal() const { return m_normal; }
     const QFont& Bold() const { return m_bold; }
     const QFont& Bar() const { return m_bar; }
+    // Every character of the text font has the same whole-pixel advance.
+    bool Monospaced() const { return m_monospaced; }
     // The character of a cell (one byte, or a lead and a trail byte) as Qt text.
     const QString& CellText(unsigned char lead, unsigned char ch);
 
@@ -41,6 +43,7 @@ private:
     QFont m_normal;
     QFont m_bold;
     QFont m_bar;
+    bool m_monospaced = false;
     QString m_single[256];
     bool m_singleDone[256] = {};
     QHash<unsigned, QString> m_double;

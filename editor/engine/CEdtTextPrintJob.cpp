@@ -131,12 +131,12 @@ bool CEdtTextPrintJob::OnPreparePrinting(QPrinter& printer) {
         return false;
     }
     {
-        QPainter painter;
-        // Measuring needs a painter on the printer's device; a PDF printer writes nothing until a
-        // page is drawn, and the layout draws none.
+        // The layout measures on an image of the printer's resolution: opening a painter on the
+        // printer itself would start the document before the user has confirmed it.
         QImage probe(1, 1, QImage::Format_RGB32);
         probe.setDotsPerMeterX(static_cast<int>(printer.resolution() / 0.0254));
         probe.setDotsPerMeterY(static_cast<int>(printer.resolution() / 0.0254));
+        QPainter painter;
         if (!painter.begin(&probe)) {
             m_prompts.Message("Cannot create print environment.", "Print failure");
             return false;

@@ -6,7 +6,7 @@
 namespace kq::edt {
 
 inline QRect Dlu(int x, int y, int w, int h) {
-    return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
+    return QRect(x * 7 / 4, y * 15 / 8, w * 7 / 4, h * 15 / 8);
 }
 
 } // namespace kq::edt

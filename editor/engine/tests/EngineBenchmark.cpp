@@ -3,6 +3,7 @@
 // (with its undo step and the re-colouring of its line) and undoing it at line 100,000, which must
 // take under 1 ms each and must not grow with the length of the text.
 #include "editor/engine/CEdtEViewCore.h"
+#include "editor/engine/tests/BenchmarkText.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>
@@ -21,29 +22,8 @@ namespace {
 
 using namespace kq::edt;
 
-// BASIC-like lines averaging about 50 bytes, some with Korean text.
-std::string makeText(int lines) {
-    static const char* const kLines[] = {
-        "    count = count + 1 ' next sample\r\n",
-        "    print \"\xC7\xD1\xB1\xDB \xC5\xD8\xBD\xBA\xC6\xAE\", value, &H1F, total / 2\r\n",
-        "sub Measure(channel as byte, limit as integer)\r\n",
-        "    if value > limit then gosub Alarm_Handler : value = 0\r\n",
-        "\tdim buffer(16) as byte, index as integer, sum as long\r\n",
-        "end sub\r\n",
-    };
-    std::string out;
-    out.reserve(static_cast<std::size_t>(lines) * 54);
-    for (int i = 0; i < lines; ++i)
-        out += kLines[i % 6];
-    out.resize(out.size() - 2); // no line end after the last line
-    return out;
-}
-
-double threadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::makeText;
+using bench::threadSeconds;
 
 struct Engine {
     Engine() {

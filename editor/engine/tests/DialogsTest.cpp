@@ -1,0 +1,203 @@
+// The engine's dialogs: find and replace (modeless), go to line and the preference sheet (modal),
+// driven as a user would, and their screen files.
+#include "editor/engine/tests/ViewTestSupport.h"
+
+#include "editor/engine/CDlgGotoLine.h"
+#include "editor/engine/CEdtFindDialog.h"
+#include "editor/engine/CEdtShtPreference.h"
+#include "testing/qt/ScreenShot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kq::edt::test {
+namespace {
+
+// Runs `step` once the modal dialog that the next call opens is shown.
+void whenModal(std::function<void()> step) {
+    QTimer::singleShot(0, [step = std::move(step)] { step(); });
+}
+
+TEST(FindDialog, OpensWithTheWordAtTheCaretAndFindsWithWrapAround) {
+    Engine e;
+    e.window.k_MakeText("alpha beta\r\nbeta gamma\r\nalpha");
+    e.caret(0, 7);
+    e.window.k_Find();
+    CEdtFindDialog* d = e.window.FindDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->FindText(), "beta");
+    e.window.k_Find();
+    EXPECT_EQ(e.window.FindDialog(), d) << "one dialog at a time";
+    d->FindEdit()->setText("alpha");
+    d->FindNext();
+    EXPECT_EQ(e.view().GetBegin(), CEdtNPosition(2, 0));
+    d->FindNext();
+    EXPECT_EQ(e.view().GetBegin(), CEdtNPosition(0, 0)) << "wrapped to the start";
+    d->Up()->setChecked(true);
+    d->FindNext();
+    EXPECT_EQ(e.view().GetBegin(), CEdtNPosition(2, 0)) << "upwards wraps to the end";
+    d->FindEdit()->setText("zeta");
+    d->FindNext();
+    ASSERT_EQ(e.prompts.messages.size(), 1u);
+    EXPECT_EQ(e.prompts.messages[0], "Search result: Finished searching 'zeta'.");
+    d->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(e.window.FindDialog(), nullptr);
+    // F3 repeats the last search in its direction when the option is on.
+    e.window.MainOptionSet().SetInt(kOptF3Find, 1);
+    e.view().m_lastFindText = "gamma";
+    e.view().m_findFlags = FR_DOWN;
+    e.caret(0, 0);
+    e.key(Qt::Key_F3);
+    EXPECT_EQ(e.view().GetBegin(), CEdtNPosition(1, 5));
+}
+
+TEST(FindDialog, ReplaceAndReplaceAllUndoAsOneStep) {
+    Engine e;
+    e.window.k_MakeText("a x a\r\na");
+    e.caret(0, 0);
+    e.window.k_Replace();
+    CEdtFindDialog* d = e.window.FindDialog();
+    ASSERT_NE(d, nullptr);
+    d->FindEdit()->setText("a");
+    d->ReplaceEdit()->setText("bb");
+    d->Replace();
+    EXPECT_EQ(e.view().GetSFCText(), "a") << "the first Replace only finds";
+    d->Replace();
+    EXPECT_EQ(e.line(0), "bb x a");
+    e.pump();
+    EXPECT_GE(e.host.count(WM_EDT_CHANGETEXT), 1);
+    d->ReplaceAll();
+    EXPECT_EQ(e.text(), "bb x bb\r\nbb");
+    e.window.k_Undo();
+    EXPECT_EQ(e.text(), "bb x a\r\na");
+    d->FindEdit()->setText("nothing");
+    d->ReplaceAll();
+    EXPECT_EQ(e.prompts.messages.back(), "Search result: Finished searching 'nothing'.");
+    e.window.CloseFindDialog();
+    EXPECT_EQ(e.window.FindDialog(), nullptr);
+}
+
+TEST(FindDialog, ScreenFilesInBothLanguages) {
+    for (bool korean : {false, true}) {
+        Engine e;
+        e.window.m_korean = korean;
+        e.window.k_MakeText("print value");
+        e.window.k_Replace();
+        const QString suffix = korean ? QStringLiteral("_ko") : QStringLiteral("_en");
+        kq::testing::saveScreen(*e.window.FindDialog(), QStringLiteral("replace_dialog") + suffix);
+        e.window.CloseFindDialog();
+        e.window.k_Find();
+        EXPECT_TRUE(std::filesystem::exists(
+            kq::testing::saveScreen(*e.window.FindDialog(), QStringLiteral("find_dialog") + suffix)));
+        e.window.CloseFindDialog();
+    }
+}
+
+TEST(GotoLineDialog, GoesToTheTypedLineOrNowhere) {
+    Engine e;
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "line\r\n";
+    e.window.k_MakeText(text.c_str());
+    whenModal([&] {
+        CDlgGotoLine* d = e.window.GotoDialog();
+        ASSERT_NE(d, nullptr);
+        kq::testing::saveScreen(*d, QStringLiteral("goto_line_dialog"));
+        QTest::keyClicks(d->Edit(), QStringLiteral("1x2"));
+        EXPECT_EQ(d->Edit()->text(), QStringLiteral("12")) << "letters are refused";
+        QTest::keyClick(d->Edit(), Qt::Key_Return);
+    });
+    EXPECT_EQ(e.window.k_GotoLineAsk(), 1);
+    EXPECT_EQ(e.window.k_GetCurrentLine(), 11);
+    whenModal([&] {
+        e.window.GotoDialog()->Edit()->setText(QStringLiteral("5ab"));
+        e.window.GotoDialog()->OnGo();
+    });
+    EXPECT_EQ(e.window.k_GotoLineAsk(), 1);
+    EXPECT_EQ(e.window.k_GetCurrentLine(), 4) << "a pasted 5ab goes to line 5";
+    whenModal([&] { QTest::keyClick(e.window.GotoDialog()->Edit(), Qt::Key_Escape); });
+    EXPECT_EQ(e.window.k_GotoLineAsk(), 0);
+    EXPECT_EQ(e.window.k_GetCurrentLine(), 4);
+    whenModal([&] { e.window.GotoDialog()->OnGo(); });
+    e.window.k_GotoLineAsk();
+    EXPECT_EQ(e.prompts.messages.back(), "Error: The line number is out of range");
+}
+
+TEST(PreferenceSheet, OkTakesThePreviewAndSavesCancelDropsIt) {
+    Engine e;
+    const int before = e.window.MainOptionSet().GetInt(kOptTabSize, 0);
+    whenModal([&] {
+        CEdtShtPreference* s = e.window.PreferenceSheet();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Tabs()->currentIndex(), 0) << "Appearance first";
+        s->Phrase()->TabSize()->setText(QStringLiteral("7"));
+        QTest::keyClicks(s->Phrase()->TabSize(), QString());
+        emit s->Phrase()->TabSize()->textEdited(QStringLiteral("7"));
+        s->reject();
+    });
+    e.window.k_Preference();
+    EXPECT_EQ(e.window.MainOptionSet().GetInt(kOptTabSize, 0), before);
+    EXPECT_FALSE(std::filesystem::exists(e.window.Paths().settingsFile));
+    whenModal([&] {
+        CEdtShtPreference* s = e.window.PreferenceSheet();
+        emit s->Phrase()->TabSize()->textEdited(QStringLiteral("7"));
+        s->Appearance()->SetFontSize(QStringLiteral("0"));
+        s->accept();
+    });
+    e.window.k_Preference();
+    EXPECT_EQ(e.window.MainOptionSet().GetInt(kOptTabSize, 0), 7);
+    EXPECT_EQ(e.window.MainOptionSet().GetInt(kOptFontSize, 0), 9) << "a size of 0 stores 9";
+    EXPECT_TRUE(std::filesystem::exists(e.window.Paths().settingsFile));
+    EXPECT_EQ(e.window.PreferenceSheet(), nullptr);
+}
+
+TEST(PreferenceSheet, BrowsingSwitchesTheCompletionControlsAndColoursChangeThePreview) {
+    Engine e;
+    e.prompts.colourChosen = QColor(10, 20, 30);
+    whenModal([&] {
+        CEdtShtPreference* s = e.window.PreferenceSheet();
+        CDlgPkPhrase* phrase = s->Phrase();
+        phrase->Check(kOptBackgroundScan)->setChecked(false);
+        for (QWidget* w : phrase->m_browsingDependents)
+            EXPECT_FALSE(w->isEnabled());
+        phrase->Check(kOptBackgroundScan)->setChecked(true);
+        phrase->Check(kOptCompletion)->setChecked(false);
+        EXPECT_TRUE(phrase->Check(kOptDivider)->isEnabled());
+        EXPECT_FALSE(phrase->MaxCount()->isEnabled());
+        CDlgPkAppearance* a = s->Appearance();
+        a->ClassList()->setCurrentIndex(3);
+        EXPECT_TRUE(a->Bold()->isEnabled());
+        a->OnColor();
+        EXPECT_EQ(e.window.PreviewOptionSet().m_classColors[2], RGB(10, 20, 30));
+        a->ClassList()->setCurrentIndex(0);
+        EXPECT_FALSE(a->Bold()->isEnabled());
+        kq::testing::saveScreen(*s, QStringLiteral("preference_appearance"));
+        s->Tabs()->setCurrentIndex(1);
+        kq::testing::saveScreen(*s, QStringLiteral("preference_phrase"));
+        s->accept();
+    });
+    e.window.k_Preference();
+    EXPECT_EQ(e.window.MainOptionSet().m_classColors[2], RGB(10, 20, 30));
+    EXPECT_EQ(e.window.MainOptionSet().GetInt(kOptCompletion, 1), 0);
+    EXPECT_EQ(e.window.m_lastPreferencePage, 1) << "the sheet opens next on the page looked at last";
+}
+
+TEST(PreferenceSheet, FontNamesAreOrderedInThreeGroups) {
+    const std::vector<std::string> faces = {"Mono B", "\xEB\x82\x98\xEB\x88\x94", "Arial-X", "Mono A",
+                                            "b font"};
+    EXPECT_EQ(OrderFontNames(faces, false), (std::vector<std::string>{"\xEB\x82\x98\xEB\x88\x94", "Arial-X",
+                                                                      "Mono A", "Mono B", "b font"}));
+    EXPECT_EQ(OrderFontNames(faces, true), (std::vector<std::string>{"Mono A", "Mono B", "b font"}));
+}
+
+} // namespace
+} // namespace kq::edt::test

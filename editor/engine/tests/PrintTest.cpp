@@ -1,0 +1,89 @@
+// Printing the text to PDF: the page layout, the footer, page ranges and the print dialog's
+// cancel.
+#include "editor/engine/tests/ViewTestSupport.h"
+
+#include "editor/engine/CEdtTextPrintJob.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+namespace kq::edt::test {
+namespace {
+
+int pdfPages(const std::string& bytes) {
+    int n = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+         at = bytes.find("/Type /Page", at + 1))
+        n += bytes.compare(at, 12, "/Type /Pages") != 0;
+    return n;
+}
+
+std::string lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "\tprint " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+TEST(Printing, TheTextPrintsOnAsManyPagesAsItNeeds) {
+    Engine e;
+    e.window.k_MakeText(lines(300).c_str());
+    e.prompts.printTo = (e.dir / "text.pdf").string();
+    e.window.k_PrintText();
+    ASSERT_TRUE(e.dir.exists("text.pdf"));
+    const int pages = pdfPages(e.dir.read("text.pdf"));
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(e.prompts.pages.first, 1);
+    EXPECT_EQ(e.prompts.pages.second, pages) << "the dialog offers every laid-out page";
+    EXPECT_TRUE(e.prompts.messages.empty());
+}
+
+TEST(Printing, AnEmptyTextPrintsOnePageAndARangeItsPages) {
+    Engine e;
+    e.window.k_ClearText();
+    e.prompts.printTo = (e.dir / "empty.pdf").string();
+    e.window.k_PrintText();
+    EXPECT_EQ(pdfPages(e.dir.read("empty.pdf")), 1);
+    e.window.k_MakeText(lines(300).c_str());
+    e.prompts.printTo = (e.dir / "range.pdf").string();
+    e.prompts.fromPage = 2;
+    e.prompts.toPage = 3;
+    e.window.k_PrintText();
+    EXPECT_EQ(pdfPages(e.dir.read("range.pdf")), 2);
+    // Cancelling the dialog prints nothing.
+    e.prompts.printTo.clear();
+    e.window.k_PrintText();
+    int pdfs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(e.dir.path()))
+        pdfs += entry.path().extension() == ".pdf";
+    EXPECT_EQ(pdfs, 2) << "no further file";
+}
+
+TEST(Printing, PagesHoldWholeLinesAndFooters) {
+    Engine e;
+    e.window.k_MakeText(lines(300).c_str());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((e.dir / "p.pdf").string()));
+    CEdtTextPrintJob job(e.view(), e.prompts);
+    e.prompts.printTo = (e.dir / "p.pdf").string();
+    ASSERT_TRUE(job.OnPreparePrinting(printer));
+    int total = 0;
+    for (std::size_t p = 0; p < job.m_pageLineCounts.size(); ++p) {
+        EXPECT_EQ(job.m_pageFirstLines[p], total);
+        total += job.m_pageLineCounts[p];
+    }
+    EXPECT_EQ(total, e.view().GetLineCount());
+    EXPECT_EQ(CEdtTextPrintJob::PrintedLine("\ta", 3), QStringLiteral("   a"));
+    EXPECT_EQ(CEdtTextPrintJob::PrintedLine("", 3), QStringLiteral(" "));
+    // Printing before the layout is an internal error.
+    CEdtTextPrintJob fresh(e.view(), e.prompts);
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    fresh.RenderText(painter, printer, 2, 1);
+    EXPECT_EQ(e.prompts.messages.back(), "Print failure: Internal print error");
+}
+
+} // namespace
+} // namespace kq::edt::test
