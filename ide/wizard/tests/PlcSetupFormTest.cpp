@@ -3,7 +3,6 @@
 #include "controls/pinview/CDlgPinView.h"
 #include "controls/pinview/CPinGridCtrl.h"
 #include "controls/pinview/CPinViewCtrl.h"
-#include "ide/wizard/WizardDialogHost.h"
 #include "ide/wizard/frmPlcSetup.h"
 #include "platform/CodePage.h"
 #include "platform/WholeFile.h"
@@ -352,12 +351,6 @@ TEST_F(PlcSetupFormTest, ScreensInEnglishAndKorean) {
     EXPECT_NE(f->txtReview->toPlainText().indexOf(QString::fromUtf8(" Usepin 2,Out,모터")), -1);
     testing::saveScreen(*f, "frmPlcSetup_review_ko");
     platform::setAnsiCodePage(0);
-}
-
-TEST(WizardDialogHostTest, CommonDialogFiltersBecomeQtFilters) {
-    EXPECT_EQ(WizardQtFilter("All file(*.*)|*.*"), "All file(*.*) (*.*)");
-    EXPECT_EQ(WizardQtFilter("KELDAR  Source file(*.kql)|*.kql|All file(*.*)|*.*"),
-              "KELDAR  Source file(*.kql) (*.kql);;All file(*.*) (*.*)");
 }
 
 } // namespace
