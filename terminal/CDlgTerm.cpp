@@ -28,7 +28,7 @@ namespace {
 
 // Dialog units of the template ("Arial" 8 pt) in pixels.
 QRect du(int x, int y, int w, int h) {
-    return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
+    return QRect(x * 7 / 4, y * 13 / 8, w * 7 / 4, h * 13 / 8);
 }
 
 constexpr int kComboHeight = 22;
