@@ -146,7 +146,8 @@ CDlgTerm::~CDlgTerm() = default;
 void CDlgTerm::FillPortList() {
     const std::string selected = FxComboGetText(m_comboPort);
     StringArray ports;
-    FxListComPorts(ports, "COM");
+    FxPlatformPortProbe probe(m_pMainWnd->PortSettingsFile());
+    FxListComPorts(ports, "COM", probe);
     ports.insert(ports.begin(), "None");
     FxFillComboBox(m_comboPort, ports);
     // The same port by its whole name; a port that has gone leaves the box without a selection.
@@ -164,7 +165,7 @@ int CDlgTerm::OnSettingChanged() {
     pref.FromDialog(this);
     std::string reason;
     try {
-        reason = pref.ToCommCtrl(m_pMainWnd->Comm(), 0, 0);
+        reason = pref.ToCommCtrl(m_pMainWnd->Comm(), 0, 0, m_pMainWnd->PortSettingsFile());
         if (reason.empty())
             return 1;
     } catch (const std::exception&) {

@@ -48,6 +48,7 @@ bool CQtrMainWnd::Create(QWidget* parent, const FxRect& rect) {
     CFxWndUtil::CreateClassWindow(this, "TermWnd", kWsChild | kWsVisible | kWsTabStop, parent, rect, 0);
     m_comm = new CMSComm(this);
     m_comm->SetOnComm([this] { OnCommEvent(); });
+    m_comm->SetPortSettingsFile(m_portSettings);
     m_comm->SetDTREnable(false);
     m_pDlgTerm = new CDlgTerm(this);
     m_pDlgTerm->setGeometry(0, 0, width(), height());
@@ -55,6 +56,14 @@ bool CQtrMainWnd::Create(QWidget* parent, const FxRect& rect) {
     m_stream = std::make_unique<TermStream>(m_pDlgTerm->m_reRx->Screen(), platform::ansiCodePage());
     m_drain.start();
     return true;
+}
+
+void CQtrMainWnd::SetPortSettingsFile(const std::string& file) {
+    m_portSettings = file;
+    if (m_comm)
+        m_comm->SetPortSettingsFile(file);
+    if (m_pDlgTerm)
+        m_pDlgTerm->FillPortList();
 }
 
 void CQtrMainWnd::resizeEvent(QResizeEvent* event) {
@@ -84,7 +93,7 @@ void CQtrMainWnd::OnFirstPaint() {
         m_prefPending.RemoveAll();
     }
     // Applied once, with everything in place; the first failure is shown, whoever asked.
-    const std::string reason = m_pref.ToCommCtrl(m_comm, 0, m_bNoOpenPort);
+    const std::string reason = m_pref.ToCommCtrl(m_comm, 0, m_bNoOpenPort, m_portSettings);
     if (!reason.empty())
         Messages().showMessage(reason, "Error");
     m_pref.ToDialog(m_pDlgTerm);
@@ -102,7 +111,7 @@ void CQtrMainWnd::setSetting(const char* key, int value, int silent, int oldDefa
     m_pref.SetInt(key, value);
     std::string reason;
     try {
-        reason = m_pref.ToCommCtrl(m_comm, 0, 0);
+        reason = m_pref.ToCommCtrl(m_comm, 0, 0, m_portSettings);
     } catch (const std::exception&) {
         reason = "Unknown error";
     }
@@ -133,7 +142,7 @@ int CQtrMainWnd::i_RevToPreference(CRevolver& data, int toDialog, int toPort, in
         return 0;
     if (toDialog && !m_pref.ToDialog(m_pDlgTerm))
         return 0;
-    if (toPort && !m_pref.ToCommCtrl(m_comm, 0, noOpen).empty())
+    if (toPort && !m_pref.ToCommCtrl(m_comm, 0, noOpen, m_portSettings).empty())
         return 0;
     return 1;
 }

@@ -57,6 +57,9 @@ public:
     FxMessageBoxHost& Messages();
     void SetBell(std::function<void()> bell) { m_bell = std::move(bell); }
     CMSComm* Comm() const { return m_comm; }
+    // The settings file whose [Ports] section leads port numbers to devices (empty: the IDE's).
+    void SetPortSettingsFile(const std::string& file);
+    const std::string& PortSettingsFile() const { return m_portSettings; }
 
     QPointer<QObject> m_hEscapeTarget;
     int m_bPrefPending = 0;
@@ -76,6 +79,7 @@ protected:
 private:
     void setSetting(const char* key, int value, int silent, int oldDefault, const char* failure);
     CMSComm* m_comm = nullptr;
+    std::string m_portSettings;
     std::unique_ptr<TermStream> m_stream;
     QTimer m_drain;
     bool m_drainQueued = false;

@@ -26,7 +26,8 @@ std::string CQtrPreference::LineSettingsText() const {
            std::to_string(GetInt("data_bits", 8)) + ",1";
 }
 
-std::string CQtrPreference::ToCommCtrl(CMSComm* comm, int checkSame, int noOpen) {
+std::string CQtrPreference::ToCommCtrl(CMSComm* comm, int checkSame, int noOpen,
+                                       const std::string& portSettings) {
     const int n = GetInt("port_num", 0);
     if (n == 0)
         return {};
@@ -43,7 +44,8 @@ std::string CQtrPreference::ToCommCtrl(CMSComm* comm, int checkSame, int noOpen)
     }
     if (!(comm->IsPortOpened() && !noOpen && comm->GetPortNumber() == n)) {
         const std::string reason = "Cannot access " + portText + " port.";
-        if (!FxIsComPortAvailable(n))
+        FxPlatformPortProbe probe(portSettings);
+        if (!FxIsComPortAvailable(n, probe))
             return reason + " (" + "no serial device for " + portText + ")";
         try {
             comm->SetPortNumber(static_cast<short>(n));

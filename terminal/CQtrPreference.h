@@ -19,7 +19,8 @@ public:
     void SetDefaults();
     // Port and line settings onto the control: the empty text on success, else the reason. A
     // reason about a port that cannot be opened names the device behind it.
-    std::string ToCommCtrl(CMSComm* comm, int checkSame, int noOpen);
+    // Ports are found through the [Ports] section of portSettings (empty: the IDE's settings file).
+    std::string ToCommCtrl(CMSComm* comm, int checkSame, int noOpen, const std::string& portSettings = {});
     // Between the settings and the dialog's four boxes; 0 without a dialog.
     int ToDialog(CDlgTerm* dialog);
     int FromDialog(CDlgTerm* dialog);

@@ -1,5 +1,6 @@
 // The main window: its controls, the layout that follows its size and the switch between views.
 #include "ide/shell/frmMain.h"
+#include "ide/monitor/DebugTerminal.h"
 
 #include "ide/compiler/AliasScan.h"
 #include "ide/shell/PlainSrcEdit.h"
@@ -34,6 +35,9 @@ frmMain::frmMain(const std::string& settingsFile, std::unique_ptr<SrcEditDispatc
     setObjectName(QStringLiteral("frmMain"));
     records_ = std::make_unique<IdeRecords>(*this, *this, *this, settingsFile);
     commands_ = std::make_unique<ProjectCommands>(*records_, *this, *this);
+    debugTerminal_ = std::make_unique<monitor::DebugTerminal>(
+        monitor::DebugTerminalContext{records_->linkState, records_->port, *this, records_->linkCtx.profile,
+                                      this, records_->settings.file()});
     if (!editor_)
         editor_ = std::make_unique<PlainSrcEdit>();
     editor_->ChangeLine = [this] { txtEditor_ChangeLine(); };

@@ -32,6 +32,10 @@ class QTabBar;
 class QTimer;
 class QToolBar;
 
+namespace kq::monitor {
+class DebugTerminal;
+}
+
 namespace kq::shell {
 
 class frmMain : public QMainWindow,
@@ -109,12 +113,12 @@ public:
     void mnuPrinterSetup_Click();
     void mnuDevice_Click(const std::string& model);
     // Windows of later work: the menu items stay disabled until these open them.
-    void mnuPrintLadder_Click();        // the ladder printout comes with the ladder editor
-    void mnuViewrelayusage_Click();     // frmUsage comes with the ladder editor
-    void mnuMonitor_Click();            // the ladder monitor comes with the monitoring windows
-    void mnuWatchwindow_Click();        // the watch window comes with the monitoring windows
-    void mnuBasicDebugTerminal_Click(); // frmDebug comes with the terminal control
-    void mnuSetupPLC_Click();           // frmPlcSetup comes with the setup wizard
+    void mnuPrintLadder_Click();    // the ladder printout comes with the ladder editor
+    void mnuViewrelayusage_Click(); // frmUsage comes with the ladder editor
+    void mnuMonitor_Click();        // the ladder monitor comes with the monitoring windows
+    void mnuWatchwindow_Click();    // the watch window comes with the monitoring windows
+    void mnuBasicDebugTerminal_Click();
+    void mnuSetupPLC_Click(); // frmPlcSetup comes with the setup wizard
 
     // The monitor poll timer's interval follows the options dialog.
     void setMonitorInterval(int ms);
@@ -205,6 +209,8 @@ private:
     std::unique_ptr<SrcEditDispatch> editor_;
     std::unique_ptr<IdeRecords> records_;
     std::unique_ptr<ProjectCommands> commands_;
+    // frmDebug and the process's docking flag; destroyed before the records it writes into.
+    std::unique_ptr<monitor::DebugTerminal> debugTerminal_;
     QtShellDialogs ownDialogs_{this};
     ShellDialogs* dialogs_ = &ownDialogs_;
     std::array<QLabel*, 6> panels_{};

@@ -1,5 +1,6 @@
 // The main window's commands: the toolbar, the BASIC view's menus and editor events, the goto
 // boxes, the device commands and the windows that the menus open.
+#include "ide/monitor/DebugTerminal.h"
 #include "ide/shell/frmMain.h"
 
 #include "benchaid/BenchAid.h"
@@ -173,6 +174,9 @@ void frmMain::mnuPrintLadder_Click() {}
 void frmMain::mnuViewrelayusage_Click() {}
 void frmMain::mnuMonitor_Click() {}
 void frmMain::mnuWatchwindow_Click() {}
-void frmMain::mnuBasicDebugTerminal_Click() {}
+
+void frmMain::mnuBasicDebugTerminal_Click() {
+    debugTerminal_->mnuBasicDebugTerminal_Click();
+}
 
 } // namespace kq::shell

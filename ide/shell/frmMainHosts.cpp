@@ -1,5 +1,6 @@
 // The main window as the host of the modules: what the compiler, the ladder side, the build road
 // and the project commands show and ask.
+#include "ide/monitor/DebugTerminal.h"
 #include "ide/shell/frmMain.h"
 
 #include "platform/CodePage.h"
@@ -60,12 +61,11 @@ void frmMain::stopMonitoring() {
 }
 
 void frmMain::closeDebugTerminal() {
-    // The debug terminal comes with the terminal control; it never holds the port before.
-    records_->linkState.debugTerminalHoldsPort = false;
+    debugTerminal_->Unload();
 }
 
 void frmMain::showDebugTerminal() {
-    // frmDebug comes with the terminal control: a program that uses DEBUG has nothing to show yet.
+    debugTerminal_->Show();
 }
 
 void frmMain::downloadAndRun() {

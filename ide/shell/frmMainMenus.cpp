@@ -201,8 +201,8 @@ void frmMain::buildMenus() {
     mnuRunTop->addSeparator();
     later(mnuRunTop, "mnuMonitor", QStringLiteral("Ladder &Monitor on"), &frmMain::mnuMonitor_Click,
           QKeySequence(Qt::Key_F2));
-    later(mnuRunTop, "mnuBasicDebugTerminal", QStringLiteral("BASIC &Debug Terminal..."),
-          &frmMain::mnuBasicDebugTerminal_Click);
+    item(mnuRunTop, "mnuBasicDebugTerminal", QStringLiteral("BASIC &Debug Terminal..."),
+         &frmMain::mnuBasicDebugTerminal_Click);
     mnuRunTop->addSeparator();
     device(mnuRunTop, "mnuClearAllMemory",
            QStringLiteral("clear ") + QString::fromStdString(records_->profile.ShortName) +
@@ -271,7 +271,7 @@ void frmMain::buildToolbar() {
         }
     }
     // Their windows are not built yet.
-    for (int index : {16, 18, 20})
+    for (int index : {16, 20})
         toolbar_[index]->setEnabled(false);
 }
 

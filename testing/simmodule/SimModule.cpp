@@ -64,6 +64,11 @@ SimModule::~SimModule() {
         thread_.join();
 }
 
+void SimModule::print(const std::string& bytes) {
+    std::lock_guard lock(m_);
+    reply(bytes);
+}
+
 void SimModule::setFaults(const SimFaults& f) {
     std::lock_guard lock(m_);
     cfg_.faults = f;

@@ -55,6 +55,9 @@ public:
     void setWriteEnabled(bool on);
     void setFlashChecksum(std::int32_t v);
 
+    // The running program prints: the bytes go out on the line (its DEBUG output).
+    void print(const std::string& bytes);
+
     // What crossed the wire: bytes the module received and bytes it sent.
     std::string received() const;
     std::string sent() const;

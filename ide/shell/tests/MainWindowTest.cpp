@@ -132,11 +132,13 @@ TEST_F(MainWindowTest, EveryCommandOfTheMenusIsThereWithItsShortcut) {
                              "mnuFirmwareDownload",
                              "mnuUpgradeHistory",
                              "mnuAboutKeldarStudio",
-                             "mnuDeviceQV2720"})
+                             "mnuDeviceQV2720",
+                             "mnuBasicDebugTerminal"})
         EXPECT_TRUE(w.menuItem(name) && w.menuItem(name)->isEnabled()) << name;
+    EXPECT_TRUE(w.toolbarButton(18)->isEnabled());
     // Windows that later work brings stay disabled rather than pretend.
-    for (const char* name : {"mnuMonitor", "mnuBasicDebugTerminal", "mnuWatchwindow", "mnuViewrelayusage",
-                             "mnuPrintLadder", "mnuBlockCopy"})
+    for (const char* name :
+         {"mnuMonitor", "mnuWatchwindow", "mnuViewrelayusage", "mnuPrintLadder", "mnuBlockCopy"})
         EXPECT_FALSE(w.menuItem(name)->isEnabled()) << name;
     EXPECT_FALSE(w.toolbarButton(16)->isEnabled());
     EXPECT_EQ(w.toolbarButton(14)->text(), QStringLiteral("Download and Run"));

@@ -33,6 +33,8 @@ void RoadRecorder::stopMonitoring() {
 
 void RoadRecorder::closeDebugTerminal() {
     calls.push_back("closeDebugTerminal");
+    if (onCloseDebugTerminal)
+        onCloseDebugTerminal();
     if (link)
         link->debugTerminalHoldsPort = false;
 }

@@ -13,6 +13,7 @@
 #include "testing/TempDir.h"
 #include "testing/simmodule/SimModule.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,7 +44,11 @@ public:
     MsgResult askYesNoCancel(const std::string& text, const std::string& title) override;
     void focusEditor() override { calls.push_back("focusEditor"); }
     void refreshEditor() override { calls.push_back("refreshEditor"); }
-    void showDebugTerminal() override { calls.push_back("showDebugTerminal"); }
+    void showDebugTerminal() override {
+        calls.push_back("showDebugTerminal");
+        if (onShowDebugTerminal)
+            onShowDebugTerminal();
+    }
 
     int count(const std::string& call) const;
 
@@ -56,6 +61,8 @@ public:
     bool saveCancels = false;
     std::optional<std::string> saveDialogAnswer, openDialogAnswer;
     MsgResult overwriteAnswer = MsgResult::Yes;
+    // A window of the test's own behind the debug terminal, and its unload.
+    std::function<void()> onShowDebugTerminal, onCloseDebugTerminal;
     // What the answers act on.
     ProjectState* project = nullptr;
     LinkState* link = nullptr;
