@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,9 +19,11 @@ void onSignal(int) {
 
 void usage() {
     std::puts("usage: kqfakemodule [--model CODE] [--version N] [--fuse-off] [--pace] [--page-write MS]\n"
-              "                    [--fixtures FOLDER]\n"
+              "                    [--fixtures FOLDER] [--chart [--toggle ADDR:MASK:PERIOD_MS]...]\n"
               "Prints the port to give the IDE, then answers as a module until Ctrl+C.\n"
-              "--fixtures writes firmware images and utility programs for a program folder and exits.");
+              "--fixtures writes firmware images and utility programs for a program folder and exits.\n"
+              "--chart answers the time chart's polls; each --toggle flips the MASK bits of RAM byte\n"
+              "ADDR every PERIOD_MS (numbers in C notation, e.g. --toggle 0:0x01:200).");
 }
 
 } // namespace
@@ -28,6 +31,7 @@ void usage() {
 int main(int argc, char** argv) {
     try {
         kq::testing::SimConfig cfg;
+        std::vector<kq::testing::RelayToggle> toggles;
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
             const bool hasValue = i + 1 < argc;
@@ -41,7 +45,18 @@ int main(int argc, char** argv) {
                 cfg.pace = true;
             else if (a == "--page-write" && hasValue)
                 cfg.pageWriteMs = std::stoi(argv[++i]);
-            else if (a == "--fixtures" && hasValue) {
+            else if (a == "--chart")
+                cfg.chartPolls = true;
+            else if (a == "--toggle" && hasValue) {
+                kq::testing::RelayToggle t;
+                const std::string spec = argv[++i];
+                std::size_t at = 0;
+                t.address = static_cast<std::uint16_t>(std::stoi(spec, &at, 0));
+                std::size_t next = 0;
+                t.mask = static_cast<std::uint8_t>(std::stoi(spec.substr(at + 1), &next, 0));
+                t.periodMs = std::stoi(spec.substr(at + 1 + next + 1), nullptr, 0);
+                toggles.push_back(t);
+            } else if (a == "--fixtures" && hasValue) {
                 for (const auto& name : kq::testing::writeProgramFolderFixtures(argv[++i]))
                     std::printf("%s\n", name.c_str());
                 return 0;
@@ -57,6 +72,7 @@ int main(int argc, char** argv) {
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         kq::testing::SimModule module(cfg);
+        module.setRelaySchedule(toggles);
         std::printf("%s\n", module.portPath().c_str());
         std::fflush(stdout);
         while (!gStop)

@@ -311,6 +311,10 @@ void SimModule::handle(unsigned char b) {
     case State::Dead:
         return;
     case State::Idle:
+        if (cfg_.chartPolls) {
+            handleChartPoll(b);
+            return;
+        }
         if (pending_.empty() && b == static_cast<unsigned char>(proto::kEsc)) {
             state_ = State::EscWord;
         } else if (proto::isFrameCommand(b)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "testing/PtyPair.h"
+#include "testing/simmodule/RelaySchedule.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,6 +28,7 @@ struct SimFaults {
     std::int32_t imageChecksumDelta = 0; // added to the image checksum it reports
     int cutAfterPages = -1;              // goes dead after this many program pages were written
     int cutAfterFirmwareBytes = -1;      // goes dead after this many firmware data bytes
+    bool chartExtraByte = false;         // a time-chart answer carries a third byte
 };
 
 struct SimConfig {
@@ -37,7 +39,8 @@ struct SimConfig {
     std::int32_t flashChecksum = 0; // 0: the release value of the model that reports modelCode
     bool pace = false;              // bytes take their wire time at the baud rate
     int baud = 115200;
-    int pageWriteMs = 0; // flash write time of a program page
+    int pageWriteMs = 0;     // flash write time of a program page
+    bool chartPolls = false; // the running program answers the time chart's two-byte polls
     SimFaults faults;
 };
 
@@ -80,6 +83,12 @@ public:
     bool firmwareBlockMode() const;
     int firmwareLoads() const;
 
+    // Time-chart polls: relays that flip on a schedule counted from now, the schedule's origin,
+    // and how many polls it answered.
+    void setRelaySchedule(std::vector<RelayToggle> toggles);
+    std::chrono::steady_clock::time_point relayScheduleOrigin() const;
+    int chartPollCount() const;
+
     // Wire time of n bytes at the configured baud rate (ten bits a byte).
     static std::chrono::nanoseconds wireTime(std::size_t bytes, int baud);
 
@@ -106,6 +115,7 @@ private:
     void reply(const std::string& bytes);
     void escWordDone(const std::string& word);
     void paceUntil(std::chrono::steady_clock::time_point t);
+    void handleChartPoll(unsigned char b);
 
     PtyPair pty_;
     SimConfig cfg_;
@@ -125,6 +135,8 @@ private:
     std::vector<unsigned char> fwMain_, fwSecond_;
     int fwBytes_ = 0, fwLoads_ = 0;
     std::chrono::steady_clock::time_point rxWire_{}, txWire_{}, lastByte_{};
+    RelaySchedule relays_;
+    int chartPolls_ = 0;
 };
 
 } // namespace kq::testing
