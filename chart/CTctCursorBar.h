@@ -1,0 +1,32 @@
+// CTctCursorBar: the bar below the chart: the times between the cursors and the Exit button.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace kq {
+
+class CTctMainWnd;
+
+class CTctCursorBar : public QDialog {
+public:
+    CTctCursorBar(CTctMainWnd& owner, QWidget* parent);
+    // Milliseconds between A and B, A and S, B and S, as "160 ms".
+    void SetTimes(int ab, int as, int bs);
+    QString TimeText(int column) const;
+    QSize sizeHint() const override;
+    void OnExit();
+
+    QTreeWidget* m_lstTimes = nullptr;
+    QPushButton* m_btnExit = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CTctMainWnd& m_owner;
+};
+
+} // namespace kq
