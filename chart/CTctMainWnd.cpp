@@ -50,17 +50,12 @@ CTctMainWnd::CTctMainWnd(QWidget* parent)
     m_signalZone->hide();
     m_closeTimer.setInterval(10);
     QObject::connect(&m_closeTimer, &QTimer::timeout, this, [this] { OnTimer(500); });
-    // Rows reach the window's thread as a queued call; a window gone by then drops it.
-    QPointer<CTctSTZone> zone = m_signalZone;
+    // Rows reach the window's thread as a queued call; the worker ends before the zone goes, and
+    // a call still queued then is dropped with it.
+    CTctSTZone* zone = m_signalZone;
     m_sampler.SetNotify([zone] {
-        if (zone)
-            QMetaObject::invokeMethod(
-                zone,
-                [zone] {
-                    if (zone)
-                        zone->OnSamples();
-                },
-                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            zone, [zone] { zone->OnSamples(); }, Qt::QueuedConnection);
     });
     // The sampling loop lives as long as the window and idles until sampling starts.
     m_threads.CreateEventWindow(30, 10, 10);
