@@ -5,19 +5,14 @@
 
 namespace kq {
 
-// Handlers are registered by id on the engine. The pipeline's own commands are registered below;
-// the others come with the issues that build them, and until then a validated command ends here
-// without effect:
-//   issue 28: drawing, style and text (100-114, 200-208), pictures and files (309-311, 318, 323,
-//             324, 331, 334, 335, 341, 350, 354, 361, 362, 504), variables and raw sending
-//             (351-353, 356, 357, 363-371), system commands (312-315, 319-322, 325, 328, 332, 333,
-//             340, 342, 347, 348, 355, 501-503);
-//   part 3 of the panel engine: widgets (300-308, 326, 327, 329, 330, 336-339, 400, 401) and
-//             screens (358-360).
+// Handlers are registered by id on the engine: those that need no window by the engine itself,
+// drawing, text and pictures by the engine window, widgets and screens by the widget table. An id
+// without a handler (calibrate, runexplorer) does nothing but still passes the update step.
 void CQlwHCCommand::Execute(CQlwPanelEngine& engine) {
     // Nothing is drawn, and nothing else changes, before the window has made its picture.
     if (!engine.PictureExists())
         return;
+    engine.drawnRect = {};
     const CQlwPanelEngine::Executor* handler = engine.FindExecutor(commandId);
     const bool runUpdate = handler == nullptr || (*handler)(*this);
     if (runUpdate)

@@ -72,8 +72,8 @@ bool inRange(int v, int lo, int hi) {
 }
 
 // Parameter `index` of boxfill and roundboxfill: nothing, "$push", "$pop" or a colour; the bevel
-// percentage follows only "$push" and "$pop".
-bool readFillRule(ParamReader& r, CQlwHCArgs& a, int index) {
+// percentage (parameter `percentIndex`) is read only after "$push" and "$pop".
+bool readFillRule(ParamReader& r, CQlwHCArgs& a, int index, int percentIndex) {
     int v = 0;
     if (!r.N(index, v, false))
         return false;
@@ -88,7 +88,7 @@ bool readFillRule(ParamReader& r, CQlwHCArgs& a, int index) {
         a.fillColor = v;
     }
     if (a.fillMode == CQlwHCArgs::kFillPush || a.fillMode == CQlwHCArgs::kFillPop)
-        return r.N(index + 1, a.bevelPercent, false, 50);
+        return r.N(percentIndex, a.bevelPercent, false, 50);
     return true;
 }
 
@@ -160,7 +160,7 @@ bool readParams(ParamReader& r, CQlwHCCommand& a, int id, CQlwPanelEngine& engin
         return readCorners(r, a) && r.N(4, a.arcFrom, true) && r.N(5, a.arcTo, true);
     case kCmdBoxFill:
         return r.N(0, a.x1, false, 0) && r.N(1, a.y1, false, 0) && r.N(2, a.x2, false, lastX) &&
-               r.N(3, a.y2, false, lastY) && readFillRule(r, a, 4) && r.N(5, a.dotSize, false);
+               r.N(3, a.y2, false, lastY) && readFillRule(r, a, 4, 6) && r.N(5, a.dotSize, false);
     case kCmdRoundBox:
         return readCorners(r, a) && r.N(4, a.radiusX, true) && r.N(5, a.radiusY, false, a.radiusX);
     case kCmdLineTo:
@@ -168,7 +168,7 @@ bool readParams(ParamReader& r, CQlwHCCommand& a, int id, CQlwPanelEngine& engin
         return r.N(0, a.x2, true) && r.N(1, a.y2, true);
     case kCmdRoundBoxFill:
         return readCorners(r, a) && r.N(4, a.radiusX, true) && r.N(5, a.radiusY, false, a.radiusX) &&
-               readFillRule(r, a, 6);
+               readFillRule(r, a, 6, 7);
     case kCmdPrint:
         return r.T(0, a.printText, true) && r.N(1, a.x1, false) && r.N(2, a.y1, false);
     case kCmdPrintChr:

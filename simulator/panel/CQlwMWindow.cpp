@@ -3,8 +3,10 @@
 
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
+#include "platform/qt/WavePlayer.h"
 #include "simulator/panel/CQlwEngineOptions.h"
 #include "simulator/panel/CQlwSysMsgDlg.h"
+#include "simulator/panel/CQlwTimedDlg.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -15,6 +17,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -71,6 +74,9 @@ CQlwMWindow::CQlwMWindow(QWidget* parent, platform::Clock* clock, FxMessageHost*
     setFocusPolicy(Qt::StrongFocus);
     installEventFilter(this);
     UpdateSetCursor();
+    RegisterDrawingCommands(*this);
+    RegisterTextCommands(*this);
+    RegisterPictureCommands(*this);
     OnCreate(EngineOptionFileName());
 }
 
@@ -101,6 +107,7 @@ void CQlwMWindow::OnCreate(const std::string& optionFile) {
     const std::string message = ApplyEngineOptions(*this, optionFile);
     if (!message.empty())
         messages_->messageBox(message);
+    settings.Load(settingsPath);
     DemoScriptInputs demo;
     demo.language = settings.language;
     demo.fontFaces = displayFontFaces();
@@ -183,14 +190,70 @@ void CQlwMWindow::OnTimer(int id) {
                 (Qt::ControlModifier | Qt::AltModifier))
             LeaveFullScreen();
         break;
-    default:
-        // The dump label belongs to the engine files (issue 28).
+    case kTimerDumpLabel:
+        if (dumping) {
+            dumpLabelPhase ^= 1;
+            update(DumpLabelRect());
+        }
         break;
+    default:
+        break;
+    }
+}
+
+QRect CQlwMWindow::DumpLabelRect() const {
+    return QRect(QPoint(width() - 61, 3), QPoint(width() - 3, 25));
+}
+
+void CQlwMWindow::PresentRect(const CQlwRect& rect) {
+    update(QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)));
+}
+
+bool CQlwMWindow::PlaySound(const std::filesystem::path& path) {
+    if (!sound_)
+        sound_ = std::make_unique<platform::WavePlayer>();
+    sound_->stop();
+    return sound_->play(path.string());
+}
+
+void CQlwMWindow::StopSound() {
+    if (sound_)
+        sound_->stop();
+}
+
+void CQlwMWindow::ClearPanel(int backColour, bool fullScreenMode) {
+    if (backColour != NotGivenNumber)
+        backColor = backColour;
+    if (fullScreenMode)
+        EnterFullScreen();
+    SIInitialize();
+    InitGRStyle(0);
+    RemoveGRWidget();
+    update();
+}
+
+void CQlwMWindow::EnterFullScreen() {
+    // Without a host window set, the window goes back to where it was.
+    if (!hostWindow)
+        hostWindow = parentWidget();
+    const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, width(), height());
+    setParent(nullptr);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setGeometry(screen);
+    show();
+    fullScreen = 1;
+    if (!timedDlg) {
+        timedDlg = new CQlwTimedDlg(this, QString::fromUtf8(kFullScreenHint));
+        const QPoint centre = mapToGlobal(rect().center());
+        timedDlg->move(centre.x() - timedDlg->width() / 2, centre.y() - timedDlg->height() / 2);
+        timedDlg->show();
     }
 }
 
 void CQlwMWindow::LeaveFullScreen() {
     fullScreen = 0;
+    if (timedDlg)
+        timedDlg->close();
     if (!hostWindow)
         return;
     setParent(hostWindow);
@@ -240,6 +303,16 @@ void CQlwMWindow::paintEvent(QPaintEvent*) {
     if (!initialized) {
         p.setPen(Qt::black);
         p.drawText(QPoint(0, 50 + p.fontMetrics().ascent()), "Not Initialized");
+    }
+    if (dumping) {
+        // Over the panel's top right corner, never into the picture itself.
+        const QRect label = DumpLabelRect();
+        p.fillRect(label, FxQColor(kDumpLabelColors[dumpLabelPhase]));
+        QFont font("Tahoma");
+        font.setPointSize(10);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(width() - 57, 6 + QFontMetrics(font).ascent()), "Dumping");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/FxDeveloper.h"
 #include "framework/qt/CFxMemDC.h"
+#include "simulator/panel/CQlwBitmapSlots.h"
 #include "simulator/panel/CQlwGRWidget.h"
 #include "simulator/panel/CQlwPanelEngine.h"
 #include "simulator/panel/CQlwRecvWnd.h"
@@ -19,7 +20,25 @@ class QAbstractButton;
 class QTextEdit;
 class QTimer;
 
+namespace kq::platform {
+class WavePlayer;
+}
+
 namespace kq {
+
+class CQlwMWindow;
+class CQlwTimedDlg;
+
+// The handlers that draw on the window's picture: shapes and clear, text, pictures.
+void RegisterDrawingCommands(CQlwMWindow& window);
+void RegisterTextCommands(CQlwMWindow& window);
+void RegisterPictureCommands(CQlwMWindow& window);
+// A platform font of the description; its size is first kept within 0..500 points.
+QFont MakePanelFont(CQlwFontSpec& spec);
+
+// The full-screen hint of clearmax.
+// UTF-8.
+inline constexpr const char* kFullScreenHint = "전체화면 모드로부터 빠져 나오려면 Ctrl + Alt 키를 누르세요.";
 
 class CQlwMWindow : public QWidget, public CQlwPanelEngine, public CQlwGRWidget {
 public:
@@ -34,6 +53,8 @@ public:
         kTimerSliders = 130,
         kTimerDumpLabel = 613,
     };
+    // The "Dumping" label's two colours, switched at each tick of its timer.
+    static constexpr COLORREF kDumpLabelColors[2] = {0xFF9696, 0xFFC8C8};
 
     // The clock and the message host default to the system's; tests pass their own.
     explicit CQlwMWindow(QWidget* parent = nullptr, platform::Clock* clock = nullptr,
@@ -47,8 +68,11 @@ public:
     void InitMWindow(int mode, QTextEdit* rxView, QAbstractButton* virtualCheck,
                      const std::string& storageFolder);
     void OnTimer(int id);
-    void SetTimerOfSRInvalidate();
-    bool UpdateSetCursor();
+    void SetTimerOfSRInvalidate() override;
+    bool UpdateSetCursor() override;
+    // clear and clearmax: the background colour when given, full-screen mode for clearmax, the
+    // picture filled, the style reset but for its background, every widget deleted.
+    void ClearPanel(int backColour, bool fullScreenMode);
     // A slider widget was moved (its scroll notification).
     void NoteSliderMoved(QWidget* slider);
     static COLORREF InvertColor(COLORREF colour) { return (~colour) & 0xFFFFFF; }
@@ -64,8 +88,13 @@ public:
     void SIInitialize() override;
     void RemoveWidgets() override { RemoveGRWidget(); }
     void RepaintAll() override { update(); }
+    void PresentRect(const CQlwRect& rect) override;
+    void InvalidateWhole() override { update(); }
+    bool PlaySound(const std::filesystem::path& path) override;
+    void StopSound() override;
 
     CFxMemDC* ScreenDC() const { return screenDC.get(); }
+    QRect DumpLabelRect() const;
     QTimer* Timer(int id) const;
 
     QTextEdit* rxView = nullptr;
@@ -73,6 +102,9 @@ public:
     QPointer<QWidget> hostWindow;
     std::unique_ptr<CFxMemDC> screenDC;
     std::unique_ptr<CQlwRecvWnd> recvWnd;
+    CQlwBitmapSlots bitmapSlots;
+    QPointer<CQlwTimedDlg> timedDlg;
+    int dumpLabelPhase = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,12 +119,14 @@ private:
     void LButtonDownProc(const QPoint& at);
     void ShowPendingSysMessage();
     void LeaveFullScreen();
+    void EnterFullScreen();
     void armTimer(int id, int intervalMs, bool singleShot = false);
 
     FxMessageHost* messages_;
     std::unique_ptr<FxMessageHost> ownMessages_;
     std::map<int, QTimer*> timers_;
     QPoint lastTouch_;
+    std::unique_ptr<platform::WavePlayer> sound_;
 };
 
 } // namespace kq

@@ -3,6 +3,11 @@
 #include "simulator/panel/CQlwPanelEngine.h"
 
 #include "platform/CodePage.h"
+#include "platform/WholeFile.h"
+#include "simulator/panel/CQlwEngineFiles.h"
+#include "simulator/panel/CQlwEngineOptions.h"
+#include "simulator/panel/PanelConditions.h"
+#include "simulator/panel/PanelStorage.h"
 
 #include <algorithm>
 
@@ -32,8 +37,13 @@ bool IsSilentUnknownCommand(const std::string& name) {
 }
 
 CQlwPanelEngine::CQlwPanelEngine(platform::Clock& clock)
-    : CQlwHCParser(clock), random_(static_cast<unsigned>(clock.monotonicMs())) {
+    : CQlwHCParser(clock), settingsPath(GetEngineSettingsPath()), flashDiskFolder(GetFlashDiskPath()),
+      windowsFolder(GetSimulatedWindowsPath()), random_(static_cast<unsigned>(clock.monotonicMs())) {
     RegisterPipelineCommands(*this);
+    RegisterStyleCommands(*this);
+    RegisterFileCommands(*this);
+    RegisterVariableCommands(*this);
+    RegisterSystemCommands(*this);
 }
 
 CQlwPanelEngine::~CQlwPanelEngine() = default;
@@ -130,11 +140,121 @@ COLORREF CQlwPanelEngine::RandomViewColour() {
 }
 
 bool CQlwPanelEngine::RunFileEventHook(int code) {
-    if (fileEventHandlers.find(std::to_string(code)) == fileEventHandlers.end())
+    const std::string key = std::to_string(code);
+    const auto handler = fileEventHandlers.find(key);
+    if (handler == fileEventHandlers.end())
         return true;
-    // Running the event's command file and testing its condition come with the file events of
-    // issue 28; until then a registered event is sent as usual.
+    const auto condition = fileEventConditions.find(key);
+    if (condition != fileEventConditions.end() && !condition->second.empty()) {
+        std::string error;
+        if (!IsConditionFulfillMulti(condition->second, variables, &error)) {
+            if (!error.empty())
+                ShowSysMessage(error, kErrorNoticeMs, kErrorNoticeColor);
+            return false;
+        }
+    }
+    FGHCMount1(handler->second);
     return true;
+}
+
+std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string& panelPath, Access access,
+                                                               bool notify) {
+    std::vector<std::string> roots{storageFolder};
+    if (access == Access::kRead)
+        roots.push_back(flashDiskFolder);
+    std::optional<std::filesystem::path> path = StorageHostPath(panelPath, roots);
+    if (!path && notify)
+        ShowSysMessage("Path outside the Storage Card refused : " + panelPath, kErrorNoticeMs,
+                       kErrorNoticeColor);
+    return path;
+}
+
+void CQlwPanelEngine::MountInFront(const std::string& bytes) {
+    if (bytes.empty())
+        return;
+    const std::string waiting = receiveRing.ToBytes();
+    receiveRing.Clear();
+    receiveRing.AppendText(bytes);
+    receiveRing.AppendText(waiting);
+}
+
+void CQlwPanelEngine::FGHCMount1(const std::string& path) {
+    const std::optional<std::filesystem::path> file = CardPath(path, Access::kRead);
+    if (!file)
+        return;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(*file, ec);
+    if (ec || size > static_cast<std::uintmax_t>(std::max(overflowBytes, 0)))
+        return;
+    std::string bytes;
+    if (platform::readFile(*file, bytes) && bytes.size() <= static_cast<std::size_t>(overflowBytes))
+        MountInFront(bytes);
+}
+
+void CQlwPanelEngine::JGHCMount1(const std::string& name) {
+    const auto it = variables.find(name);
+    if (it != variables.end())
+        MountInFront(it->second);
+}
+
+void CQlwPanelEngine::DumpTransmit(const std::string& hexText) {
+    if (const auto path = CardPath(DumpTxFileName(storageFolder), Access::kWrite, false))
+        AppendDumpFile(*path, hexText);
+}
+
+void CQlwPanelEngine::DumpReceive(const std::string& bytes) {
+    if (const auto path = CardPath(DumpRxFileName(storageFolder), Access::kWrite, false))
+        AppendDumpFile(*path, bytes);
+}
+
+bool IsDrawingCommand(int id) {
+    return id == kCmdLine || (id >= kCmdBox && id <= kCmdPrintChr) || id == kCmdPset || id == kCmdDrawImage ||
+           id == kCmdPaste;
+}
+
+namespace {
+
+std::int64_t area(const CQlwRect& r) {
+    return static_cast<std::int64_t>(r.right - r.left) * static_cast<std::int64_t>(r.bottom - r.top);
+}
+
+} // namespace
+
+void CQlwPanelEngine::AfterExecute(CQlwHCCommand& command) {
+    const CQlwRect none{kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect};
+    if (!IsDrawingCommand(command.commandId)) {
+        if (wholeRedraw) {
+            wholeRedraw = 0;
+            InvalidateWhole();
+        }
+        return;
+    }
+    CQlwRect drawn{drawnRect.left - 1, drawnRect.top - 1, drawnRect.right + 1, drawnRect.bottom + 1};
+    if (wholeRedraw) {
+        drawn = WholeScreenRect();
+        wholeRedraw = 0;
+    }
+    const std::int64_t now = clock_.monotonicMs();
+    if (dirtyRect == none) {
+        dirtyRect = drawn;
+    } else {
+        const CQlwRect both{std::min(dirtyRect.left, drawn.left), std::min(dirtyRect.top, drawn.top),
+                            std::max(dirtyRect.right, drawn.right), std::max(dirtyRect.bottom, drawn.bottom)};
+        // Far-apart drawings are copied at once, each by itself, rather than as one large area.
+        if (static_cast<double>(area(both)) < 1.5 * static_cast<double>(area(dirtyRect) + area(drawn))) {
+            dirtyRect = both;
+        } else {
+            PresentRect(dirtyRect);
+            PresentRect(drawn);
+            lastImmediateCopy_ = now;
+            dirtyRect = none;
+        }
+    }
+    if (!(dirtyRect == none) && (!lastImmediateCopy_ || now - *lastImmediateCopy_ >= drawInterval)) {
+        PresentRect(dirtyRect);
+        lastImmediateCopy_ = now;
+        dirtyRect = none;
+    }
 }
 
 void CQlwPanelEngine::TCSend(unsigned char code, const std::string& payload, int length) {

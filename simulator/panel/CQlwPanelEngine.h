@@ -14,6 +14,8 @@
 #include "simulator/panel/PanelEventPacket.h"
 
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -32,6 +34,12 @@ inline constexpr COLORREF kOverflowNoticeColor = 0x6464FF;
 inline constexpr int kOverflowNoticeMs = 5000;
 inline constexpr int kInfoNoticeColor = -1;
 inline constexpr int kInfoNoticeMs = 3000;
+
+// The optional backlight library, looked for in the resource folder only.
+inline constexpr const char* kBacklightLibrary = "libGlowControl.so";
+
+// Commands whose drawing the update step copies to the window.
+bool IsDrawingCommand(int id);
 
 // A system message waiting for the popup timer; empty text means none.
 struct PendingSysMessage {
@@ -115,6 +123,22 @@ public:
     void SetVariable(const std::string& name, const std::string& value) { variables[name] = value; }
     const std::string* FindVariable(const std::string& name) const override;
 
+    // Files named by commands. A path that leads outside the Storage Card (or, for reading, outside
+    // the engine's flash disk) is refused, with a notice when notify is set.
+    enum class Access { kRead, kWrite };
+    std::optional<std::filesystem::path> CardPath(const std::string& panelPath, Access access,
+                                                  bool notify = true);
+    // Puts a command file, or a variable's text, in front of the bytes waiting in the ring.
+    void FGHCMount1(const std::string& path);
+    void JGHCMount1(const std::string& name);
+    void MountInFront(const std::string& bytes);
+
+    // The panel's clock: the computer's local clock moved by what setclock asked for.
+    std::chrono::system_clock::time_point PanelNow() {
+        return clock_.wallNow() + std::chrono::milliseconds(clockOffsetMs);
+    }
+    void SaveSettings() { settings.Save(settingsPath); }
+
     // What the window supplies.
     virtual bool IsVirtualLink() const { return false; }
     virtual void SendToSerial(const std::string& bytes) { (void)bytes; }
@@ -137,12 +161,29 @@ public:
     virtual void SIInitialize() {}
     virtual void RemoveWidgets() {}
     virtual void RepaintAll() {}
-    // The update step after a command (copies of the picture to the window).
-    virtual void AfterExecute(CQlwHCCommand& command) { (void)command; }
+    // The update step after a command: copies of the drawn part of the picture to the window,
+    // merged while they lie close and at most one per drawing interval.
+    virtual void AfterExecute(CQlwHCCommand& command);
+    // Copies that rectangle (right and bottom excluded) of the picture to the window now.
+    virtual void PresentRect(const CQlwRect& rect) { (void)rect; }
+    // Repaints the whole window, erasing first.
+    virtual void InvalidateWhole() {}
+    // The computer's screen, where the whole panel is copied after a popup.
+    virtual CQlwRect WholeScreenRect() const { return {0, 0, PanelWidth(), PanelHeight()}; }
     // The transmit dump's text of one packet while dumping.
-    virtual void DumpTransmit(const std::string& hexText) { (void)hexText; }
+    virtual void DumpTransmit(const std::string& hexText);
     // The receive dump's bytes of one drain while dumping.
-    virtual void DumpReceive(const std::string& bytes) { (void)bytes; }
+    virtual void DumpReceive(const std::string& bytes);
+    // Wave playback (false when the file cannot be played) and its stop.
+    virtual bool PlaySound(const std::filesystem::path& path) {
+        (void)path;
+        return false;
+    }
+    virtual void StopSound() {}
+    // Applies systemCursor; true when the engine's own cursor is shown.
+    virtual bool UpdateSetCursor() { return systemCursor == 0; }
+    // (Re)arms the refresh timer with the drawing interval.
+    virtual void SetTimerOfSRInvalidate() {}
 
     // File events: false when the event is swallowed (its condition does not hold).
     bool RunFileEventHook(int code);
@@ -187,6 +228,15 @@ public:
     int wholeRedraw = 0;
     std::map<std::string, std::string> fileEventHandlers;
     std::map<std::string, std::string> fileEventConditions;
+    // What the last drawing command drew (right and bottom excluded).
+    CQlwRect drawnRect;
+    // How far setclock moved the panel's clock from the computer's.
+    std::int64_t clockOffsetMs = 0;
+    // The engine's own files and folders; tests point them elsewhere.
+    std::string settingsPath;
+    std::string flashDiskFolder;
+    std::string windowsFolder;
+    std::filesystem::path backlightFolder; // empty: the resource folder
 
 private:
     // Where the reset markers stand across chunks, and when the levels last spoke.
@@ -198,14 +248,20 @@ private:
     std::optional<std::int64_t> lastSliderScan_;
     std::map<const void*, int> lastSliderPosition_;
     std::optional<std::int64_t> lastPopup_;
+    std::optional<std::int64_t> lastImmediateCopy_;
     int popupRow_ = -5;
     std::minstd_rand random_;
     std::array<Executor, 1000> executors_{};
 };
 
-// Registers the handlers of the pipeline's own commands (cs, cserrnoticemode, lockevent,
-// getlcdstate); the engine's constructor calls it.
+// Register the handlers that need no window; the engine's constructor calls them. The pipeline's
+// own commands (cs, cserrnoticemode, lockevent, getlcdstate), the style commands, files,
+// variables and raw sending, and the system commands.
 void RegisterPipelineCommands(CQlwPanelEngine& engine);
+void RegisterStyleCommands(CQlwPanelEngine& engine);
+void RegisterFileCommands(CQlwPanelEngine& engine);
+void RegisterVariableCommands(CQlwPanelEngine& engine);
+void RegisterSystemCommands(CQlwPanelEngine& engine);
 
 // Commands that an unknown-name notice never names: their names begin with "sm".
 bool IsSilentUnknownCommand(const std::string& name);

@@ -1,4 +1,5 @@
-// CQlwSettings: the engine's own settings (demonstration, system messages, packet mode, language).
+// CQlwSettings: the engine's own settings (demonstration, system messages, packet mode, language)
+// and their file Settings.txt, one line of "key=value" pairs joined by "&".
 #pragma once
 
 #include <string>
@@ -8,15 +9,26 @@ namespace kq {
 class CQlwSettings {
 public:
     enum : int { kRecvBinary = 2 };
+    CQlwSettings() : language(DefaultLanguage()) {}
     virtual ~CQlwSettings() = default;
 
     bool BinaryPackets() const { return recvmode == kRecvBinary; }
 
+    // Takes the known keys of the file (letter case counts); a missing or unreadable file, unknown
+    // keys and pairs without "=" leave the values as they are.
+    void Load(const std::string& path);
+    // Writes the whole line, creating the folders; false when it cannot be written.
+    bool Save(const std::string& path) const;
+    std::string ToLine() const;
+    void FromLine(const std::string& line);
+
+    // "kor" for a user whose language is Korean, else "eng".
+    static std::string DefaultLanguage();
+
     int enable_demo = 1;
     int enable_sysmsg = 1;
     int recvmode = 1;
-    std::string language = "eng";
-    // Reading and writing Settings.txt belong to the engine-files issue (28).
+    std::string language;
 };
 
 } // namespace kq

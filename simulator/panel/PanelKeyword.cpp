@@ -2,6 +2,7 @@
 #include "simulator/panel/PanelKeyword.h"
 
 #include <array>
+#include <cstdint>
 #include <strings.h>
 
 namespace kq {
@@ -57,6 +58,21 @@ bool LookupPanelKeyword(std::string_view token, int& value) {
         }
     }
     return false;
+}
+
+// The C library's decimal conversion without its undefined overflow: leading blanks and a sign,
+// digits up to the first other character, 0 without digits; values wrap at 32 bits.
+int PanelAtoi(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::uint32_t v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        v = v * 10u + static_cast<std::uint32_t>(text[i] - '0');
+    return static_cast<int>(negative ? 0u - v : v);
 }
 
 } // namespace kq

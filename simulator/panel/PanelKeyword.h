@@ -75,6 +75,10 @@ constexpr bool TakesNumberValue(int property) {
 // the token is neither.
 bool LookupPanelKeyword(std::string_view token, int& value);
 
+// The C library's decimal conversion without its undefined overflow: leading blanks and a sign,
+// digits up to the first other character, 0 without digits; values wrap at 32 bits.
+int PanelAtoi(std::string_view text);
+
 // Names written by the engine, each a decimal text (PanelSystemVariables).
 namespace sysvar {
 inline constexpr const char* kYear = "#sys_year";

@@ -10,21 +10,6 @@ namespace kq {
 
 namespace {
 
-// The C library's decimal conversion without its undefined overflow: leading blanks and a sign,
-// digits up to the first other character, 0 without digits; values wrap at 32 bits.
-int decimalPrefix(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    std::uint32_t v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        v = v * 10u + static_cast<std::uint32_t>(text[i] - '0');
-    return static_cast<int>(negative ? 0u - v : v);
-}
-
 // Decimal digits with an optional leading "-"; false for any other character.
 bool strictDecimal(const std::string& token, int& value) {
     std::size_t i = token[0] == '-' ? 1 : 0;
@@ -58,7 +43,7 @@ bool CQlwHCParser::ExpandKeyword(int index, int* value, bool required, int defau
             errorDetail = "Empty Variable : " + token;
             return false;
         }
-        *value = decimalPrefix(*v);
+        *value = PanelAtoi(*v);
         return true;
     }
     if (LookupPanelKeyword(token, *value))

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "simulator/panel/CQlwPanelEngine.h"
+#include "testing/TempDir.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ namespace kq::testing {
 class PanelTestClock {
 protected:
     platform::FakeClock fakeClock;
+    // The engine's folders: a Storage Card, the flash disk, the simulated Windows folder and the
+    // settings file, all in a temporary folder of the test's own.
+    TempDir folders;
 };
 
 class PanelTestEngine : private PanelTestClock, public CQlwPanelEngine {
@@ -20,7 +24,19 @@ public:
     PanelTestEngine() : CQlwPanelEngine(fakeClock) {
         backgroundReady = 1;
         InitCommandTable({});
+        storageFolder = (folders.path() / "card").string();
+        flashDiskFolder = (folders.path() / "flash").string();
+        windowsFolder = (folders.path() / "windows").string();
+        settingsPath = (folders.path() / "Settings.txt").string();
+        std::filesystem::create_directories(storageFolder);
     }
+
+    // A file of the Storage Card, and the card's folder on this computer.
+    std::filesystem::path card(const std::string& name = "") const {
+        return name.empty() ? std::filesystem::path(storageFolder)
+                            : std::filesystem::path(storageFolder) / name;
+    }
+    const std::filesystem::path& root() const { return folders.path(); }
 
     platform::FakeClock& testClock() { return fakeClock; }
 

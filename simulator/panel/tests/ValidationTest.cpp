@@ -148,6 +148,11 @@ TEST_F(ValidationTest, OmittedParametersTakeTheirDefaults) {
     EXPECT_EQ(c->dotSize, 3);
     EXPECT_EQ(c->bevelPercent, 50); // read only after $push and $pop
 
+    c = run("boxfill 0,0,9,9,$pop,3,80;"); // the width comes before the percentage
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->dotSize, 3);
+    EXPECT_EQ(c->bevelPercent, 80);
+
     c = run("print 'abc',10;");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->printText, "abc");

@@ -1,0 +1,75 @@
+// The picture commands: drawimage, capturescreen, capturefile, paste and saveimage.
+#include "simulator/panel/CQlwBitmapSlots.h"
+#include "simulator/panel/CQlwMWindow.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace kq {
+
+namespace {
+
+// Far outside any panel; keeps the drawn rectangles inside 32 bits.
+constexpr int kCoordLimit = 1 << 20;
+
+int clampCoord(int v) {
+    return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+
+} // namespace
+
+void RegisterPictureCommands(CQlwMWindow& w) {
+    using Access = CQlwPanelEngine::Access;
+    w.SetExecutor(kCmdDrawImage, [&w](CQlwHCCommand& c) {
+        const int x = clampCoord(c.x1);
+        const int y = clampCoord(c.y1);
+        const auto path = w.CardPath(c.fileName, Access::kRead);
+        std::string bytes;
+        if (!path || !ReadBoundedFile(*path, bytes)) {
+            w.drawnRect = {0, 0, 0, 0};
+            return true;
+        }
+        PanelBitmap bitmap;
+        if (!LoadBmpFromBytes(bytes, bitmap)) {
+            w.drawnRect = {x, y, x + w.PanelWidth(), y + w.PanelHeight()};
+            return true;
+        }
+        DrawBitmapAt(w.ScreenDC()->dc(), ImageOfBitmap(bitmap), x, y, c.transColor);
+        w.drawnRect = {x, y, x + bitmap.width, y + bitmap.height};
+        return true;
+    });
+    w.SetExecutor(kCmdCaptureScreen, [&w](CQlwHCCommand& c) {
+        const int x1 = clampCoord(c.x1);
+        const int y1 = clampCoord(c.y1);
+        w.bitmapSlots.CaptureToSlot(w.ScreenDC()->bitmap(), x1, y1, clampCoord(c.x2) + 1,
+                                    clampCoord(c.y2) + 1, c.slot);
+        w.lastCaptureX = x1;
+        w.lastCaptureY = y1;
+        return true;
+    });
+    w.SetExecutor(kCmdCaptureFile, [&w](CQlwHCCommand& c) {
+        if (const auto path = w.CardPath(c.fileName, Access::kRead))
+            w.bitmapSlots.LoadFileToSlot(*path, clampCoord(c.x1), clampCoord(c.y1),
+                                         c.x2 == NotGivenNumber ? c.x2 : clampCoord(c.x2),
+                                         c.y2 == NotGivenNumber ? c.y2 : clampCoord(c.y2), c.slot);
+        return true;
+    });
+    w.SetExecutor(kCmdPaste, [&w](CQlwHCCommand& c) {
+        CQlwRect drawn{};
+        const auto given = [](int v) { return v == NotGivenNumber ? v : clampCoord(v); };
+        const CQlwRect source{given(c.srcRect.left), given(c.srcRect.top), given(c.srcRect.right),
+                              given(c.srcRect.bottom)};
+        w.bitmapSlots.DrawSlot(w.ScreenDC()->dc(), clampCoord(c.x1), clampCoord(c.y1), c.slot, source, drawn,
+                               c.transColor);
+        w.drawnRect = drawn;
+        return true;
+    });
+    w.SetExecutor(kCmdSaveImage, [&w](CQlwHCCommand& c) {
+        if (const auto path = w.CardPath(c.fileName, Access::kWrite))
+            w.bitmapSlots.SaveSlot(*path, c.slot);
+        return true;
+    });
+}
+
+} // namespace kq

@@ -1,0 +1,70 @@
+// Settings.txt: reading and writing the engine's settings line.
+#include "simulator/panel/CQlwSettings.h"
+
+#include "platform/WholeFile.h"
+#include "simulator/panel/PanelKeyword.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kq {
+
+std::string CQlwSettings::DefaultLanguage() {
+    // The locale the user works in, by the usual precedence of its variables.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return std::string(value).rfind("ko", 0) == 0 ? "kor" : "eng";
+    }
+    return "eng";
+}
+
+std::string CQlwSettings::ToLine() const {
+    return "enable_demo=" + std::to_string(enable_demo) + "&language=" + language +
+           "&recvmode=" + std::to_string(recvmode) + "&enable_sysmsg=" + std::to_string(enable_sysmsg);
+}
+
+void CQlwSettings::FromLine(const std::string& line) {
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        std::size_t end = line.find('&', start);
+        if (end == std::string::npos)
+            end = line.size();
+        const std::string pair = line.substr(start, end - start);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string::npos) {
+            const std::string key = pair.substr(0, eq);
+            const std::size_t second = pair.find('=', eq + 1);
+            const std::string value =
+                pair.substr(eq + 1, second == std::string::npos ? std::string::npos : second - eq - 1);
+            if (key == "enable_demo")
+                enable_demo = PanelAtoi(value);
+            else if (key == "language")
+                language = value;
+            else if (key == "recvmode")
+                recvmode = PanelAtoi(value);
+            else if (key == "enable_sysmsg")
+                enable_sysmsg = PanelAtoi(value);
+        }
+        start = end + 1;
+    }
+}
+
+void CQlwSettings::Load(const std::string& path) {
+    std::string text;
+    if (!platform::readFile(path, text))
+        return;
+    // The file is read as text: it ends at its first zero byte.
+    text = text.substr(0, text.find('\0'));
+    FromLine(text);
+}
+
+bool CQlwSettings::Save(const std::string& path) const {
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    return platform::writeFileAtomic(file, ToLine());
+}
+
+} // namespace kq

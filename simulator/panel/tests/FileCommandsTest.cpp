@@ -1,0 +1,200 @@
+// File commands on a temporary Storage Card, the refusals of paths that lead out of it, command
+// files and file events with their conditions.
+#include "simulator/panel/PanelConditions.h"
+#include "simulator/panel/PanelEventPacket.h"
+#include "simulator/panel/tests/PanelTestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace kq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    std::string cardName(const std::string& name) { return engine.storageFolder + "\\" + name; }
+    testing::PanelTestEngine engine;
+};
+
+TEST_F(FileCommandsTest, WritingAppendingCopyingAndDeleting) {
+    engine.feed("fcreate 'log.txt','first';");
+    EXPECT_EQ(testing::readFile(engine.card("log.txt")), "first");
+    engine.feed("fappend 'log.txt',$newline;fappend 'log.txt','second';");
+    EXPECT_EQ(testing::readFile(engine.card("log.txt")), "first\r\nsecond");
+    engine.feed("fcreate 'log.txt';"); // empties it
+    EXPECT_EQ(testing::readFile(engine.card("log.txt")), "");
+
+    engine.feed("fappend 'new\\deep\\n.txt',$newline;"); // missing folders are made
+    EXPECT_EQ(testing::readFile(engine.card("new/deep/n.txt")), "\r\n");
+
+    testing::writeFile(engine.card("a.txt"), "AAA");
+    testing::writeFile(engine.card("b.txt"), "old");
+    engine.feed("fcopy 'a.txt','b.txt';");
+    EXPECT_EQ(testing::readFile(engine.card("b.txt")), "AAA");
+    engine.feed("fdelete 'a.txt';fdelete 'never.txt';");
+    EXPECT_FALSE(fs::exists(engine.card("a.txt")));
+
+    engine.feed("makedir 'folder';makedir 'no\\parent';");
+    EXPECT_TRUE(fs::is_directory(engine.card("folder")));
+    EXPECT_FALSE(fs::exists(engine.card("no")));
+    EXPECT_TRUE(engine.takeNotice().text.empty());
+}
+
+TEST_F(FileCommandsTest, PathsLeadingOutOfTheCardAreRefusedWithANotice) {
+    fs::create_directories(engine.root() / "outside");
+    testing::writeFile(engine.root() / "outside" / "secret.txt", "secret");
+    fs::create_symlink(engine.root() / "outside", engine.card("link"));
+    const std::string outside = (engine.root() / "outside" / "x.txt").string();
+    for (const std::string& command :
+         {"fcreate '" + outside + "','x';", std::string("fcreate '.\\..\\escape.txt','x';"),
+          std::string("fappend 'link\\x.txt','x';"), std::string("fcopy 'link\\secret.txt','copy.txt';"),
+          std::string("fread 'link\\secret.txt';")}) {
+        engine.takeSent();
+        engine.feed(command);
+        EXPECT_EQ(engine.takeNotice().text.rfind("Path outside the Storage Card refused : ", 0), 0u)
+            << command;
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(engine.root() / "escape.txt"));
+    EXPECT_FALSE(fs::exists(engine.root() / "outside" / "x.txt"));
+    EXPECT_FALSE(fs::exists(engine.card("copy.txt")));
+    // The refused read still answers, with no data.
+    EXPECT_EQ(engine.takeSent(), BuildEventPacket(kEventFileRead, "000", 13, false));
+}
+
+TEST_F(FileCommandsTest, FreadAnswersWithItsDataInBothModes) {
+    testing::writeFile(engine.card("ten.bin"), std::string("0123456789"));
+    engine.feed("fread 'ten.bin',4,100,7;");
+    EXPECT_EQ(engine.takeSent(), BuildEventPacket(kEventFileRead, "071343536373839", 25, false));
+    engine.feed("fread 'ten.bin',10;");
+    EXPECT_EQ(engine.takeSent(), BuildEventPacket(kEventFileRead, "000", 13, false));
+    engine.feed("fread 'missing.bin';");
+    EXPECT_EQ(engine.takeSent(), BuildEventPacket(kEventFileRead, "000", 13, false));
+
+    engine.settings.recvmode = 2;
+    engine.feed("fread 'ten.bin',0,2,1;");
+    const std::string packet = engine.takeSent();
+    EXPECT_EQ(packet, std::string("\x02\xFF\x00\x0A\x41\x01\x01"
+                                  "01\x03",
+                                  10));
+}
+
+TEST_F(FileCommandsTest, ALargeReadNeverOverflowsTheLengthField) {
+    testing::writeFile(engine.card("big.bin"), std::string(100000, 'z'));
+    engine.feed("fread 'big.bin';");
+    const std::string text = engine.takeSent();
+    ASSERT_GT(text.size(), 10u);
+    const unsigned declared = static_cast<unsigned>(std::stoul(text.substr(3, 4), nullptr, 16));
+    EXPECT_EQ(declared, text.size());
+    EXPECT_LE(text.size(), 0xFFFFu);
+
+    engine.settings.recvmode = 2;
+    engine.feed("fread 'big.bin';");
+    const std::string binary = engine.takeSent();
+    EXPECT_EQ((static_cast<unsigned char>(binary[2]) << 8 | static_cast<unsigned char>(binary[3])),
+              binary.size());
+}
+
+TEST_F(FileCommandsTest, FreadtovarKeepsTheTextUpToItsFirstZero) {
+    testing::writeFile(engine.card("v.txt"), std::string("abc\0def", 7));
+    engine.feed("freadtovar 'v.txt',#Text;freadtovar 'v.txt',#tail,4,2;freadtovar 'none.txt',#none;");
+    EXPECT_EQ(engine.variables["#text"], "abc");
+    EXPECT_EQ(engine.variables["#tail"], "de");
+    EXPECT_EQ(engine.variables["#none"], "");
+}
+
+TEST_F(FileCommandsTest, FilecmdRunsTheFileAheadOfWhatWaits) {
+    std::vector<std::string> order;
+    engine.SetExecutor(kCmdBox, [&](CQlwHCCommand&) {
+        order.push_back("box");
+        return true;
+    });
+    engine.SetExecutor(kCmdLine, [&](CQlwHCCommand&) {
+        order.push_back("line");
+        return true;
+    });
+    testing::writeFile(engine.card("cmds.txt"), "line 0,0,1,1;");
+    engine.receiveRing.AppendText("filecmd 'cmds.txt';box 0,0,1,1;");
+    engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"line", "box"}));
+
+    // Larger than the receive buffer may hold: ignored.
+    engine.overflowBytes = 10;
+    engine.feed("filecmd 'cmds.txt';");
+    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+}
+
+TEST(PanelConditions, ComparisonsAndTheirJoins) {
+    const EngineVariableMap vars{{"#count", "5"}, {"#a", "1"}, {"#b", "2"}};
+    struct Case {
+        const char* condition;
+        bool result;
+        const char* error;
+    } cases[] = {
+        {"#count>=5", true, ""},
+        {"#count<>5", false, ""},
+        {"#count<=4", false, ""},
+        {" #COUNT = 5 ", true, ""},
+        {"#a=1 OR #b=3", true, ""},
+        {"#a=2 or #b=2", true, ""},
+        {"#a=1 and #b=2", true, ""},
+        {"#a=1 and #b=3", false, ""},
+        {"#nosuchvar=0", false, ""},
+        {"-1<0", false, ""},
+        {"5", false, "No symbol found : 5"},
+        {"#a=1 and #b=2 or #c=3", false, "'and' and 'or' cannot be mixed together : #a=1 and #b=2 or #c=3"},
+    };
+    for (const Case& c : cases) {
+        std::string error = "stale";
+        EXPECT_EQ(IsConditionFulfillMulti(c.condition, vars, &error), c.result) << c.condition;
+        EXPECT_EQ(error, c.error) << c.condition;
+    }
+    int index = 0;
+    int length = 0;
+    std::string matched;
+    EXPECT_EQ(FxFindAnyOf("x>=y", "=|>|<", &matched, &index, &length), 2);
+    EXPECT_EQ(matched, "=");
+}
+
+TEST_F(FileCommandsTest, FileEventsRunTheirFileWhenTheConditionHolds) {
+    testing::writeFile(engine.card("touch.txt"), "set #ran,1;");
+    engine.feed("fileeventon $on_touch,'touch.txt','#armed=1';");
+    engine.OnTouch(1, 10, 10);
+    EXPECT_TRUE(engine.takeSent().empty()); // #armed missing: swallowed, no file
+    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+
+    engine.SetVariable("#armed", "1");
+    engine.OnTouch(1, 10, 10);
+    EXPECT_FALSE(engine.takeSent().empty());
+    engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1);
+    EXPECT_EQ(engine.variables["#ran"], "1");
+
+    engine.feed("fileeventon 132,'touch.txt','#armed=1 and #x=1 or #y=2';");
+    engine.OnTouch(0, 10, 10);
+    EXPECT_TRUE(engine.takeSent().empty());
+    EXPECT_EQ(engine.takeNotice().text.rfind("'and' and 'or' cannot be mixed together : ", 0), 0u);
+
+    engine.feed("fileeventoff $on_touch;");
+    engine.OnTouch(0, 10, 10);
+    EXPECT_FALSE(engine.takeSent().empty());
+    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+}
+
+TEST_F(FileCommandsTest, AMountedFileContinuesAHalfReceivedCommand) {
+    testing::writeFile(engine.card("part.txt"), ",90");
+    engine.feed("fileeventon $on_key_press,'part.txt';");
+    std::vector<int> seen;
+    engine.SetExecutor(kCmdLine, [&](CQlwHCCommand& c) {
+        seen = {c.x1, c.y1, c.x2, c.y2};
+        return true;
+    });
+    engine.feed("line 1");                    // parsed so far
+    engine.receiveRing.AppendText(",2,3,4;"); // the rest, still waiting
+    engine.OnKeyChar('A');
+    engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1);
+    EXPECT_EQ(seen, (std::vector<int>{1, 90, 2, 3}));
+}
+
+} // namespace
+} // namespace kq
