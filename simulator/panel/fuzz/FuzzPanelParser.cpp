@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kq::platform::FakeClock clock;
     FuzzEngine engine(clock);
     engine.backgroundReady = 1;
+    engine.settingsPath.clear();            // settings commands write nowhere
+    engine.storageFolder.clear();           // and no file command reaches a file
     engine.commandTable.BuildCommandMaps(); // the demo script plays no part here
     // The first byte chooses the packet mode, the link, whether commands run, and the chunk size.
     engine.settings.recvmode = (data[0] & 1) ? 2 : 1;
