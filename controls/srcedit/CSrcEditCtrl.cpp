@@ -37,6 +37,55 @@ bool CSrcEditKeyHook::eventFilter(QObject* receiver, QEvent* event) {
     return g_currentControl != nullptr && g_currentControl->RouteKey(receiver, event);
 }
 
+// Whether the editor's view translates the key itself (its own commands, editing, navigation and
+// typing); the others (Ctrl+S, Alt with a letter, function keys) are left to the host's shortcuts.
+bool viewTranslatesKey(const QKeyEvent& key, bool f3Finds) {
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int k = key.key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F35)
+        return k == Qt::Key_F3 && f3Finds && mods == Qt::NoModifier;
+    if (mods == Qt::NoModifier)
+        return true;
+    if (mods == (Qt::ControlModifier | Qt::AltModifier))
+        return !key.text().isEmpty(); // AltGr types a character
+    if (mods != Qt::ControlModifier)
+        return false;
+    switch (k) {
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_D:
+    case Qt::Key_F:
+    case Qt::Key_H:
+    case Qt::Key_L:
+    case Qt::Key_P:
+    case Qt::Key_R:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_Y:
+    case Qt::Key_Z:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Insert:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isInside(QObject* object, const QWidget* window) {
     for (; object != nullptr; object = object->parent())
         if (object == window)
@@ -114,6 +163,17 @@ bool CSrcEditCtrl::event(QEvent* event) {
 
 bool CSrcEditCtrl::RouteKey(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Before the host's shortcuts see a key meant for the view, the view claims what it
+    // translates; what it leaves goes to the host's menus and, when none takes it, to the view.
+    edt::CEdtEView& view = m_edit->View();
+    if (type == QEvent::ShortcutOverride) {
+        if (receiver != &view)
+            return false;
+        const bool f3Finds =
+            m_edit->MainOptionSet().GetInt(edt::kOptF3Find, 0) != 0 && !view.m_lastFindText.empty();
+        event->setAccepted(viewTranslatesKey(*static_cast<QKeyEvent*>(event), f3Finds));
+        return true;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::InputMethod)
         return false;
     const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
@@ -124,7 +184,6 @@ bool CSrcEditCtrl::RouteKey(QObject* receiver, QEvent* event) {
             return false;
         const bool mine = isInside(receiver, find);
         m_edit->CloseFindDialog();
-        edt::CEdtEView& view = m_edit->View();
         view.ICMove_(1, 1, edt::kScrollNone, 1, 1);
         view.activateWindow();
         view.setFocus();

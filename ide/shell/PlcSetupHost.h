@@ -22,7 +22,13 @@ public:
     std::string showSave(const std::string& filter) override;
     Answer ask(const std::string& text, const std::string& title) override;
     void messageBox(const std::string& text, const std::string& title) override;
-    void makeText(const std::string& program) override { editor_.MakeText(program); }
+    // The generated program replaces the user's text: a change to save, though the editor loads
+    // a whole new text without reporting it as an edit.
+    void makeText(const std::string& program) override {
+        editor_.MakeText(program);
+        if (editor_.ChangeText)
+            editor_.ChangeText();
+    }
 
 private:
     IdeRecords& r_;

@@ -3,7 +3,7 @@
 #include "ide/monitor/DebugTerminal.h"
 
 #include "ide/compiler/AliasScan.h"
-#include "ide/shell/PlainSrcEdit.h"
+#include "ide/shell/SrcEditControl.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ frmMain::frmMain(const std::string& settingsFile, std::unique_ptr<SrcEditDispatc
         monitor::DebugTerminalContext{records_->linkState, records_->port, *this, records_->linkCtx.profile,
                                       this, records_->settings.file()});
     if (!editor_)
-        editor_ = std::make_unique<PlainSrcEdit>();
+        editor_ = std::make_unique<SrcEditControl>();
     editor_->ChangeLine = [this] { txtEditor_ChangeLine(); };
     editor_->ChangeText = [this] { txtEditor_ChangeText(); };
     editor_->PressRKey = [this] { txtEditor_PressRKey(); };

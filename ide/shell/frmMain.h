@@ -44,8 +44,8 @@ class frmMain : public QMainWindow,
                 public ladder::LadderHost,
                 public MenuCaptionSink {
 public:
-    // A bare settings file name lives in the settings folder. Without an editor control the
-    // plain-text stand-in serves.
+    // A bare settings file name lives in the settings folder. Without an editor given, the
+    // SrcEdit control serves.
     explicit frmMain(const std::string& settingsFile = kIdeSettingsFile,
                      std::unique_ptr<SrcEditDispatch> editor = nullptr);
     ~frmMain() override;

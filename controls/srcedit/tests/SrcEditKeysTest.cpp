@@ -1,10 +1,12 @@
 // Keyboard forwarding: Esc closes the engine's find dialog from wherever it is pressed and gives
-// the text the focus, Enter in the dialog searches, Esc closes the preference sheet.
+// the text the focus, Enter in the dialog searches, Esc closes the preference sheet; the editor's
+// own keys win over the host's shortcuts and the host keeps the others.
 #include "SrcEditTestSupport.h"
 
 #include "editor/engine/CEdtFindDialog.h"
 #include "editor/engine/CEdtShtPreference.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -90,6 +92,44 @@ TEST(SrcEditKeys, EscClosesThePreferenceSheetWithoutTakingItsChanges) {
     EXPECT_EQ(c.ctrl.EditEngine().PreferenceSheet(), nullptr);
     EXPECT_EQ(c.ctrl.GetFontPixel(), size);
     EXPECT_TRUE(c.prompts.messages.empty());
+}
+
+TEST(SrcEditKeys, TheEditorsKeysWinOverTheHostsShortcutsAndTheOthersReachThem) {
+    HostWindow host;
+    testing::TempDir dir;
+    edt::test::ScopedCodePage cp(949);
+    auto* ctrl = new CSrcEditCtrl(&host, edt::test::pathsIn(dir));
+    ctrl->resize(400, 300);
+    int saves = 0, hostUndos = 0, monitors = 0;
+    const auto shortcut = [&](const QKeySequence& keys, int& count) {
+        auto* action = new QAction(&host);
+        action->setShortcut(keys);
+        QObject::connect(action, &QAction::triggered, [&count] { ++count; });
+        host.addAction(action);
+    };
+    shortcut(QKeySequence(QStringLiteral("Ctrl+S")), saves);
+    shortcut(QKeySequence(QStringLiteral("Ctrl+Z")), hostUndos);
+    shortcut(QKeySequence(Qt::Key_F2), monitors);
+    host.resize(400, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ctrl->MakeText("abc");
+    ctrl->SetTextFocus();
+    QWidget* view = ctrl->GetEditorHWnd();
+    QTest::keyClicks(view, QStringLiteral("x"));
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(monitors, 1);
+    std::string text;
+    ctrl->EditEngine().View().JFSave(text);
+    EXPECT_EQ(text, "xabc") << "the host's keys type nothing";
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(hostUndos, 0);
+    text.clear();
+    ctrl->EditEngine().View().JFSave(text);
+    EXPECT_EQ(text, "abc") << "Ctrl+Z is the editor's undo";
+    EXPECT_EQ(host.keys, 0);
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 #include "ScriptedDialogs.h"
 #include "ShellFakes.h"
 
+#include "editor/engine/CEdtEView.h"
 #include "ide/ladder/LadderNotation.h"
-#include "ide/shell/PlainSrcEdit.h"
+#include "ide/shell/SrcEditControl.h"
 #include "ide/shell/frmMain.h"
 #include "platform/Profile.h"
 #include "testing/TempDir.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
 
@@ -39,10 +39,33 @@ protected:
         if (!main_) {
             main_ = std::make_unique<frmMain>();
             main_->setDialogs(&dialogs);
+            // The file-type link is written into the test's own data folder, without the tools.
+            editor().EditEngine().SetLinkToolRunner(nullptr);
         }
         return *main_;
     }
-    PlainSrcEdit& editor() { return dynamic_cast<PlainSrcEdit&>(window().txtEditor()); }
+    CSrcEditCtrl& editor() { return dynamic_cast<SrcEditControl&>(window().txtEditor()).control(); }
+    QWidget& editorView() { return *editor().GetEditorHWnd(); }
+    // The editor's text as the engine keeps it: ANSI bytes, lines joined by CR LF.
+    std::string editorText() {
+        std::string text;
+        editor().EditEngine().View().JFSave(text);
+        return text;
+    }
+    std::string editorLine(int line) {
+        std::string text;
+        editor().EditEngine().View().GetTLText(line, text);
+        return text;
+    }
+    // Typing in the editor; its events arrive as posted notifications.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&editorView(), key, modifiers);
+        QApplication::processEvents();
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(&editorView(), text);
+        QApplication::processEvents();
+    }
     QString panel(int n) { return window().panel(n)->text(); }
     bool visible(const char* item) { return window().menuItem(item)->isVisible(); }
 
@@ -66,7 +89,7 @@ TEST_F(MainWindowTest, StartupReadsTheSettingsAndOpensTheRecentProject) {
     w.show();
 
     EXPECT_EQ(w.windowTitle().toStdString(), "Keldar Studio  [ " + path + " ]");
-    EXPECT_EQ(editor().toPlainText(), QStringLiteral("DIM A AS BYTE\nA = 1\n"));
+    EXPECT_EQ(editorText(), "DIM A AS BYTE\r\nA = 1\r\n");
     EXPECT_EQ(w.records().grid.at(0, 0).Text, "P0");
     EXPECT_TRUE(w.records().project.Saved);
     EXPECT_TRUE(panel(4).isEmpty());
@@ -179,21 +202,21 @@ TEST_F(MainWindowTest, EditorEventsShowTheLineAndTheChangeAndCtrlRRuns) {
     frmMain& w = window();
     w.Form_Load("none", true);
     w.show();
-    editor().setFocus();
+    editor().SetTextFocus();
     for (int line = 1; line <= 9; ++line) {
         if (line > 1)
-            QTest::keyClick(&editor(), Qt::Key_Return);
-        QTest::keyClicks(&editor(), QString::number(line));
+            type(Qt::Key_Return);
+        type(QString::number(line));
     }
     EXPECT_EQ(panel(4), QStringLiteral("Modified"));
     EXPECT_FALSE(w.records().project.Saved);
     EXPECT_EQ(panel(3), QStringLiteral("Line : 9"));
-    QTest::keyClick(&editor(), Qt::Key_Return);
+    type(Qt::Key_Return);
     EXPECT_EQ(panel(3), QStringLiteral("Line : 10"));
 
     // Ctrl+R in the editor is Download and Run: with Auto Save on, the untitled project asks for
     // a name first, and cancelling it ends the road.
-    QTest::keyClick(&editor(), Qt::Key_R, Qt::ControlModifier);
+    type(Qt::Key_R, Qt::ControlModifier);
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs[0].rfind("save KELDAR  Source file", 0), 0u);
     EXPECT_TRUE(w.records().project.SaveCancelled);
@@ -202,9 +225,9 @@ TEST_F(MainWindowTest, EditorEventsShowTheLineAndTheChangeAndCtrlRRuns) {
 TEST_F(MainWindowTest, DeviceEntriesAndGotoBoxesDriveTheEditor) {
     frmMain& w = window();
     w.Form_Load("none", true);
-    editor().setPlainText(QStringLiteral("' motor\nCONST DEVICE = QM520\nFUNCTION Foo()\nEND FUNCTION\n"));
+    editor().MakeText("' motor\r\nCONST DEVICE = QM520\r\nFUNCTION Foo()\r\nEND FUNCTION\r\n");
     w.menuItem("mnuDeviceQV2720")->trigger();
-    EXPECT_EQ(editor().document()->findBlockByNumber(1).text(), QStringLiteral("Const Device = QV2720"));
+    EXPECT_EQ(editorLine(1), "Const Device = QV2720");
 
     w.records().compiler.gotos[GotoKind::Function].append("FOO", 3);
     w.addGotoBoxItem(GotoKind::Function, "Foo");
@@ -216,11 +239,13 @@ TEST_F(MainWindowTest, DeviceEntriesAndGotoBoxesDriveTheEditor) {
 TEST_F(MainWindowTest, TheWizardsProgramReplacesTheEditorText) {
     frmMain& w = window();
     w.Form_Load("none", true);
-    editor().setPlainText(QStringLiteral("old"));
+    editor().MakeText("old");
     w.records().project.Saved = true;
     PlcSetupHost host(w.records(), dialogsPointer, w.txtEditor());
     host.makeText("CONST DEVICE = QM520\r\nDIM A AS BYTE\r\n");
-    EXPECT_EQ(editor().toPlainText(), QStringLiteral("CONST DEVICE = QM520\nDIM A AS BYTE\n"));
+    QApplication::processEvents();
+    // The editor spells the known keywords its own way.
+    EXPECT_EQ(editorText(), "Const Device = QM520\r\nDim A As Byte\r\n");
     EXPECT_EQ(panel(4), QStringLiteral("Modified"));
     EXPECT_FALSE(w.records().project.Saved);
     EXPECT_EQ(host.product().title, "Keldar Studio ");
@@ -248,7 +273,7 @@ TEST_F(MainWindowTest, LanguageSwitchShowsTheOtherEntry) {
     EXPECT_EQ(w.menuItem("mnuAboutKeldarStudio")->text(), QStringLiteral("Keldar Studio  정보(&A)..."));
     EXPECT_EQ(w.menuItem("mnuUseEng")->text(), QStringLiteral("Use English menu"));
     EXPECT_EQ(w.tabMain->tabText(1), QStringLiteral("        LADDER        "));
-    EXPECT_GT(editor().helpTooltipCount(), 0u);
+    EXPECT_GT(editor().EditEngine().View().m_helpTable.size(), 0u);
     w.menuItem("mnuUseEng")->trigger();
     EXPECT_EQ(w.mnuFile->title(), QStringLiteral("&File"));
     EXPECT_EQ(w.menuItem("mnuRun")->text(), QStringLiteral("Download && &Run"));
@@ -270,7 +295,8 @@ TEST_F(MainWindowTest, CloseAsksOnlyAfterAChangeAndExitKeepsTheGeometry) {
     EXPECT_EQ(platform::getPrivateProfileInt("Screen", "Left", 0, "qmstudio.ini"), 40 * kTwipsPerPixel);
 
     w.show();
-    editor().insertPlainText(QStringLiteral("x"));
+    editor().SetTextFocus();
+    type(QStringLiteral("x"));
     dialogs.answers = {link::MsgResult::Cancel};
     w.menuItem("mnuExit")->trigger();
     EXPECT_TRUE(w.isVisible());
