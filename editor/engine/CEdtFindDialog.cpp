@@ -28,11 +28,16 @@ CEdtFindDialog::CEdtFindDialog(CEdtMWindow* engine, bool replace, const std::str
     m_find->setText(QString::fromUtf8(platform::toUtf8(findText)));
     m_find->selectAll();
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("Fi&nd what:", "찾을 내용(&N):"), this), 0, 0);
+    // Each label carries the access key of the field beside it.
+    auto* findLabel = new QLabel(tr("Fi&nd what:", "찾을 내용(&N):"), this);
+    findLabel->setBuddy(m_find);
+    grid->addWidget(findLabel, 0, 0);
     grid->addWidget(m_find, 0, 1);
     if (replace) {
         m_replace = new QLineEdit(this);
-        grid->addWidget(new QLabel(tr("Re&place with:", "바꿀 내용(&P):"), this), 1, 0);
+        auto* replaceLabel = new QLabel(tr("Re&place with:", "바꿀 내용(&P):"), this);
+        replaceLabel->setBuddy(m_replace);
+        grid->addWidget(replaceLabel, 1, 0);
         grid->addWidget(m_replace, 1, 1);
     }
     m_wholeWord = new QCheckBox(tr("Match &whole word only", "단어 단위로(&W)"), this);

@@ -9,12 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,10 +62,52 @@ int prefixSearch(const QListWidget& list, const QString& text) {
     return -1;
 }
 
+// A check box whose text, when too long for its place in the font it ends up with, is broken into
+// lines between words; the box grows to hold them, so the whole text always shows.
+class WrappingCheckBox : public QCheckBox {
+public:
+    WrappingCheckBox(const QString& text, QWidget* parent, const QRect& place)
+        : QCheckBox(text, parent), m_full(text), m_place(place) {
+        setGeometry(place);
+        rewrap();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QCheckBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            rewrap();
+    }
+
+private:
+    void rewrap() {
+        const QFontMetrics metrics(font());
+        const auto advance = [&](const QString& t) {
+            return metrics.horizontalAdvance(QString(t).replace("&&", "&"));
+        };
+        const int room = m_place.width() - style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) -
+                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
+        QString wrapped;
+        QString line;
+        for (const QString& word : m_full.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && advance(longer) > room) {
+                wrapped += line + QLatin1Char('\n');
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        setText(wrapped + line);
+        resize(m_place.width(), std::max(m_place.height(), sizeHint().height()));
+    }
+
+    QString m_full;
+    QRect m_place;
+};
+
 QCheckBox* check(QWidget* parent, const char* text, const QRect& r) {
-    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
-    c->setGeometry(r);
-    return c;
+    return new WrappingCheckBox(QString::fromUtf8(text), parent, r);
 }
 
 QComboBox* dropList(QWidget* parent, const QStringList& items, const QRect& r) {

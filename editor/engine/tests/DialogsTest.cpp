@@ -9,9 +9,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -93,6 +95,11 @@ TEST(FindDialog, ScreenFilesInBothLanguages) {
         e.window.k_MakeText("print value");
         e.window.k_Replace();
         const QString suffix = korean ? QStringLiteral("_ko") : QStringLiteral("_en");
+        // The labels take the access keys of their fields: "&" marks a key, it never shows.
+        const QList<QLabel*> labels = e.window.FindDialog()->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        EXPECT_EQ(labels[0]->buddy(), e.window.FindDialog()->FindEdit());
+        EXPECT_EQ(labels[1]->buddy(), e.window.FindDialog()->ReplaceEdit());
         kq::testing::saveScreen(*e.window.FindDialog(), QStringLiteral("replace_dialog") + suffix);
         e.window.CloseFindDialog();
         e.window.k_Find();
@@ -189,6 +196,35 @@ TEST(PreferenceSheet, BrowsingSwitchesTheCompletionControlsAndColoursChangeThePr
     EXPECT_EQ(e.window.MainOptionSet().m_classColors[2], RGB(10, 20, 30));
     EXPECT_EQ(e.window.MainOptionSet().GetInt(kOptCompletion, 1), 0);
     EXPECT_EQ(e.window.m_lastPreferencePage, 1) << "the sheet opens next on the page looked at last";
+}
+
+TEST(PreferenceSheet, EveryCheckBoxShowsItsWholeTextInEitherCodePage) {
+    for (int codePage : {1252, 949}) {
+        Engine e(codePage);
+        whenModal([&] {
+            CEdtShtPreference* s = e.window.PreferenceSheet();
+            s->Tabs()->setCurrentIndex(1);
+            QApplication::processEvents();
+            CDlgPkPhrase* phrase = s->Phrase();
+            for (QCheckBox* box : phrase->findChildren<QCheckBox*>()) {
+                const QFontMetrics metrics(box->font());
+                const int room = box->width() -
+                                 box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                                 box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+                for (const QString& line : box->text().split(QLatin1Char('\n')))
+                    EXPECT_LE(metrics.horizontalAdvance(QString(line).replace("&&", "&")), room)
+                        << line.toStdString();
+                EXPECT_GE(box->height(), box->sizeHint().height()) << box->text().toStdString();
+            }
+            const QString browsing = phrase->Check(kOptBackgroundScan)->text();
+            EXPECT_TRUE(browsing.contains(QLatin1Char('\n')));
+            EXPECT_TRUE(browsing.endsWith(QStringLiteral("(More CPU Usage)"))) << browsing.toStdString();
+            kq::testing::saveScreen(*s, codePage == 949 ? QStringLiteral("preference_phrase_ko")
+                                                        : QStringLiteral("preference_phrase_en"));
+            s->reject();
+        });
+        e.window.k_Preference();
+    }
 }
 
 TEST(PreferenceSheet, FontNamesAreOrderedInThreeGroups) {
