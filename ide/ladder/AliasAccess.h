@@ -26,6 +26,10 @@ public:
     virtual int aliasCapacity() const = 0; // number of entries the table has (1001)
     virtual void setAliasEntry(int index, const std::string& name, const std::string& target) = 0;
     virtual void setAliasCount(int count) = 0;
+    // The entries in use, 0 .. aliasCount() - 1; upper-case names and their target relays.
+    virtual int aliasCount() const = 0;
+    virtual std::string aliasName(int index) const = 0;
+    virtual std::string aliasTarget(int index) const = 0;
 };
 
 } // namespace kq::ladder

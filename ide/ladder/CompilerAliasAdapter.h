@@ -6,6 +6,8 @@
 #include "ide/ladder/AliasAccess.h"
 #include "ide/ladder/LadderText.h"
 
+#include <algorithm>
+
 namespace kq::ladder {
 
 class CompilerAliasAdapter : public AliasTableAccess {
@@ -30,6 +32,9 @@ public:
         table_.append(name, target);
     }
     void setAliasCount(int count) override { table_.setCount(count); }
+    int aliasCount() const override { return std::min(table_.count(), kAliasTableSize); }
+    std::string aliasName(int index) const override { return table_.name(index); }
+    std::string aliasTarget(int index) const override { return table_.target(index); }
 
 private:
     kq::AliasTable& table_;

@@ -113,29 +113,16 @@ void LadderCompile::CompileLadder() {
 }
 
 int16_t LadderCompile::FindLadderEnd() {
-    bool anyCell = false;
-    for (int r = 0; r <= kLastProgramRow && !anyCell; ++r) {
-        for (int c = 0; c <= kLastProgramColumn; ++c) {
-            if (grid_.at(r, c).Kind != Empty) {
-                anyCell = true;
-                break;
-            }
-        }
-    }
-    if (!anyCell) {
+    const LadderEnd end = searchLadderEnd(grid_);
+    if (!end.anyElement) {
         view_.EndRow = 1;
         return 0;
     }
-    for (int r = 0; r <= kLastProgramRow; ++r) {
-        for (int c = 0; c <= kLastProgramColumn; ++c) {
-            if (grid_.at(r, c).Text == "END") {
-                view_.EndRow = static_cast<int16_t>(r);
-                host_.setScrollMax(r);
-                return 0;
-            }
-        }
-    }
-    return -1;
+    if (end.endRow < 0)
+        return -1;
+    view_.EndRow = static_cast<int16_t>(end.endRow);
+    host_.setScrollMax(end.endRow);
+    return 0;
 }
 
 int16_t LadderCompile::IsCompactLayout() const {

@@ -16,6 +16,21 @@ LadderPalette paletteForScheme(int colorSetting) {
             {255, 255, 255}, {0, 255, 0},     {0, 255, 255}};
 }
 
+LadderEnd searchLadderEnd(const LadderGrid& grid) {
+    LadderEnd end;
+    for (int r = 0; r <= kLastProgramRow; ++r) {
+        for (int c = 0; c <= kLastProgramColumn; ++c) {
+            const LadderCell& cell = grid.at(r, c);
+            end.anyElement = end.anyElement || cell.Kind != Empty;
+            if (end.endRow < 0 && cell.Text == "END")
+                end.endRow = r;
+        }
+        if (end.anyElement && end.endRow >= 0)
+            break;
+    }
+    return end;
+}
+
 int roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }

@@ -63,12 +63,24 @@ private:
     std::vector<LadderCell> cells_;
 };
 
-// The ladder editor's block-copy buffer: kind, text and link per cell, emptied with the grid.
+// The ladder editor's block-copy buffer: the five fields a cell moves with (kind, text, link,
+// address, area); a new project empties kind, text and link.
 struct BlockBufferCell {
     int16_t Kind = Empty;
     std::string Text;
     int16_t Link = 0;
+    int16_t Address = 0;
+    int16_t Area = 0;
 };
+
+// Copies the five fields a cell moves with between grid cells and block-buffer cells.
+template <class To, class From> void copyMovableFields(To& to, const From& from) {
+    to.Kind = from.Kind;
+    to.Text = from.Text;
+    to.Link = from.Link;
+    to.Address = from.Address;
+    to.Area = from.Area;
+}
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -101,11 +113,33 @@ struct LadderViewState {
     uint8_t ColumnMode = 1;
     int16_t SelStartCol = 0, SelStartRow = 0, SelEndCol = 0, SelEndRow = 0;
     int16_t BlockSelected = 0;
+    // The end corner last drawn, so that the XOR rectangle can be taken off again.
+    int16_t SelPrevEndCol = 0, SelPrevEndRow = 0;
+    int16_t BoardPressed = 0; // -1 once a mouse button went down on the board
     LadderPalette palette = paletteForScheme(1);
     std::vector<BlockBufferCell> blockBuffer = std::vector<BlockBufferCell>(kGridRows * kGridColumns);
+    // Width - 1 and height - 1 of the last block copied or cut; the next Copy or Delete Line's row.
+    int16_t BlockSpanCols = 0, BlockSpanRows = 0;
+    int16_t RungBufferRow = 0;
+    // Search: the last word, the column the next search starts at in its first row, and whether
+    // the next one starts again at row 0 after a search that found nothing.
+    std::string LastSearchText;
+    int16_t SearchResumeColumn = 0;
+    bool SearchRestart = false;
+    // The scroll bar vsbMain: its value is the top row; its maximum the END row once searched.
+    int ScrollValue = 0;
+    int ScrollMax = 1200;
 
     int rowPitch() const { return SymbolHeight + Csai; }
 };
+
+// Where the program ends: whether any cell of the program holds an element, and the row of the
+// first cell, row by row, whose text is exactly "END" (-1 when there is none).
+struct LadderEnd {
+    bool anyElement = false;
+    int endRow = -1;
+};
+LadderEnd searchLadderEnd(const LadderGrid& grid);
 
 // Rounds to the nearest integer, a half going to the even neighbour (the form runtime's rounding).
 int roundHalfEven(double value);

@@ -36,6 +36,7 @@ public:
 // What the product profile gives the ladder side: the title of message boxes and the language.
 struct ProductTexts {
     std::string Title = "Keldar Studio ";
+    std::string ShortName = "KELDAR ";
     int LanguageFlag = 0; // -1 Korean, 0 English
     std::string FilePrefix = "KQ";
 

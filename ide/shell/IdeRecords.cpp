@@ -47,6 +47,7 @@ void IdeRecords::setLanguage(std::int16_t flag) {
     compiler.productTitle = profile.Title;
     ladderProduct.LanguageFlag = flag;
     ladderProduct.Title = profile.Title;
+    ladderProduct.ShortName = profile.ShortName;
     ladderProduct.FilePrefix = profile.FilePrefix;
     linkCtx.profile.korean = korean;
     linkCtx.profile.title = profile.Title;

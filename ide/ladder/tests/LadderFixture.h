@@ -71,6 +71,13 @@ public:
         entries.at(static_cast<std::size_t>(index)) = {name, target};
     }
     void setAliasCount(int c) override { count = c; }
+    int aliasCount() const override { return count; }
+    std::string aliasName(int index) const override {
+        return entries.at(static_cast<std::size_t>(index)).first;
+    }
+    std::string aliasTarget(int index) const override {
+        return entries.at(static_cast<std::size_t>(index)).second;
+    }
 
     void addUser(const std::string& name, const std::string& target) {
         entries.at(static_cast<std::size_t>(count)) = {name, target};
