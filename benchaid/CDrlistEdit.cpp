@@ -5,7 +5,7 @@
 #include "benchaid/CDrlistManager.h"
 #include "benchaid/CDrlistPanel.h"
 #include "benchaid/DrlistFont.h"
-#include "benchaid/DrlistVirtualKey.h"
+#include "platform/qt/DrlistVirtualKey.h"
 #include "framework/qt/CFxWndUtil.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"

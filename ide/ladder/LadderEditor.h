@@ -43,6 +43,8 @@ class LadderEditor {
 public:
     LadderEditor(const LadderEditorParts& parts, BoardHost& host);
 
+    const LadderViewState& view() const { return view_; }
+
     // Keys (frmMain.picBoard_KeyDown): virtual-key code and modifiers (1 Shift, 2 Ctrl, 4 Alt).
     void picBoard_KeyDown(int key, int shift);
 

@@ -1,5 +1,5 @@
 // Qt keys to virtual-key codes.
-#include "benchaid/DrlistVirtualKey.h"
+#include "platform/qt/DrlistVirtualKey.h"
 
 #include <QKeyEvent>
 

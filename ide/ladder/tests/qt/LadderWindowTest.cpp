@@ -1,0 +1,270 @@
+// The board, the toolbar, the boxes and the printout as windows: pixels of drawn symbols, the
+// cursor and a selection; keys, the input line and the mouse through QTest; a PDF printout; and
+// the screen files.
+#include "../LadderFixture.h"
+#include "benchaid/BenchAid.h"
+#include "ide/ladder/qt/LadderBoard.h"
+#include "ide/ladder/qt/LadderDialogs.h"
+#include "ide/ladder/qt/LadderToolbar.h"
+#include "ide/ladder/qt/QtBoardCanvas.h"
+#include "ide/ladder/qt/QtPrintSurface.h"
+#include "testing/qt/ScreenShot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace kq::ladder::test {
+namespace {
+
+using kq::testing::countPixels;
+using kq::testing::saveScreen;
+
+struct BoardBench {
+    LadderGrid grid;
+    LadderViewState view;
+    UndoRing undo;
+    FakeAliasTable aliases;
+    RelayUsageTable usage;
+    ProductTexts product;
+    BoardMonitorState monitor;
+    std::vector<std::string> messages, modifiedMarks;
+    std::map<int, std::string> panels;
+    LadderBoard board{{grid, view, undo, aliases, usage, product}, monitor};
+
+    // A board as the main window of 19170 twips lays it out: unit 43, 8-column layout off.
+    explicit BoardBench(int columnMode = 0) {
+        view.Csai = 400;
+        view.ColumnMode = static_cast<uint8_t>(columnMode);
+        ComputeCellMetrics(view, 19170);
+        QFont font(QStringLiteral("NanumGothic"));
+        font.setPointSize(9);
+        board.setFont(font);
+        board.hooks.messageBox = [this](const std::string& text, const std::string&) {
+            messages.push_back(text);
+        };
+        board.hooks.setStatusPanel = [this](int panel, const std::string& text) { panels[panel] = text; };
+        board.hooks.projectModified = [this] { modifiedMarks.push_back("Modified"); };
+        board.resize(19170 / 15 - 40, 9000 / 15);
+        board.show();
+        QApplication::processEvents();
+    }
+    void draw(std::string_view notation, int firstRow = 0) {
+        parseLadderNotation(grid, notation, firstRow);
+        board.redraw();
+    }
+    // The pixel rectangle of a cell's symbol area (reference line to reference + 7 units).
+    QRect symbolArea(int row, int column) const {
+        return QRect(columnLeft(view, column) / 15, rowReference(view, row) / 15, view.CellWidth / 15,
+                     view.SymbolHeight / 15 + 1);
+    }
+};
+
+const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kRed(255, 0, 0);
+
+TEST(LadderBoardWindow, SymbolsCursorAndSelectionByPixels) {
+    BoardBench b;
+    b.draw("@1\n|P0| - (M0)\n|/P1| - [WMOV D0,D1]\n- - (M1)");
+    const QImage before = b.board.image();
+    // A contact's two bars, a wire, a coil's arcs and a box's brackets are ink on the white board.
+    const int contact = countPixels(before, kBlack, b.symbolArea(1, 0));
+    EXPECT_GT(contact, 2 * (4 * 43 / 15) + 23 * 43 / 15 / 2);
+    const QRect wire = b.symbolArea(1, 1);
+    const int wireY = wireLevel(b.view, 1) / 15;
+    EXPECT_EQ(countPixels(before, kBlack, QRect(wire.left(), wireY, wire.width(), 1)), wire.width());
+    EXPECT_GT(countPixels(before, kBlack, b.symbolArea(1, 2)), 10);
+    EXPECT_GT(countPixels(before, kBlack, b.symbolArea(2, 2)), 10);
+    // The normally-closed contact has its slash: more ink than the open one.
+    EXPECT_GT(countPixels(before, kBlack, b.symbolArea(2, 0)), contact);
+    // No cursor until it is drawn.
+    EXPECT_EQ(countPixels(before, kRed), 0);
+
+    placeCursor(b.view, 2, 1);
+    b.board.drawCursor();
+    const QRect band(columnLeft(b.view, 1) / 15, cursorBand(b.view, 2).top / 15, b.view.CellWidth / 15,
+                     b.view.rowPitch() / 15 + 2);
+    EXPECT_GT(countPixels(b.board.image(), kRed, band), 2 * b.view.CellWidth / 15);
+    EXPECT_EQ(b.panels[3], "X:1  Y:2");
+
+    // A selected block is inverted: the white board turns black inside it.
+    b.view.SelStartCol = 4;
+    b.view.SelStartRow = 3;
+    b.view.SelEndCol = 6;
+    b.view.SelEndRow = 4;
+    b.view.BlockSelected = -1;
+    b.board.redraw();
+    const QRect block(5 * b.view.CellWidth / 15 + 2, 3 * b.view.rowPitch() / 15 + 2,
+                      3 * b.view.CellWidth / 15 - 4, 2 * b.view.rowPitch() / 15 - 4);
+    EXPECT_GT(countPixels(b.board.image(), kBlack, block), block.width() * block.height() * 9 / 10);
+    b.board.drawBlockSelection(); // the same rectangle again restores the board
+    EXPECT_EQ(countPixels(b.board.image(), kWhite, block), block.width() * block.height());
+    b.board.drawBlockSelection();
+    b.board.drawCursor();
+    saveScreen(b.board, QStringLiteral("ladder_board"));
+}
+
+TEST(LadderBoardWindow, BlackBoardAndPairedColumns) {
+    BoardBench b(1);
+    b.view.palette = paletteForScheme(2);
+    b.draw("@1\n|P0| - - - (M0)\n\"'a comment;on two lines\"\n- - {CTU C1,5} .\n- - {R} .\n[END]");
+    EXPECT_GT(countPixels(b.board.image(), QColor(255, 255, 255), b.symbolArea(1, 0)), 10);
+    EXPECT_GT(countPixels(b.board.image(), QColor(0, 255, 255)), 10); // the comment's cyan
+    saveScreen(b.board, QStringLiteral("ladder_board_black"));
+}
+
+// Keys reach the board as virtual-key codes; the input line of BenchAid takes the operand.
+void typeIntoInputLine(const char* text) {
+    QApplication::processEvents();
+    QWidget* line = QApplication::focusWidget();
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(qobject_cast<QLineEdit*>(line), nullptr) << line->metaObject()->className();
+    QTest::keyClicks(line, QString::fromLatin1(text).mid(1));
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+TEST(LadderBoardWindow, KeysAndTheInputLineDrawARung) {
+    BoardBench b;
+    bnhDrlistSetList(2, 1, "");
+    b.board.setFocus();
+    placeCursor(b.view, 1, 0);
+    QTest::keyClick(&b.board, Qt::Key_F3);
+    QTest::keyClick(&b.board, Qt::Key_P);
+    typeIntoInputLine("P0");
+    EXPECT_EQ(b.grid.at(1, 0).Kind, NoContact);
+    EXPECT_EQ(b.grid.at(1, 0).Text, "P0");
+    EXPECT_EQ(b.view.CursorCol, 1);
+    placeCursor(b.view, 1, 15);
+    QTest::keyClick(&b.board, Qt::Key_F7);
+    // A digit of the numeric pad opens the line with that digit.
+    QTest::keyClick(&b.board, Qt::Key_7, Qt::KeypadModifier);
+    QApplication::processEvents();
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("7"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(b.grid.at(1, 15).Kind, Coil);
+    EXPECT_EQ(b.grid.at(1, 7).Kind, Wire);
+    EXPECT_GE(b.modifiedMarks.size(), 3u);
+}
+
+TEST(LadderBoardWindow, MouseDragSelectsAndScrollBarScrolls) {
+    BoardBench b;
+    const auto at = [&](int row, int column) {
+        return QPoint(static_cast<int>((column + 1.5) * b.view.CellWidth / 15),
+                      (rowReference(b.view, row) + b.view.rowPitch() / 2) / 15);
+    };
+    QTest::mousePress(&b.board, Qt::LeftButton, {}, at(2, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at(3, 3)), b.board.mapToGlobal(QPointF(at(3, 3))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b.board, &move);
+    QTest::mouseRelease(&b.board, Qt::LeftButton, {}, at(3, 3));
+    EXPECT_EQ(b.view.BlockSelected, -1);
+    EXPECT_EQ(b.view.SelStartCol, 1);
+    EXPECT_EQ(b.view.SelEndRow, 3);
+    EXPECT_EQ(b.panels[3], " 1 :  2 To  3 :  3");
+    const QRect inside(at(2, 2).x(), at(2, 2).y(), 3, 3);
+    EXPECT_EQ(countPixels(b.board.image(), kBlack, inside), 9);
+
+    b.board.vsbMain->setValue(7);
+    EXPECT_EQ(b.view.TopRow, 7);
+    b.board.editor().setScrollValue(3);
+    EXPECT_EQ(b.board.vsbMain->value(), 3);
+}
+
+TEST(LadderBoardWindow, PrintsToPdfPageByPage) {
+    kq::testing::TempDir dir;
+    LadderGrid grid;
+    LadderViewState view;
+    view.Csai = 400;
+    ComputeCellMetrics(view, 19170);
+    parseLadderNotation(grid, "|P0| - (M0)\n@39\n[END]");
+    FakeAliasTable aliases;
+    ProductTexts product;
+    RecordingHost host;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string path = (dir / "ladder.pdf").string();
+    printer.setOutputFileName(QString::fromStdString(path));
+    printLadder({grid, view, aliases, product, "/tmp/pump.kql"}, printer, host);
+    const std::string pdf = dir.read("ladder.pdf");
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+    std::size_t pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+         at = pdf.find("/Type /Page", at + 1))
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 3u); // 40 rows at 16 rows a page
+    EXPECT_EQ(view.Unit, 43);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST(LadderBoxes, GotoSearchAndUsageWindows) {
+    BoardBench b;
+    b.draw("@30\n- [MOV D0,D1]\n@50\n[END]");
+    b.board.editor().setScrollMax(50);
+    frmGoto go(b.board.editor());
+    go.show();
+    go.Text1->setText(QStringLiteral("50"));
+    QTest::keyClick(go.Text1, Qt::Key_Return);
+    EXPECT_TRUE(go.isVisible()); // not below the scroll maximum
+    go.Text1->setText(QStringLiteral("12"));
+    QTest::keyClick(go.Text1, Qt::Key_Return);
+    EXPECT_EQ(go.result(), QDialog::Accepted);
+    EXPECT_EQ(b.view.TopRow, 11);
+    saveScreen(go, QStringLiteral("frmGoto"));
+
+    frmSearch find(b.board.editor());
+    find.show();
+    QTest::keyClicks(find.Text1, QStringLiteral("d1"));
+    saveScreen(find, QStringLiteral("frmSearch"));
+    QTest::keyClick(find.Text1, Qt::Key_Return);
+    EXPECT_EQ(b.view.CursorRow, 30);
+    EXPECT_EQ(b.view.CursorCol, 1);
+    frmSearch again(b.board.editor());
+    again.show();
+    EXPECT_EQ(again.Text1->text(), QStringLiteral("d1"));
+
+    RelayUsageTable usage;
+    usage.P[0] = -1;
+    usage.M[12] = -1;
+    b.aliases.addUser("MOTOR", "P0");
+    frmUsage view(usage, b.aliases);
+    view.show();
+    EXPECT_TRUE(view.txtUsage->toPlainText().startsWith(QStringLiteral("P relay usage\n\nP0   MOTOR\n")));
+    QTest::keyClicks(view.txtUsage, QStringLiteral("xyz"));
+    EXPECT_FALSE(view.txtUsage->toPlainText().contains(QStringLiteral("xyz")));
+    saveScreen(view, QStringLiteral("frmUsage"));
+    view.tabUsage->setCurrentIndex(2);
+    EXPECT_EQ(view.txtUsage->toPlainText(), QStringLiteral("M relay usage\n\nM12   \n"));
+    view.resize(view.width(), 50);
+    EXPECT_EQ(view.height(), 1800 / 15);
+}
+
+TEST(LadderToolbarWindow, ButtonsByIndexAndTheirSets) {
+    QToolBar bar;
+    std::vector<int> clicked;
+    buildLadderToolbar(bar, [&](int index) { clicked.push_back(index); });
+    ladderToolbarButton(bar, 13)->trigger();
+    EXPECT_EQ(clicked, std::vector<int>{13});
+    EXPECT_FALSE(ladderToolbarButton(bar, 18)->isVisible());
+    EXPECT_TRUE(ladderToolbarButton(bar, 16)->isVisible());
+    bar.show();
+    saveScreen(bar, QStringLiteral("tbrLadder"));
+    showLadderToolbarSet(bar, true);
+    EXPECT_TRUE(ladderToolbarButton(bar, 26)->isVisible());
+    EXPECT_FALSE(ladderToolbarButton(bar, 3)->isVisible());
+    EXPECT_TRUE(ladderToolbarButton(bar, 1)->isVisible());
+    saveScreen(bar, QStringLiteral("tbrLadder_monitoring"));
+}
+
+} // namespace
+} // namespace kq::ladder::test
