@@ -5,11 +5,13 @@
 
 #include "ide/compiler/CompilerHost.h"
 #include "ide/compiler/CompilerState.h"
+#include "ide/ladder/BoardDrawing.h"
 #include "ide/ladder/CompilerAliasAdapter.h"
 #include "ide/ladder/LadderCompile.h"
 #include "ide/ladder/LadderFile.h"
 #include "ide/ladder/LadderGrid.h"
 #include "ide/ladder/RelayUsageTable.h"
+#include "ide/ladder/UndoRing.h"
 #include "ide/link/DeviceCommands.h"
 #include "ide/link/DownloadAndRun.h"
 #include "ide/link/ProjectState.h"
@@ -62,6 +64,8 @@ struct IdeRecords {
 
     ladder::LadderGrid grid;
     ladder::LadderViewState view;
+    ladder::UndoRing undo;
+    ladder::BoardMonitorState monitorImage; // what the monitor lends the board drawing
     ladder::RelayUsageTable usage;
     ladder::CompilerAliasAdapter aliases{compiler.aliases};
     ladder::ProductTexts ladderProduct;

@@ -71,10 +71,16 @@ std::optional<std::string> QtShellDialogs::saveFile(const std::string& filter, c
                                                    QFileDialog::DontConfirmOverwrite));
 }
 
+QtShellDialogs::QtShellDialogs(QWidget* owner) : owner_(owner), printer_(std::make_unique<QPrinter>()) {}
+QtShellDialogs::~QtShellDialogs() = default;
+
 void QtShellDialogs::printerSetup() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, owner_);
+    QPrintDialog dialog(printer_.get(), owner_);
     dialog.exec();
+}
+
+QPrinter& QtShellDialogs::printer() {
+    return *printer_;
 }
 
 void QtShellDialogs::runModal(QDialog& dialog) {

@@ -4,10 +4,12 @@
 
 #include "ide/link/LinkHost.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class QDialog;
+class QPrinter;
 class QString;
 class QWidget;
 
@@ -23,8 +25,10 @@ public:
     // `filter` is "caption|pattern|caption|pattern"; the result is the chosen file's path.
     virtual std::optional<std::string> openFile(const std::string& filter, const std::string& fileName) = 0;
     virtual std::optional<std::string> saveFile(const std::string& filter, const std::string& fileName) = 0;
-    // The printer dialog of the File menu's Printer Setup.
+    // The printer dialog of the File menu's Printer Setup; the printer it sets up is the one the
+    // ladder printout uses.
     virtual void printerSetup() = 0;
+    virtual QPrinter& printer() = 0;
     // Shows a window of the IDE modally.
     virtual void runModal(QDialog& dialog) = 0;
 };
@@ -34,17 +38,20 @@ QString qtFileFilter(const std::string& filter);
 
 class QtShellDialogs : public ShellDialogs {
 public:
-    explicit QtShellDialogs(QWidget* owner) : owner_(owner) {}
+    explicit QtShellDialogs(QWidget* owner);
+    ~QtShellDialogs() override;
     link::MsgResult message(const std::string& text, const std::string& title, link::MsgIcon icon,
                             link::MsgButtons buttons) override;
     link::MsgResult askYesNoCancel(const std::string& text, const std::string& title) override;
     std::optional<std::string> openFile(const std::string& filter, const std::string& fileName) override;
     std::optional<std::string> saveFile(const std::string& filter, const std::string& fileName) override;
     void printerSetup() override;
+    QPrinter& printer() override;
     void runModal(QDialog& dialog) override;
 
 private:
     QWidget* owner_;
+    std::unique_ptr<QPrinter> printer_;
 };
 
 } // namespace kq::shell

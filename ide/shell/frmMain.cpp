@@ -89,8 +89,11 @@ void frmMain::buildViews() {
     tbrLadder->setObjectName(QStringLiteral("tbrLadder"));
     tbrLadder->hide();
 
-    picBoard = new LadderBoard(records_->view, central);
+    IdeRecords& r = *records_;
+    picBoard = new ladder::LadderBoard({r.grid, r.view, r.undo, r.aliases, r.usage, r.ladderProduct},
+                                       r.monitorImage, central);
     picBoard->hide();
+    connectBoard();
 
     editor_->widget()->setParent(central);
 

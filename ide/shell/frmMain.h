@@ -4,8 +4,8 @@
 
 #include "ide/compiler/CompilerHost.h"
 #include "ide/ladder/LadderHost.h"
+#include "ide/ladder/qt/LadderBoard.h"
 #include "ide/shell/IdeRecords.h"
-#include "ide/shell/LadderBoard.h"
 #include "ide/shell/MainLayout.h"
 #include "ide/shell/PlcSetupHost.h"
 #include "ide/shell/ProjectCommands.h"
@@ -66,7 +66,7 @@ public:
     QComboBox* cboGotoSub = nullptr;
     QComboBox* cboGotoLabel = nullptr;
     QToolBar* tbrLadder = nullptr;
-    LadderBoard* picBoard = nullptr;
+    ladder::LadderBoard* picBoard = nullptr;
     QPlainTextEdit* txtTemp = nullptr;
     QProgressBar* gagStatus = nullptr;
     QTimer* tmrSetFocusLadder = nullptr;
@@ -113,10 +113,12 @@ public:
     void mnuPrinterSetup_Click();
     void mnuDevice_Click(const std::string& model);
     // Windows of later work: the menu items stay disabled until these open them.
-    void mnuPrintLadder_Click();    // the ladder printout comes with the ladder editor
-    void mnuViewrelayusage_Click(); // frmUsage comes with the ladder editor
-    void mnuMonitor_Click();        // the ladder monitor comes with the monitoring windows
-    void mnuWatchwindow_Click();    // the watch window comes with the monitoring windows
+    void mnuPrintLadder_Click();
+    void mnuViewrelayusage_Click();
+    void mnuGotoLine_Click();
+    void mnuSearch_Click();
+    void mnuMonitor_Click();     // the ladder monitor comes with the monitoring windows
+    void mnuWatchwindow_Click(); // the watch window comes with the monitoring windows
     void mnuBasicDebugTerminal_Click();
     void mnuSetupPLC_Click(); // frmPlcSetup comes with the setup wizard
 
@@ -185,6 +187,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildViews();
+    void connectBoard();
     void buildStatusBar();
     QAction* item(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)() = nullptr,
                   const QKeySequence& shortcut = {});

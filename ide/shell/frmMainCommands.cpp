@@ -4,6 +4,8 @@
 #include "ide/shell/frmMain.h"
 
 #include "benchaid/BenchAid.h"
+#include "ide/ladder/qt/LadderDialogs.h"
+#include "ide/ladder/qt/QtPrintSurface.h"
 #include "ide/shell/PortList.h"
 #include "ide/shell/ShellOpen.h"
 #include "ide/shell/frmAbout.h"
@@ -64,10 +66,11 @@ void frmMain::tbrMain_ButtonClick(int index) {
     case 4:
         commands_->mnuSave_Click();
         break;
-    // The ladder's print, block commands and search come with the ladder editor.
     case 6:
         if (basic)
             editor_->PrintText();
+        else
+            mnuPrintLadder_Click();
         break;
     case 8:
         if (basic)
@@ -84,6 +87,8 @@ void frmMain::tbrMain_ButtonClick(int index) {
     case 12:
         if (basic)
             editor_->Find();
+        else
+            mnuSearch_Click();
         break;
     case 14:
         downloadAndRun();
@@ -169,9 +174,28 @@ void frmMain::mnuSetupPLC_Click() {
     dialogs_->runModal(form);
 }
 
+void frmMain::mnuPrintLadder_Click() {
+    IdeRecords& r = *records_;
+    ladder::printLadder({r.grid, r.view, r.aliases, r.ladderProduct, r.project.ProjectPath},
+                        dialogs_->printer(), *this);
+}
+
+void frmMain::mnuViewrelayusage_Click() {
+    ladder::frmUsage form(records_->usage, records_->aliases, this);
+    dialogs_->runModal(form);
+}
+
+void frmMain::mnuGotoLine_Click() {
+    ladder::frmGoto form(picBoard->editor(), this);
+    dialogs_->runModal(form);
+}
+
+void frmMain::mnuSearch_Click() {
+    ladder::frmSearch form(picBoard->editor(), this);
+    dialogs_->runModal(form);
+}
+
 // Windows of later work: their menu items and buttons stay disabled until these open them.
-void frmMain::mnuPrintLadder_Click() {}
-void frmMain::mnuViewrelayusage_Click() {}
 void frmMain::mnuMonitor_Click() {}
 void frmMain::mnuWatchwindow_Click() {}
 

@@ -3,10 +3,12 @@
 #include "ide/monitor/DebugTerminal.h"
 #include "ide/shell/frmMain.h"
 
+#include "ide/ladder/qt/LadderToolbar.h"
 #include "platform/CodePage.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,12 +136,13 @@ void frmMain::recentFilesChanged() {
     }
 }
 
-// The board's editing state (undo ring, bookmarks) comes with the ladder editor; the empty board
-// only repaints.
 void frmMain::clearBoardAndRails() {
-    picBoard->redraw();
+    picBoard->paintOnBoard([this](ladder::BoardCanvas& c) { picBoard->drawing().ClearBoardAndRails(c); });
 }
-void frmMain::clearLadderUndo() {}
+void frmMain::clearLadderUndo() {
+    records_->undo.clear();
+}
+// The ladder board keeps no bookmarks.
 void frmMain::clearBookmarks() {}
 
 void frmMain::focusBoard() {
@@ -203,11 +206,11 @@ void frmMain::selectLadderTab() {
 }
 
 void frmMain::setScrollMax(int row) {
-    picBoard->vsbMain->setMaximum(row);
+    picBoard->editor().setScrollMax(row);
 }
 
 void frmMain::setScrollValue(int topRow) {
-    picBoard->vsbMain->setValue(topRow);
+    picBoard->editor().setScrollValue(topRow);
 }
 
 void frmMain::redrawLadder() {
@@ -219,7 +222,26 @@ void frmMain::printErrorMark(int x, int y) {
 }
 
 void frmMain::drawCursor() {
-    picBoard->update();
+    picBoard->drawCursor();
+}
+
+// The board's requests of the main window, and the ladder toolbar.
+void frmMain::connectBoard() {
+    ladder::BoardShellHooks& h = picBoard->hooks;
+    h.messageBox = [this](const std::string& text, const std::string& title) {
+        messageBox(text, title, ladder::MessageIcon::Information);
+    };
+    h.setStatusPanel = [this](int panel, const std::string& text) { setStatusPanel(panel, text); };
+    h.projectModified = [this] {
+        records_->project.Saved = false;
+        setStatusPanel(4, "Modified");
+    };
+    h.monitoring = [this] { return records_->linkState.monitoring; };
+    h.stopMonitoring = [this] { stopMonitoring(); };
+    h.popupEditMenu = [this] { mnuEditLadder->popup(QCursor::pos()); };
+    h.showSearch = [this] { mnuSearch_Click(); };
+    ladder::buildLadderToolbar(*tbrLadder,
+                               [this](int index) { picBoard->editor().tbrLadder_ButtonClick(index); });
 }
 
 void frmMain::setMnemonicText(const std::string& ansiText) {

@@ -97,7 +97,7 @@ void frmMain::buildMenus() {
     connect(item(mnuFile, "mnuSaveObject", QStringLiteral("Save Ob&ject...")), &QAction::triggered, this,
             [this] { records_->downloadAndRun.mnuSaveObject_Click(); });
     mnuFile->addSeparator();
-    later(mnuFile, "mnuPrintLadder", QStringLiteral("Print La&dder"), &frmMain::mnuPrintLadder_Click);
+    item(mnuFile, "mnuPrintLadder", QStringLiteral("Print La&dder"), &frmMain::mnuPrintLadder_Click);
     connect(item(mnuFile, "mnuPrint", QStringLiteral("&Print BASIC...")), &QAction::triggered, this,
             [this] { editor_->PrintText(); });
     item(mnuFile, "mnuPrinterSetup", QStringLiteral("Print Set&up..."), &frmMain::mnuPrinterSetup_Click);
@@ -154,24 +154,36 @@ void frmMain::buildMenus() {
     edit("mnuPaste", keyed("&Paste", 17, "Ctrl+V"), &SrcEditDispatch::Paste);
     edit("mnuSelectAll", keyed("Select Al&l", 11, "Ctrl+A"), &SrcEditDispatch::SelectAll);
 
-    // The ladder editor's commands; they come with the ladder editor.
+    // The ladder editor's commands; the menu is also the board's pop-up menu.
     mnuEditLadder = topMenu(bar, "mnuEditLadder", QStringLiteral("&Edit"));
-    const auto ladderItem = [this](const char* name, const char* caption, const char* key) {
-        later(mnuEditLadder, name, QString::fromLatin1(caption), nullptr,
-              key ? QKeySequence(QString::fromLatin1(key)) : QKeySequence());
+    using Ladder = ladder::LadderEditor;
+    const auto ladderItem = [this](const char* name, const char* caption, const char* key,
+                                   void (Ladder::*command)()) {
+        QAction* action = item(mnuEditLadder, name, QString::fromLatin1(caption), nullptr,
+                               key ? QKeySequence(QString::fromLatin1(key)) : QKeySequence());
+        if (command)
+            connect(action, &QAction::triggered, this, [this, command] { (picBoard->editor().*command)(); });
+        else
+            action->setEnabled(false); // no command is bound to it
+        return action;
     };
-    ladderItem("mnuLadderUndo", "&Undo", "Ctrl+Z");
-    ladderItem("mnuGotoLine", "&Goto line...", "Ctrl+G");
-    ladderItem("mnuSearch", "&Find...", "Ctrl+F");
-    ladderItem("mnuInsertBlankLine", "&Insert rung", "Ctrl+I");
-    ladderItem("mnuDeleteLine", "&Delete rung", "Ctrl+D");
-    ladderItem("mnuRestoreDeletedLine", "Restore rung", nullptr);
-    ladderItem("mnuCopyLine", "C&opy rung to buffer", "Ctrl+B");
-    ladderItem("mnuDuplicateLine", "Duplicat&e Rung", "Ctrl+A");
-    ladderItem("mnuBlockCopy", "Selected area &Copy", "Ctrl+C");
-    ladderItem("mnuBlockCut", "Selected area Cu&t", "Ctrl+X");
-    ladderItem("mnuBlockPasteInsert", "Blank Insert and &Paste", "Ctrl+V");
-    ladderItem("mnuBlockPasteOverlay", "Paste &Overlay", "Ctrl+T");
+    ladderItem("mnuLadderUndo", "&Undo", "Ctrl+Z", &Ladder::mnuLadderUndo_Click);
+    connect(ladderItem("mnuGotoLine", "&Goto line...", "Ctrl+G", nullptr), &QAction::triggered, this,
+            [this] { mnuGotoLine_Click(); });
+    connect(ladderItem("mnuSearch", "&Find...", "Ctrl+F", nullptr), &QAction::triggered, this,
+            [this] { mnuSearch_Click(); });
+    ladderItem("mnuInsertBlankLine", "&Insert rung", "Ctrl+I", &Ladder::mnuInsertBlankLine_Click);
+    ladderItem("mnuDeleteLine", "&Delete rung", "Ctrl+D", &Ladder::mnuDeleteLine_Click);
+    ladderItem("mnuRestoreDeletedLine", "Restore rung", nullptr, nullptr);
+    ladderItem("mnuCopyLine", "C&opy rung to buffer", "Ctrl+B", &Ladder::mnuCopyLine_Click);
+    ladderItem("mnuDuplicateLine", "Duplicat&e Rung", "Ctrl+A", &Ladder::mnuDuplicateLine_Click);
+    ladderItem("mnuBlockCopy", "Selected area &Copy", "Ctrl+C", &Ladder::mnuBlockCopy_Click);
+    ladderItem("mnuBlockCut", "Selected area Cu&t", "Ctrl+X", &Ladder::mnuBlockCut_Click);
+    ladderItem("mnuBlockPasteInsert", "Blank Insert and &Paste", "Ctrl+V",
+               &Ladder::mnuBlockPasteInsert_Click);
+    ladderItem("mnuBlockPasteOverlay", "Paste &Overlay", "Ctrl+T", &Ladder::mnuBlockPasteOverlay_Click);
+    for (const char* name : {"mnuGotoLine", "mnuSearch"})
+        menuItem(name)->setEnabled(true);
     mnuEditLadder->menuAction()->setVisible(false);
 
     mnuDevice = topMenu(bar, "mnuDevice", QStringLiteral("&Device"));
@@ -213,8 +225,8 @@ void frmMain::buildMenus() {
     device(mnuRunTop, "mnuFrmdownRun", QStringLiteral("Run with Firmware download"),
            &link::DeviceCommands::mnuFrmdownRun_Click, QKeySequence(QStringLiteral("Ctrl+F1")));
     mnuRunTop->addSeparator();
-    later(mnuRunTop, "mnuViewrelayusage", QStringLiteral("&View Relay Usage..."),
-          &frmMain::mnuViewrelayusage_Click);
+    item(mnuRunTop, "mnuViewrelayusage", QStringLiteral("&View Relay Usage..."),
+         &frmMain::mnuViewrelayusage_Click);
     later(mnuRunTop, "mnuWatchwindow", QStringLiteral("View &Watch window..."),
           &frmMain::mnuWatchwindow_Click);
     connect(item(mnuRunTop, "mnuCheckSyntax", QStringLiteral("Check &Syntax")), &QAction::triggered, this,

@@ -156,12 +156,16 @@ TEST_F(MainWindowTest, EveryCommandOfTheMenusIsThereWithItsShortcut) {
                              "mnuUpgradeHistory",
                              "mnuAboutKeldarStudio",
                              "mnuDeviceQV2720",
-                             "mnuBasicDebugTerminal"})
+                             "mnuBasicDebugTerminal",
+                             "mnuViewrelayusage",
+                             "mnuPrintLadder",
+                             "mnuBlockCopy",
+                             "mnuGotoLine",
+                             "mnuSearch"})
         EXPECT_TRUE(w.menuItem(name) && w.menuItem(name)->isEnabled()) << name;
     EXPECT_TRUE(w.toolbarButton(18)->isEnabled());
-    // Windows that later work brings stay disabled rather than pretend.
-    for (const char* name :
-         {"mnuMonitor", "mnuWatchwindow", "mnuViewrelayusage", "mnuPrintLadder", "mnuBlockCopy"})
+    // Windows that later work brings stay disabled rather than pretend; Restore rung has no command.
+    for (const char* name : {"mnuMonitor", "mnuWatchwindow", "mnuRestoreDeletedLine"})
         EXPECT_FALSE(w.menuItem(name)->isEnabled()) << name;
     EXPECT_FALSE(w.toolbarButton(16)->isEnabled());
     EXPECT_EQ(w.toolbarButton(14)->text(), QStringLiteral("Download and Run"));

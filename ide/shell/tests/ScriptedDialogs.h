@@ -3,6 +3,8 @@
 
 #include "ide/shell/ShellDialogs.h"
 
+#include <QPrinter>
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -36,6 +38,12 @@ public:
         return nextFile();
     }
     void printerSetup() override { fileDialogs.push_back("printer"); }
+    // A test that prints names the PDF file first.
+    QPrinter& printer() override {
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        return pdf;
+    }
+    QPrinter pdf{QPrinter::HighResolution};
     void runModal(QDialog&) override { ++modals; }
 
     std::vector<Shown> shown;
