@@ -1,0 +1,79 @@
+// CSimHostDlg: the simulator's host dialog: the 800 x 480 engine window, the port bar, the
+// virtual Storage Card folder line and, in virtual mode, the virtual communication panel.
+#pragma once
+
+#include "framework/FxStrings.h"
+#include "simulator/host/CSimPanelDlg.h"
+#include "simulator/panel/CQlwMWindow.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace kq {
+
+class CFxButton;
+class CSimLibrary;
+
+class CSimHostDlg : public QWidget {
+public:
+    static constexpr int kEngineWidth = 800;
+    static constexpr int kEngineHeight = 480;
+
+    // Becomes the library's current host and runs its initialisation; seed feeds the panel's
+    // random samples.
+    CSimHostDlg(CSimLibrary& library, QWidget* parent, unsigned seed = std::random_device{}());
+    ~CSimHostDlg() override;
+
+    void OpenPort(bool updateControls);
+    void UpdatePortControls();
+    void LayoutToEngine(bool resizeHost);
+    // Start-up options, read once by the first timer tick.
+    StringMap& startupOptions() { return startupOptions_; }
+    void OnTimer();
+
+    void OnOpenClose();
+    void OnVirtualCommunication();
+    void OnExit();
+    void OnExplore();
+    void OnChooseStorageFolder();
+
+    CQlwMWindow& engine() { return m_engine; }
+    CSimPanelDlg& panel() { return m_panel; }
+    bool IsPortOpen() const;
+
+    // The controls, by the template's ids.
+    CFxButton* m_reset = nullptr;       // 1012
+    QPushButton* m_apPublish = nullptr; // 1002
+    CFxButton* m_explore = nullptr;     // 1011
+    QLabel* m_folderText = nullptr;     // 1010
+    QPushButton* m_app = nullptr;       // 1004
+    CFxButton* m_exit = nullptr;        // 1009
+    QCheckBox* m_virtual = nullptr;     // 1003
+    CFxButton* m_openClose = nullptr;   // 1001
+    QComboBox* m_parity = nullptr;      // 205
+    QComboBox* m_baud = nullptr;        // 204
+    QComboBox* m_dataBits = nullptr;    // 206
+    QComboBox* m_port = nullptr;        // 203
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void OnInitDialog();
+    void OnDestroy();
+
+    CSimLibrary& library_;
+    CQlwMWindow m_engine;
+    StringMap startupOptions_;
+    StringArray portNames_;
+    CSimPanelDlg m_panel;
+};
+
+} // namespace kq

@@ -1,0 +1,25 @@
+// The desktop's folder browser and file manager.
+#include "simulator/host/SimShellHost.h"
+
+#include "framework/qt/FxQtText.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+namespace kq {
+
+std::optional<std::string> SimDesktopShell::BrowseForFolder(QWidget* owner, const std::string& title,
+                                                            const std::string& start) {
+    const QString chosen = QFileDialog::getExistingDirectory(owner, FxToQString(title), FxToQString(start),
+                                                             QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return FxFromQString(chosen);
+}
+
+void SimDesktopShell::OpenFolder(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(FxToQString(path)));
+}
+
+} // namespace kq

@@ -1,0 +1,284 @@
+// The host dialog through the library's operations: creation in its own window or the caller's,
+// one host at a time, the port bar's states, the start-up options, the settings file, the Storage
+// Card folder, the keys it swallows and its picture.
+#include "SimTestSupport.h"
+
+#include "framework/qt/CFxButton.h"
+#include "simulator/host/SimHostOptions.h"
+#include "testing/qt/ScreenShot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kq {
+namespace {
+
+using testing::ShownMessage;
+
+class SimHostTest : public ::testing::Test, protected testing::SimLibraryFixture {
+protected:
+    void TearDown() override { library->SimExit(); }
+    static std::string text(QComboBox* box) { return box->currentText().toStdString(); }
+    // How far the window's outer frame reaches past the panel's right and bottom edges.
+    static QPoint margins(QWidget& window, QWidget& panel) {
+        const QRect outer = window.isWindow() ? window.frameGeometry()
+                                              : QRect(window.mapToGlobal(QPoint(0, 0)), window.size());
+        const QRect p(panel.mapToGlobal(QPoint(0, 0)), panel.size());
+        return {outer.right() - p.right(), outer.bottom() - p.bottom()};
+    }
+};
+
+TEST_F(SimHostTest, FreshInstallationShowsTheDefaults) {
+    CSimHostDlg& h = create(0);
+    EXPECT_EQ(library->IsSimulatorActive(), 1);
+    EXPECT_EQ(text(h.m_port), "COM1");
+    EXPECT_EQ(text(h.m_baud), "9600");
+    EXPECT_EQ(text(h.m_parity), "NoParity");
+    EXPECT_EQ(text(h.m_dataBits), "8");
+    EXPECT_EQ(h.m_port->count(), 256);
+    EXPECT_EQ(h.m_baud->count(), 10);
+    EXPECT_EQ(h.m_folderText->text().toStdString(), DefaultStorageFolder());
+    EXPECT_EQ(h.engine().storageFolder, DefaultStorageFolder());
+    for (const char* folder : {"/Storage Card", "/Windows", "/Flash Disk"})
+        EXPECT_TRUE(std::filesystem::is_directory(GetSimulatorDataPath() + folder)) << folder;
+    EXPECT_EQ(h.m_openClose->text(), "Open");
+    EXPECT_TRUE(h.m_port->isEnabled());
+    EXPECT_FALSE(h.m_virtual->isChecked());
+    EXPECT_FALSE(h.panel().isVisible());
+    EXPECT_FALSE(h.m_apPublish->isVisible());
+    EXPECT_FALSE(h.m_app->isVisible());
+    EXPECT_EQ(h.engine().geometry(), QRect(7, h.m_folderText->geometry().bottom() + 8, 800, 480));
+    EXPECT_EQ(h.engine().initialized, 1);
+    EXPECT_EQ(h.engine().hostWindow, &h);
+    // The hidden panel's top edge cuts the window just below the engine.
+    QWidget* window = library->recordedWindow();
+    EXPECT_EQ(window->windowTitle(), "Lumiscreen Simulator v2.00");
+    EXPECT_EQ(margins(*window, h.panel()).y(), 2 - h.panel().height());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SimHostTest, VirtualModeChecksTheBoxAndShowsThePanelAfterTheFirstTick) {
+    ASSERT_EQ(library->CreateSimulator(nullptr, 1), 1);
+    EXPECT_FALSE(host()->m_virtual->isChecked()); // the start-up options wait for the timer
+    testing::settle();
+    CSimHostDlg& h = *host();
+    EXPECT_TRUE(h.m_virtual->isChecked());
+    EXPECT_TRUE(h.panel().isVisible());
+    EXPECT_FALSE(h.m_port->isEnabled());
+    EXPECT_FALSE(h.m_openClose->isEnabled());
+    EXPECT_TRUE(h.m_virtual->isEnabled());
+    QWidget* window = library->recordedWindow();
+    EXPECT_EQ(margins(*window, h.panel()), QPoint(10, 10));
+    // Exit is anchored to the right edge and the folder line reaches it.
+    EXPECT_EQ(h.m_exit->x() + h.m_exit->width(), h.width() - 12);
+    EXPECT_EQ(h.m_folderText->geometry().right(), h.m_exit->geometry().right());
+
+    // Leaving virtual mode hides the panel and shrinks the window again.
+    QTest::mouseClick(h.m_virtual, Qt::LeftButton, {}, QPoint(5, h.m_virtual->height() / 2));
+    EXPECT_FALSE(h.m_virtual->isChecked());
+    EXPECT_FALSE(h.panel().isVisible());
+    EXPECT_TRUE(h.m_openClose->isEnabled());
+    EXPECT_EQ(margins(*window, h.panel()).y(), 2 - h.panel().height());
+}
+
+TEST_F(SimHostTest, OneHostAtATime) {
+    create(0);
+    EXPECT_EQ(library->CreateSimulator(nullptr, 0), 0);
+    EXPECT_EQ(messages.shown,
+              (std::vector<ShownMessage>{{"Simulator Window Already Running !", "Lumiscreen Simulator"}}));
+    EXPECT_EQ(library->SimExit(), 1);
+    EXPECT_EQ(library->IsSimulatorActive(), 0);
+    EXPECT_EQ(library->currentHost(), nullptr);
+    EXPECT_EQ(library->SimExit(), 0); // nothing left to destroy
+    EXPECT_EQ(library->CreateSimulator(nullptr, 0), 1);
+    EXPECT_EQ(library->IsSimulatorActive(), 1);
+}
+
+TEST_F(SimHostTest, ClosingTheWindowEndsTheHost) {
+    CSimHostDlg& h = create(0);
+    // Exit asks the window to close; the container goes with its host.
+    QPointer<QWidget> window = library->recordedWindow();
+    QTest::mouseClick(h.m_exit, Qt::LeftButton);
+    EXPECT_TRUE(testing::waitFor([&] { return window.isNull(); }));
+    EXPECT_EQ(library->IsSimulatorActive(), 0);
+    EXPECT_EQ(library->SimExit(), 0);
+}
+
+TEST_F(SimHostTest, AParentThatIsNoWindowIsRefused) {
+    int notAWidget = 0;
+    EXPECT_EQ(library->CreateSimulator(reinterpret_cast<QWidget*>(&notAWidget), 0), 0);
+    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Invalid Parent Window", ""}}));
+    EXPECT_EQ(library->IsSimulatorActive(), 0);
+    EXPECT_EQ(library->recordedWindow(), nullptr);
+}
+
+TEST_F(SimHostTest, TheCallersWindowIsFittedAndClosedButNotDeleted) {
+    QWidget own;
+    own.resize(200, 100);
+    ASSERT_EQ(library->CreateSimulator(&own, 1), 1);
+    testing::settle();
+    CSimHostDlg* h = host();
+    EXPECT_EQ(h->parentWidget(), &own);
+    EXPECT_EQ(margins(own, h->panel()), QPoint(10, 10));
+    EXPECT_TRUE(own.isVisible());
+
+    EXPECT_EQ(library->SimExit(), 1);
+    EXPECT_EQ(library->IsSimulatorActive(), 0);
+    EXPECT_FALSE(own.isVisible());
+    EXPECT_TRUE(own.findChildren<CSimHostDlg*>().isEmpty());
+
+    // The Exit button's close request closes the caller's window, and the host with it.
+    ASSERT_EQ(library->CreateSimulator(&own, 0), 1);
+    testing::settle();
+    QTest::mouseClick(host()->m_exit, Qt::LeftButton);
+    EXPECT_TRUE(testing::waitFor([&] { return library->IsSimulatorActive() == 0; }));
+    EXPECT_FALSE(own.isVisible());
+}
+
+TEST_F(SimHostTest, PortCallsWithoutAHostDoNothing) {
+    library->SimOpenPort(3, 19200);
+    library->SimClosePort();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(library->IsSimulatorActive(), 0);
+    create(0);
+    library->SimExit();
+    library->SimOpenPort(3, 19200);
+    library->SimClosePort();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SimHostTest, SimOpenPortSelectsThePortAndRateBeforeOpening) {
+    CSimHostDlg& h = create(0);
+    library->SimOpenPort(3, 19200);
+    EXPECT_EQ(text(h.m_port), "COM3");
+    EXPECT_EQ(text(h.m_baud), "19200");
+    // No third port exists in the test's home: the error names it and the port stays closed.
+    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Cannot open COM3 port.", "Communication Error"}}));
+    EXPECT_FALSE(h.IsPortOpen());
+    EXPECT_EQ(h.m_openClose->text(), "Open");
+
+    // Port 0 keeps the stored choice; a rate the list does not hold keeps the selection.
+    library->SimOpenPort(0, 2400);
+    EXPECT_EQ(text(h.m_port), "COM3");
+    EXPECT_EQ(text(h.m_baud), "19200");
+    library->SimOpenPort(4, 1200);
+    EXPECT_EQ(text(h.m_port), "COM4");
+    EXPECT_EQ(text(h.m_baud), "19200");
+    EXPECT_EQ(library->options().GetString(kOptBaud), "19200"); // read back from the box when opening
+    EXPECT_EQ(messages.shown.back().text, "Cannot open COM4 port.");
+    // Nothing is saved before the host closes.
+    EXPECT_FALSE(std::filesystem::exists(GetHostSettingsPath()));
+}
+
+TEST_F(SimHostTest, SettingsAreSavedWhenTheHostClosesAndReadBackByTheNext) {
+    CSimHostDlg& h = create(0);
+    h.m_port->setCurrentText("COM12");
+    h.m_baud->setCurrentText("57600");
+    library->options().SetString(kOptDataBits, "7"); // the hidden boxes show, never set, their values
+    h.panel().SetTxText("Clear;\r\nLine 0,0,10,10;\r\n");
+    library->SimExit();
+    ASSERT_TRUE(std::filesystem::exists(GetHostSettingsPath()));
+
+    // A fresh library (a new process) starts from the file.
+    library = std::make_unique<CSimLibrary>(&messages, &shell);
+    CSimHostDlg& next = create(0);
+    EXPECT_EQ(text(next.m_port), "COM12");
+    EXPECT_EQ(text(next.m_baud), "57600");
+    EXPECT_EQ(text(next.m_dataBits), "7");
+    EXPECT_EQ(text(next.m_parity), "NoParity");
+    EXPECT_EQ(next.panel().TxText(), "Clear;\r\nLine 0,0,10,10;\r\n");
+
+    CFxAssignGroup file;
+    ASSERT_TRUE(file.LoadFromFile(GetHostSettingsPath(), false));
+    EXPECT_EQ(file.GetString(kOptPort), "COM12");
+    EXPECT_EQ(file.GetString(kOptStorageFolder), DefaultStorageFolder());
+}
+
+TEST_F(SimHostTest, ADamagedSettingsFileLeavesTheDefaults) {
+    CFxAssignGroup good;
+    good.SetString(kOptPort, "COM9");
+    CRevolver image;
+    ASSERT_TRUE(good.ToRevolver(image));
+    std::string bytes = image.ToBytes();
+    bytes += std::string("\x08\x00", 2); // a variable without a name
+    std::filesystem::create_directories(GetSimulatorDataPath());
+    testing::writeFile(GetHostSettingsPath(), bytes);
+    CSimHostDlg& h = create(0);
+    EXPECT_EQ(text(h.m_port), "COM1");
+    EXPECT_EQ(text(h.m_baud), "9600");
+}
+
+TEST_F(SimHostTest, StartupKeysApplyAtTheFirstTick) {
+    ASSERT_EQ(library->CreateSimulator(nullptr, 0), 1);
+    ParseSimulatorOptionString("port=5&baudrate=38400&virtual=TRUE&openport=true", host()->startupOptions());
+    testing::settle();
+    CSimHostDlg& h = *host();
+    EXPECT_EQ(text(h.m_port), "COM5");
+    EXPECT_EQ(text(h.m_baud), "38400");
+    EXPECT_TRUE(h.m_virtual->isChecked());
+    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Cannot open COM5 port.", "Communication Error"}}));
+}
+
+TEST_F(SimHostTest, ChoosingTheStorageFolder) {
+    CSimHostDlg& h = create(0);
+    shell.answer = std::nullopt;
+    QTest::mouseClick(h.m_reset, Qt::LeftButton);
+    EXPECT_EQ(h.engine().storageFolder, DefaultStorageFolder());
+    ASSERT_EQ(shell.asked.size(), 1u);
+    EXPECT_EQ(shell.asked[0].substr(0, 38), "Specify Virtual 'Storage Card' Folder|");
+
+    const std::string chosen = (home.root() / "card" / "inner").string();
+    shell.answer = chosen;
+    QTest::mouseClick(h.m_reset, Qt::LeftButton);
+    EXPECT_EQ(h.engine().storageFolder, chosen);
+    EXPECT_EQ(h.m_folderText->text().toStdString(), chosen);
+    EXPECT_TRUE(std::filesystem::is_directory(chosen));
+    QTest::mouseClick(h.m_explore, Qt::LeftButton);
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{chosen}));
+    EXPECT_FALSE(std::filesystem::exists(GetHostSettingsPath()));
+    library->SimExit();
+    CFxAssignGroup file;
+    ASSERT_TRUE(file.LoadFromFile(GetHostSettingsPath(), false));
+    EXPECT_EQ(file.GetString(kOptStorageFolder), chosen);
+}
+
+TEST_F(SimHostTest, EscAndEnterDoNothing) {
+    CSimHostDlg& h = create(0);
+    h.m_openClose->setFocus();
+    int clicks = 0;
+    QObject::connect(h.m_openClose, &QPushButton::clicked, [&] { ++clicks; });
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(h.m_openClose, key);
+        QTest::keyClick(&h, key);
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(h.isVisible());
+    EXPECT_EQ(library->IsSimulatorActive(), 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SimHostTest, BackgroundFramesAndTheEngineBorder) {
+    CSimHostDlg& h = create(0);
+    const QImage picture = testing::renderWidget(h);
+    testing::saveScreen(picture, "simulator_host");
+    const QRect e = h.engine().geometry();
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(255, 255, 255));
+    EXPECT_EQ(picture.pixelColor(h.width() - 1, h.height() - 1), QColor(136, 136, 136));
+    EXPECT_EQ(picture.pixelColor(1, 1), QColor(241, 241, 241));
+    EXPECT_EQ(picture.pixelColor(h.width() - 2, h.height() - 2), QColor(182, 182, 182));
+    EXPECT_EQ(picture.pixelColor(e.left() - 1, e.top() + 100), QColor(170, 170, 170));
+    EXPECT_EQ(picture.pixelColor(e.right() + 1, e.top() + 100), QColor(170, 170, 170));
+    EXPECT_EQ(picture.pixelColor(e.left() + 100, e.bottom() + 1), QColor(170, 170, 170));
+    EXPECT_EQ(picture.pixelColor(e.left() - 3, e.top() + 100), QColor(228, 228, 228));
+    // The engine's white panel fills its 800 x 480.
+    EXPECT_EQ(testing::countPixels(picture, Qt::white, e), 800 * 480);
+}
+
+} // namespace
+} // namespace kq

@@ -1,0 +1,121 @@
+// The simulator on a serial line: a pseudo-terminal stands in for the port, commands written to
+// its far end reach the engine and the engine's packets come back out; the port bar follows.
+#include "SimTestSupport.h"
+
+#include "framework/qt/CFxButton.h"
+#include "platform/Folders.h"
+#include "testing/PtyPair.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace kq {
+namespace {
+
+class SimSerialLinkTest : public ::testing::Test, protected testing::SimLibraryFixture {
+protected:
+    void SetUp() override {
+        // COM12 is the pseudo-terminal, as a user maps a port to a device.
+        testing::writeFile(platform::settingsDir() / "qmstudio.ini",
+                           "[Ports]\nCOM12=" + pty.slavePath() + "\n");
+        h = &create(0);
+    }
+    void TearDown() override { library->SimExit(); }
+
+    // Everything the engine sent within the time, once at least `count` bytes arrived.
+    std::string readPacket(std::size_t count) {
+        std::string got;
+        testing::waitFor([&] {
+            got += pty.drainMaster();
+            return got.size() >= count;
+        });
+        return got;
+    }
+
+    testing::PtyPair pty;
+    CSimHostDlg* h = nullptr;
+};
+
+TEST_F(SimSerialLinkTest, CommandsInPacketsOut) {
+    library->SimOpenPort(12, 115200);
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    ASSERT_TRUE(h->IsPortOpen());
+    EXPECT_EQ(h->engine().recvWnd->GetPortNumber(), 12);
+    EXPECT_EQ(h->m_openClose->text(), "Close");
+    EXPECT_FALSE(h->m_port->isEnabled());
+    EXPECT_FALSE(h->m_baud->isEnabled());
+    EXPECT_FALSE(h->m_virtual->isEnabled());
+    EXPECT_TRUE(h->m_openClose->isEnabled());
+
+    pty.writeMaster("getlcdstate;");
+    EXPECT_EQ(readPacket(11), std::string("\x02"
+                                          "8A1******\x03"));
+
+    // A touch on the panel goes out as a press and a release.
+    QTest::mouseClick(&h->engine(), Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_EQ(readPacket(22), std::string("\x02"
+                                          "84112C0C8\x03\x02"
+                                          "84012C0C8\x03"));
+
+    // A checksum mismatch: the checked command is not run and the error event goes out.
+    pty.writeMaster("cs 0;clear;");
+    EXPECT_EQ(readPacket(11), std::string("\x02"
+                                          "8B*******\x03"));
+    EXPECT_TRUE(h->panel().m_rx->toPlainText().isEmpty()); // nothing was shown as virtual output
+
+    library->SimClosePort();
+    EXPECT_FALSE(h->IsPortOpen());
+    EXPECT_EQ(h->m_openClose->text(), "Open");
+    EXPECT_TRUE(h->m_port->isEnabled());
+    EXPECT_TRUE(h->m_virtual->isEnabled());
+}
+
+TEST_F(SimSerialLinkTest, OpenCloseButtonAndReopening) {
+    h->m_port->setCurrentText("COM12");
+    QTest::mouseClick(h->m_openClose, Qt::LeftButton);
+    ASSERT_TRUE(h->IsPortOpen());
+    // Opening again closes the port first and opens it with the current options.
+    h->OpenPort(true);
+    EXPECT_TRUE(h->IsPortOpen());
+    EXPECT_TRUE(messages.shown.empty());
+    pty.writeMaster("getlcdstate;");
+    EXPECT_EQ(readPacket(11).substr(0, 3), "\x02"
+                                           "8A");
+    QTest::mouseClick(h->m_openClose, Qt::LeftButton);
+    EXPECT_FALSE(h->IsPortOpen());
+}
+
+TEST_F(SimSerialLinkTest, SerialDataEndsTheDemonstration) {
+    library->SimOpenPort(12, 9600);
+    ASSERT_TRUE(h->IsPortOpen());
+    h->engine().demoState = 2;
+    ASSERT_TRUE(testing::waitFor([&] { return h->engine().demoPosition > 0; }));
+    pty.writeMaster("getlcdstate;");
+    EXPECT_EQ(readPacket(11), std::string("\x02"
+                                          "8A1******\x03"));
+    EXPECT_EQ(h->engine().demoState, 1);
+}
+
+TEST_F(SimSerialLinkTest, VirtualModeWhileThePortIsOpen) {
+    // Opened from outside while the virtual link is on: the user can neither close the port nor
+    // leave virtual mode until the host closes it.
+    h->m_virtual->click();
+    library->SimOpenPort(12, 9600);
+    EXPECT_TRUE(h->IsPortOpen());
+    EXPECT_FALSE(h->m_openClose->isEnabled());
+    EXPECT_FALSE(h->m_virtual->isEnabled());
+    EXPECT_FALSE(h->m_port->isEnabled());
+    // The engine still answers on the virtual link while the box is checked.
+    pty.writeMaster("getlcdstate;");
+    ASSERT_TRUE(testing::waitFor(
+        [&] { return h->panel().m_rx->toPlainText().contains(QStringLiteral("$on_lcd_state")); }));
+    EXPECT_EQ(pty.drainMaster(), "");
+    library->SimClosePort();
+    EXPECT_TRUE(h->m_virtual->isEnabled());
+}
+
+} // namespace
+} // namespace kq
