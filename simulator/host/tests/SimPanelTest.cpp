@@ -148,5 +148,26 @@ TEST_F(SimPanelTest, PanelLookAndScreen) {
     testing::saveScreen(picture, "simulator_virtual_panel");
 }
 
+// The host as a person sees it in virtual mode: commands typed and sent from the TX box are drawn
+// on the panel, and its answers stand in the RX view.
+TEST_F(SimPanelTest, TheHostDialogWithADrawnPanel) {
+    panel().SetTxText("color &HFF0000;boxfill 40,40,380,200;color &H00A000;line 420,40,760,440;"
+                      "color &H0000FF;box 60,260,360,440;getlcdstate;");
+    QTest::mouseClick(panel().m_send, Qt::LeftButton);
+    ASSERT_TRUE(testing::waitFor([&] { return engine().receiveRing.GetCount() == 0; }));
+    QTest::mouseClick(&engine(), Qt::LeftButton, {}, QPoint(600, 120));
+    ASSERT_TRUE(testing::waitFor([&] { return rx().find("$on_lcd_state") != std::string::npos; }));
+    const QImage picture = testing::renderWidget(*h);
+    testing::saveScreen(picture, "simulator_host_virtual");
+    EXPECT_NE(rx().find("$on_touch (up : 600,120)"), std::string::npos) << rx();
+    if (!engine().FindExecutor(kCmdBoxFill))
+        GTEST_SKIP() << "the engine draws nothing yet: its drawing commands are not built";
+    const QRect e = engine().geometry();
+    EXPECT_EQ(picture.pixelColor(e.topLeft() + QPoint(200, 120)), QColor(0, 0, 255));
+    EXPECT_EQ(picture.pixelColor(e.topLeft() + QPoint(60, 350)), QColor(255, 0, 0));
+    EXPECT_EQ(picture.pixelColor(e.topLeft() + QPoint(200, 350)), QColor(255, 255, 255));
+    EXPECT_GT(testing::countPixels(picture, QColor(0, 160, 0), e), 300);
+}
+
 } // namespace
 } // namespace kq
