@@ -5,6 +5,7 @@
 #include "framework/qt/CFxButton.h"
 #include "platform/Folders.h"
 #include "testing/PtyPair.h"
+#include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,9 +51,14 @@ TEST_F(SimSerialLinkTest, CommandsInPacketsOut) {
     EXPECT_FALSE(h->m_virtual->isEnabled());
     EXPECT_TRUE(h->m_openClose->isEnabled());
 
-    pty.writeMaster("getlcdstate;");
+    // Commands are run in their order: the box is drawn by the time the reply after it goes out.
+    testing::renderWidget(h->engine());
+    pty.writeMaster("color &H0000FF;boxfill 10,10,99,99;getlcdstate;");
     EXPECT_EQ(readPacket(11), std::string("\x02"
                                           "8A1******\x03"));
+    ASSERT_NE(h->engine().ScreenDC(), nullptr);
+    EXPECT_EQ(h->engine().ScreenDC()->bitmap().pixelColor(50, 50), QColor(255, 0, 0));
+    EXPECT_EQ(h->engine().ScreenDC()->bitmap().pixelColor(150, 50), QColor(255, 255, 255));
 
     // A touch on the panel goes out as a press and a release.
     QTest::mouseClick(&h->engine(), Qt::LeftButton, {}, QPoint(300, 200));
