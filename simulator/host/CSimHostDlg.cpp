@@ -181,6 +181,7 @@ void CSimHostDlg::OnTimer() {
     }
     if (const std::string* open = value("openport"); open && *open == "true")
         OpenPort(true);
+    startupApplied_ = true;
 }
 
 bool CSimHostDlg::IsPortOpen() const {

@@ -34,6 +34,8 @@ public:
     // Start-up options, read once by the first timer tick.
     StringMap& startupOptions() { return startupOptions_; }
     void OnTimer();
+    // Whether the first timer tick has applied the start-up options.
+    bool StartupApplied() const { return startupApplied_; }
 
     void OnOpenClose();
     void OnVirtualCommunication();
@@ -72,6 +74,7 @@ private:
     CSimLibrary& library_;
     CQlwMWindow m_engine;
     StringMap startupOptions_;
+    bool startupApplied_ = false;
     StringArray portNames_;
     CSimPanelDlg m_panel;
 };

@@ -66,7 +66,7 @@ TEST_F(SimHostTest, FreshInstallationShowsTheDefaults) {
 TEST_F(SimHostTest, VirtualModeChecksTheBoxAndShowsThePanelAfterTheFirstTick) {
     ASSERT_EQ(library->CreateSimulator(nullptr, 1), 1);
     EXPECT_FALSE(host()->m_virtual->isChecked()); // the start-up options wait for the timer
-    testing::settle();
+    ASSERT_TRUE(testing::settle(host()));
     CSimHostDlg& h = *host();
     EXPECT_TRUE(h.m_virtual->isChecked());
     EXPECT_TRUE(h.panel().isVisible());
@@ -122,7 +122,7 @@ TEST_F(SimHostTest, TheCallersWindowIsFittedAndClosedButNotDeleted) {
     QWidget own;
     own.resize(200, 100);
     ASSERT_EQ(library->CreateSimulator(&own, 1), 1);
-    testing::settle();
+    ASSERT_TRUE(testing::settle(host()));
     CSimHostDlg* h = host();
     EXPECT_EQ(h->parentWidget(), &own);
     EXPECT_EQ(margins(own, h->panel()), QPoint(10, 10));
@@ -135,7 +135,7 @@ TEST_F(SimHostTest, TheCallersWindowIsFittedAndClosedButNotDeleted) {
 
     // The Exit button's close request closes the caller's window, and the host with it.
     ASSERT_EQ(library->CreateSimulator(&own, 0), 1);
-    testing::settle();
+    ASSERT_TRUE(testing::settle(host()));
     QTest::mouseClick(host()->m_exit, Qt::LeftButton);
     EXPECT_TRUE(testing::waitFor([&] { return library->IsSimulatorActive() == 0; }));
     EXPECT_FALSE(own.isVisible());
@@ -217,7 +217,7 @@ TEST_F(SimHostTest, ADamagedSettingsFileLeavesTheDefaults) {
 TEST_F(SimHostTest, StartupKeysApplyAtTheFirstTick) {
     ASSERT_EQ(library->CreateSimulator(nullptr, 0), 1);
     ParseSimulatorOptionString("port=5&baudrate=38400&virtual=TRUE&openport=true", host()->startupOptions());
-    testing::settle();
+    ASSERT_TRUE(testing::settle(host()));
     CSimHostDlg& h = *host();
     EXPECT_EQ(text(h.m_port), "COM5");
     EXPECT_EQ(text(h.m_baud), "38400");

@@ -58,12 +58,9 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000
     return true;
 }
 
-// Lets the host's first timer tick (the start-up options) run.
-inline void settle(int ms = 30) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+// Lets the host's first timer tick (the start-up options) run, however busy the machine is.
+inline bool settle(CSimHostDlg* host) {
+    return host && waitFor([host] { return host->StartupApplied(); });
 }
 
 class SimLibraryFixture {
@@ -78,7 +75,8 @@ protected:
     CSimHostDlg& create(int virtualMode) {
         if (library->CreateSimulator(nullptr, virtualMode) != 1 || !host())
             throw std::runtime_error("no simulator");
-        settle();
+        if (!settle(host()))
+            throw std::runtime_error("the start-up options were never applied");
         return *host();
     }
 };
