@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace kq {
@@ -31,6 +32,15 @@ protected:
                                               : QRect(window.mapToGlobal(QPoint(0, 0)), window.size());
         const QRect p(panel.mapToGlobal(QPoint(0, 0)), panel.size());
         return {outer.right() - p.right(), outer.bottom() - p.bottom()};
+    }
+    // A top-level window's frame is the platform's, and may settle after the window was fitted:
+    // the margins hold within the frame's thickness.
+    static void expectMargins(QWidget& window, QWidget& panel, QPoint expected) {
+        const QPoint m = margins(window, panel);
+        const int frameX = window.frameGeometry().width() - window.width();
+        const int frameY = window.frameGeometry().height() - window.height();
+        EXPECT_LE(std::abs(m.x() - expected.x()), frameX) << m.x();
+        EXPECT_LE(std::abs(m.y() - expected.y()), frameY) << m.y();
     }
 };
 
@@ -59,7 +69,7 @@ TEST_F(SimHostTest, FreshInstallationShowsTheDefaults) {
     // The hidden panel's top edge cuts the window just below the engine.
     QWidget* window = library->recordedWindow();
     EXPECT_EQ(window->windowTitle(), "Lumiscreen Simulator v2.00");
-    EXPECT_EQ(margins(*window, h.panel()).y(), 2 - h.panel().height());
+    expectMargins(*window, h.panel(), {10, 2 - h.panel().height()});
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -74,7 +84,7 @@ TEST_F(SimHostTest, VirtualModeChecksTheBoxAndShowsThePanelAfterTheFirstTick) {
     EXPECT_FALSE(h.m_openClose->isEnabled());
     EXPECT_TRUE(h.m_virtual->isEnabled());
     QWidget* window = library->recordedWindow();
-    EXPECT_EQ(margins(*window, h.panel()), QPoint(10, 10));
+    expectMargins(*window, h.panel(), {10, 10});
     // Exit is anchored to the right edge and the folder line reaches it.
     EXPECT_EQ(h.m_exit->x() + h.m_exit->width(), h.width() - 12);
     EXPECT_EQ(h.m_folderText->geometry().right(), h.m_exit->geometry().right());
@@ -84,7 +94,7 @@ TEST_F(SimHostTest, VirtualModeChecksTheBoxAndShowsThePanelAfterTheFirstTick) {
     EXPECT_FALSE(h.m_virtual->isChecked());
     EXPECT_FALSE(h.panel().isVisible());
     EXPECT_TRUE(h.m_openClose->isEnabled());
-    EXPECT_EQ(margins(*window, h.panel()).y(), 2 - h.panel().height());
+    expectMargins(*window, h.panel(), {10, 2 - h.panel().height()});
 }
 
 TEST_F(SimHostTest, OneHostAtATime) {
@@ -119,7 +129,11 @@ TEST_F(SimHostTest, AParentThatIsNoWindowIsRefused) {
 }
 
 TEST_F(SimHostTest, TheCallersWindowIsFittedAndClosedButNotDeleted) {
-    QWidget own;
+    // A window inside the caller's own, so that no window manager's frame enters the sizes.
+    QWidget top;
+    top.resize(1000, 800);
+    top.show();
+    QWidget own(&top);
     own.resize(200, 100);
     ASSERT_EQ(library->CreateSimulator(&own, 1), 1);
     ASSERT_TRUE(testing::settle(host()));
