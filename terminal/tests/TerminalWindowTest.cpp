@@ -68,7 +68,7 @@ TEST(TerminalWindow, ShowsWhatTheModulePrintsWithItsScreenCodes) {
     // The pane is dark blue with white text.
     const QImage pane = testing::renderWidget(*t.dlg().m_reRx);
     EXPECT_GT(testing::countPixels(pane, QColor(0, 0, 140)), pane.width() * pane.height() / 2);
-    EXPECT_GT(testing::countPixels(pane, QColor(255, 255, 255)), 20);
+    EXPECT_GT(testing::countPixelsNear(pane, QColor(255, 255, 255), 60), 20);
     testing::saveScreen(t.window, "terminal_window");
 }
 

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace kq::testing {
@@ -44,6 +45,19 @@ int countPixels(const QImage& image, const QColor& color, const QRect& area) {
         for (int x = box.left(); x <= box.right(); ++x)
             if ((image.pixel(x, y) | 0xff000000u) == (want | 0xff000000u))
                 ++n;
+    return n;
+}
+
+int countPixelsNear(const QImage& image, const QColor& color, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - color.red()) <= tolerance &&
+                std::abs(qGreen(p) - color.green()) <= tolerance &&
+                std::abs(qBlue(p) - color.blue()) <= tolerance)
+                ++n;
+        }
     return n;
 }
 

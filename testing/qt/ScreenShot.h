@@ -27,4 +27,8 @@ std::filesystem::path saveScreen(const QImage& image, const QString& name);
 int countPixels(const QImage& image, const QColor& color);
 int countPixels(const QImage& image, const QColor& color, const QRect& area);
 
+// How many pixels lie within `tolerance` of the colour on every channel: for anti-aliased text,
+// whose exact shades depend on the fonts a machine happens to have.
+int countPixelsNear(const QImage& image, const QColor& color, int tolerance);
+
 } // namespace kq::testing
