@@ -109,4 +109,12 @@ int FxIsRealRelease(CFxSharedVars& vars) {
     return std::atoi(FxReadSharedVariableByKey("realrelease", vars).c_str());
 }
 
+void FxInitSharedLanguage(const std::string& value, CFxSharedVars& vars) {
+    int found = 0;
+    FxReadSharedVariable("pvlanguage", &found, vars);
+    if (!found)
+        FxWriteSharedVariable(vars, "pvlanguage", value);
+}
+
+
 } // namespace kq

@@ -69,6 +69,8 @@ std::string FxReadSharedVariable(const std::string& name, int* found = nullptr,
                                  CFxSharedVars& vars = FxModuleSharedVars());
 bool FxWriteSharedVariableByKey(CFxSharedVars& vars, const std::string& key, const std::string& value);
 std::string FxReadSharedVariableByKey(const std::string& key, CFxSharedVars& vars = FxModuleSharedVars());
+// Sets "pvlanguage" to the value unless some module has set it already.
+void FxInitSharedLanguage(const std::string& value, CFxSharedVars& vars = FxModuleSharedVars());
 // Nonzero once the module has been marked a released product ("realrelease").
 int FxIsRealRelease(CFxSharedVars& vars = FxModuleSharedVars());
 

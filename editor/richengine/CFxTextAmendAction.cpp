@@ -1,0 +1,258 @@
+// Text amendments: applying and reverting one, grouping them, and classifying keys.
+#include "editor/richengine/CFxTextAmendAction.h"
+
+#include "editor/richengine/RichEditUtil.h"
+#include "editor/richengine/RichText.h"
+#include "editor/richengine/VirtualKeys.h"
+#include "framework/FxMessageBox.h"
+#include "platform/CodePage.h"
+
+namespace kq::qnt {
+
+namespace {
+
+void replaceRange(FxRichEditText& edit, int start, int end, const std::string& text) {
+    edit.SetSel(start, end);
+    edit.ReplaceSel(text);
+}
+
+// Line breaks of the control's selected text (CR) as other programs expect them (CR LF).
+std::string withCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '\r')
+            out.push_back('\n');
+    }
+    return out;
+}
+
+} // namespace
+
+int CFxTextAmendAction::Apply(FxRichEditText& edit, bool hideSelection) const {
+    if (hideSelection)
+        edit.SetRedraw(false);
+    switch (kind) {
+    case kAmendInsert:
+    case kAmendPaste:
+        replaceRange(edit, position, position, inserted);
+        break;
+    case kAmendRemoveSel:
+        replaceRange(edit, position, position + FxRichTextLength(removed), "");
+        break;
+    case kAmendBackspace:
+        replaceRange(edit, position - 1, position, "");
+        break;
+    case kAmendBackspace2:
+        replaceRange(edit, position - 2, position, "");
+        break;
+    case kAmendDelete:
+        replaceRange(edit, position, position + 1, "");
+        break;
+    case kAmendDelete2:
+        replaceRange(edit, position, position + 2, "");
+        break;
+    case kAmendTypeOver:
+    case kAmendPasteOver:
+        replaceRange(edit, position, position + FxRichTextLength(removed), inserted);
+        break;
+    default:
+        break;
+    }
+    if (hideSelection)
+        edit.SetRedraw(true);
+    return 1;
+}
+
+int CFxTextAmendAction::Revert(FxRichEditText& edit, bool hideSelection) const {
+    if (hideSelection)
+        edit.SetRedraw(false);
+    switch (kind) {
+    case kAmendInsert:
+    case kAmendPaste:
+        replaceRange(edit, position, position + FxRichTextLength(inserted), "");
+        break;
+    case kAmendRemoveSel:
+    case kAmendDelete:
+    case kAmendDelete2:
+        replaceRange(edit, position, position, removed);
+        break;
+    case kAmendBackspace:
+        replaceRange(edit, position - 1, position - 1, removed);
+        break;
+    case kAmendBackspace2:
+        replaceRange(edit, position - 2, position - 2, removed);
+        break;
+    case kAmendTypeOver:
+    case kAmendPasteOver:
+        replaceRange(edit, position, position + FxRichTextLength(inserted), removed);
+        break;
+    default:
+        break;
+    }
+    if (hideSelection)
+        edit.SetRedraw(true);
+    return 1;
+}
+
+int CFxTextAmendAction::Classify(FxRichEditText& edit, int key, bool ctrlDown, std::string& pendingText,
+                                 bool isVersion10, FxClipboard& clipboard, FxMessageBoxHost& messages,
+                                 int lastSel[2]) {
+    const bool paste = ctrlDown && key == 'V';
+    const bool copy = ctrlDown && key == 'C';
+    const bool cut = ctrlDown && key == 'X';
+    const bool selectAll = ctrlDown && key == 'A';
+    if (!selectAll && (key == kVkEnd || key == kVkHome || (key >= kVkLeft && key <= kVkDown)))
+        return kClassNavigation;
+    if (key == kVkShift || key == kVkControl)
+        return kClassConsumed;
+
+    int s = 0, e = 0;
+    edit.GetSel(s, e);
+    if (key >= 0x80 && s < e) {
+        pendingText = edit.GetTextRange(s, e);
+    } else {
+        lastSel[0] = s;
+        lastSel[1] = e;
+    }
+    s = lastSel[0];
+    e = lastSel[1];
+    position = s;
+    const std::string selected = s < e ? edit.GetTextRange(s, e) : std::string();
+    removed.clear();
+    inserted.clear();
+
+    if (copy) {
+        if (!selected.empty())
+            clipboard.SetText(isVersion10 ? selected : withCrLf(selected));
+        return kClassConsumed;
+    }
+    if (cut) {
+        if (!selected.empty())
+            clipboard.SetText(isVersion10 ? selected : withCrLf(selected));
+        if (s == e)
+            return kClassConsumed;
+        kind = kAmendRemoveSel;
+        removed = selected;
+        return kClassAction;
+    }
+    if (selectAll) {
+        edit.SetSel(0, -1);
+        return kClassConsumed;
+    }
+    if (key == kVkBack) {
+        if (s < e) {
+            kind = kAmendRemoveSel;
+            removed = selected;
+            return kClassAction;
+        }
+        if (s == 0)
+            return kClassConsumed;
+        kind = kAmendBackspace;
+        removed = edit.GetTextRange(s - 1, s);
+        return kClassAction;
+    }
+    if (key == kVkTab) {
+        kind = kAmendInsert;
+        inserted = "\t";
+        return kClassAction;
+    }
+    if (key == kVkDelete) {
+        if (s < e) {
+            kind = kAmendRemoveSel;
+            removed = selected;
+            return kClassAction;
+        }
+        if (s >= FxRichEditGetTextLength(edit))
+            return kClassConsumed;
+        kind = kAmendDelete;
+        removed = edit.GetTextRange(s, s + 1);
+        return kClassAction;
+    }
+    if (s == e && pendingText.empty()) {
+        if (!paste)
+            return kClassPlainKey;
+        const std::string text = clipboard.GetText();
+        if (text.size() > kMaxPasteBytes) {
+            FxMessageBox(messages, "Too much to paste", "Paste", kMbOk);
+            return kClassConsumed;
+        }
+        kind = kAmendPaste;
+        inserted = text;
+        return kClassAction;
+    }
+    removed = selected;
+    if (paste) {
+        kind = kAmendPasteOver;
+        inserted = clipboard.GetText();
+        return kClassAction;
+    }
+    kind = kAmendTypeOver;
+    return kClassTypeOver;
+}
+
+void CFxTextAmendActionGroup::Push(std::unique_ptr<CFxTextAmendAction> action) {
+    m_actions.resize(static_cast<std::size_t>(m_done));
+    m_actions.push_back(std::move(action));
+    m_done = static_cast<int>(m_actions.size());
+}
+
+void CFxTextAmendActionGroup::ResetActions() {
+    m_done = 0;
+    m_actions.clear();
+}
+
+int CFxTextAmendActionGroup::UndoGroup(FxRichEditText& edit, bool joinTyping, bool hideSelection, int* firstLine) {
+    if (!CanUndo())
+        return 0;
+    if (hideSelection)
+        edit.SetRedraw(false);
+    int result = 0;
+    bool first = true;
+    while (m_done > 0) {
+        const CFxTextAmendAction& action = *m_actions[static_cast<std::size_t>(m_done - 1)];
+        if (first && firstLine)
+            *firstLine = edit.LineFromChar(action.position);
+        first = false;
+        result = action.Revert(edit, false);
+        --m_done;
+        if (!result || action.mark == kMarkNewGroup || (action.mark == kMarkJoinTyping && !joinTyping))
+            break;
+    }
+    if (hideSelection)
+        edit.SetRedraw(true);
+    return result;
+}
+
+int CFxTextAmendActionGroup::RedoGroup(FxRichEditText& edit, bool joinTyping, bool hideSelection, int* firstLine) {
+    if (!CanRedo())
+        return 0;
+    if (hideSelection)
+        edit.SetRedraw(false);
+    bool first = true;
+    const int size = static_cast<int>(m_actions.size());
+    while (m_done < size) {
+        const CFxTextAmendAction& action = *m_actions[static_cast<std::size_t>(m_done)];
+        if (first && firstLine)
+            *firstLine = edit.LineFromChar(action.position);
+        first = false;
+        const int ok = action.Apply(edit, false);
+        ++m_done;
+        if (m_done == size || !ok)
+            break;
+        const int next = m_actions[static_cast<std::size_t>(m_done)]->mark;
+        if (next == kMarkNewGroup || (next == kMarkJoinTyping && !joinTyping))
+            break;
+    }
+    if (hideSelection)
+        edit.SetRedraw(true);
+    return 1;
+}
+
+bool CFxTextAmendActionGroup::JoinsTyping(const std::string& previous, const std::string& current) {
+    const bool words = FxIsWordText(previous, false, false) && FxIsWordText(current, false, false);
+    const bool digits = !previous.empty() && !current.empty() && FxIsAllDigits(previous) && FxIsAllDigits(current);
+    return words || digits;
+}
+
+} // namespace kq::qnt

@@ -1,0 +1,125 @@
+// The find and replace dialog.
+#include "editor/richengine/CQntFindReplaceDialog.h"
+
+#include "editor/richengine/CQntMainWnd.h"
+#include "framework/qt/FxQtText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kq::qnt {
+
+CQntFindReplaceDialog::CQntFindReplaceDialog(CQntMainWnd* engine, bool replace, const std::string& findText,
+                                             int flags)
+    : QDialog(engine), m_engine(engine), m_replaceMode(replace) {
+    setWindowTitle(replace ? "Replace" : "Find");
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("Fi&nd what:"), 0, 0);
+    m_findEdit = new QLineEdit(FxToQString(findText));
+    grid->addWidget(m_findEdit, 0, 1);
+    if (replace) {
+        grid->addWidget(new QLabel("Re&place with:"), 1, 0);
+        m_replaceEdit = new QLineEdit;
+        grid->addWidget(m_replaceEdit, 1, 1);
+    }
+    m_matchCase = new QCheckBox("Match &case");
+    m_matchCase->setChecked((flags & 4) != 0);
+    auto* options = new QHBoxLayout;
+    options->addWidget(m_matchCase);
+    m_up = new QRadioButton("&Up");
+    m_down = new QRadioButton("&Down");
+    (flags & 1 ? m_down : m_up)->setChecked(true);
+    if (!replace) {
+        auto* direction = new QGroupBox("Direction");
+        auto* d = new QHBoxLayout(direction);
+        d->addWidget(m_up);
+        d->addWidget(m_down);
+        options->addWidget(direction);
+    } else {
+        m_up->hide();
+        m_down->hide();
+    }
+    grid->addLayout(options, 2, 0, 1, 2);
+
+    auto* buttons = new QVBoxLayout;
+    auto* findNext = new QPushButton("&Find Next");
+    findNext->setDefault(true);
+    connect(findNext, &QPushButton::clicked, this, [this] { OnFindNext(); });
+    buttons->addWidget(findNext);
+    if (replace) {
+        auto* one = new QPushButton("&Replace");
+        connect(one, &QPushButton::clicked, this, [this] { OnReplace(); });
+        buttons->addWidget(one);
+        auto* all = new QPushButton("Replace &All");
+        connect(all, &QPushButton::clicked, this, [this] { OnReplaceAll(); });
+        buttons->addWidget(all);
+    }
+    auto* cancel = new QPushButton("Cancel");
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    m_findEdit->selectAll();
+}
+
+std::string CQntFindReplaceDialog::FindWhat() const {
+    return FxFromQString(m_findEdit->text());
+}
+
+std::string CQntFindReplaceDialog::ReplaceWith() const {
+    return m_replaceEdit ? FxFromQString(m_replaceEdit->text()) : std::string();
+}
+
+bool CQntFindReplaceDialog::MatchCase() const {
+    return m_matchCase->isChecked();
+}
+
+bool CQntFindReplaceDialog::SearchDown() const {
+    return m_down->isChecked();
+}
+
+int CQntFindReplaceDialog::Flags() const {
+    return (SearchDown() ? 1 : 0) | (MatchCase() ? 4 : 0);
+}
+
+void CQntFindReplaceDialog::Send(unsigned request) {
+    if (m_engine && !m_terminated)
+        m_engine->OnFindReplaceMessage(request, this);
+}
+
+void CQntFindReplaceDialog::OnFindNext() {
+    Send(kFrFindNext);
+}
+
+void CQntFindReplaceDialog::OnReplace() {
+    Send(kFrReplace);
+}
+
+void CQntFindReplaceDialog::OnReplaceAll() {
+    Send(kFrReplaceAll);
+}
+
+void CQntFindReplaceDialog::closeEvent(QCloseEvent* event) {
+    Send(kFrDialogTerm);
+    m_terminated = true;
+    QDialog::closeEvent(event);
+}
+
+void CQntFindReplaceDialog::reject() {
+    close();
+}
+
+} // namespace kq::qnt

@@ -1,0 +1,152 @@
+// The engine window of the rich-text editor: a child window holding the visible rich edit beside
+// a 20-pixel strip, the host operations (i_), and the notifications posted to the host window.
+#pragma once
+
+#include "editor/richengine/BackgroundDiversify.h"
+#include "editor/richengine/CFxClauseColorStyle.h"
+#include "editor/richengine/CQntNoteEnvironment.h"
+#include "editor/richengine/CQntRichEditCtrl.h"
+#include "framework/qt/CFxMLEventWnd.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QPrinter;
+
+namespace kq {
+class FxMessageBoxHost;
+}
+
+namespace kq::qnt {
+
+class CQntFindReplaceDialog;
+class CQntGotoLineDialog;
+class CQntProgressDialog;
+class CQntShtPreference;
+
+// What the find/replace dialog asks for.
+enum : unsigned { kFrFindNext = 0x8, kFrReplace = 0x10, kFrReplaceAll = 0x20, kFrDialogTerm = 0x40 };
+
+class CQntMainWnd : public QWidget, public CFxClauseColorStyle {
+public:
+    explicit CQntMainWnd(QWidget* parent = nullptr);
+    ~CQntMainWnd() override;
+
+    // EditorEngineApi
+    int i_MakeText(const char* text);
+    int i_LoadText(const char* path);
+    int i_SaveText(const char* path);
+    void i_ClearText();
+    void i_Cut();
+    void i_Copy();
+    void i_Paste();
+    void i_Undo();
+    void i_Redo();
+    void i_SelectAll();
+    int i_CanUndo();
+    int i_CanRedo();
+    int i_IsSelected();
+    void i_Find();
+    void i_Replace();
+    void i_GotoStr(const char* text, int matchCase);
+    int i_GotoLine(int line);
+    int i_GotoLineAsk();
+    int i_GetCurrentLine();
+    void i_SetTextFocus();
+    void i_SetReadOnly(int readOnly);
+    QWidget* i_GetEditorHWnd();
+    void i_SetKeywordList(const char* list);
+    void i_SetUserWordList(const char* list);
+    void i_SetAutoCase(int on);
+    void i_EnableColoring(int on);
+    void i_SetDefaultColor(const char* name);
+    void i_SetKeywordColor(const char* name);
+    void i_SetRemarkColor(const char* name);
+    void i_SetQuoteColor(const char* name);
+    void i_SetHelpTooltip(const char* phrase, const char* help);
+    void i_SetHelpTooltipEndChars(const char* chars);
+    void i_SetHelpTooltipColor(const char* name);
+    int i_SetDevice(const char* name);
+    void i_RefreshScreen();
+    std::string i_Preprocess(const char* outputPath, const char* sysLibPath);
+    void i_PrintText();
+    void i_Preference();
+    void i_SetPreferencePath(const char* path);
+    int i_SavePreference();
+    int i_LoadPreference();
+
+    void FireChangeLineIfNecessary();
+    void FireChangeTextIfNecessary();
+    // One search in the visible rich edit; the hit's position (then selected) or -1.
+    int FindOneStep(int start, int end, const std::string& text, int matchCase, int wholeWord, int down, int wrap,
+                    int quiet);
+    // A request of the open find dialog (kFr flags).
+    int OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* dialog);
+    void DiversifyFewLines(int firstLine, int lineCount, CQntRichEditCtrl* edit, bool suppressRedraw,
+                           bool richVersionHigh, const CFxClauseColorVars& vars);
+    void OnLoadEnd(int stoppedEarly);
+    void OnProgress(int lines);
+
+    const std::string& GetLastFindText() const { return m_lastFindText; }
+    int GetLastMatchCase() const { return m_lastMatchCase; }
+    int GetLastWholeWord() const { return m_lastWholeWord; }
+    int IsLoading() const { return m_loading; }
+    CQntProgressDialog* GetProgressDialog() const { return m_progressDialog; }
+    const std::string& GetPreferencePath() const { return m_preferencePath; }
+    FxMessageBoxHost& Messages() { return *m_messages; }
+    FxClipboard& Clipboard() { return *m_clipboard; }
+
+    // Public members the host reads and writes.
+    QPointer<QObject> m_hostWindow;
+    CQntShtPreference* m_openPreferenceSheet = nullptr;
+    CQntGotoLineDialog* m_openGotoDialog = nullptr;
+    CQntFindReplaceDialog* m_openFindDialog = nullptr;
+    CQntRichEditCtrl* m_richEdit = nullptr;
+    CQntNoteEnvironment m_env;
+    CQntNoteEnvironment m_workEnv;
+    // Where message boxes go and where the clipboard is; tests put their own in.
+    FxMessageBoxHost* m_messages;
+    FxClipboard* m_clipboard;
+    // Asks the user where to print; false cancels. The default is the system's print dialog.
+    std::function<bool(QPrinter&, int pageCount)> m_printDialog;
+    // How long each half of the blink before a wrapped search lasts.
+    int m_blinkMs = 95;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int ReplaceText(const std::string& text, bool autoCase);
+    void ApplyCluster(const DiversifyCluster& cluster);
+    void DrainClusters();
+    void SetColor(const char* key, const char* name);
+    void CloseFindDialog(CQntFindReplaceDialog* dialog);
+
+    int m_coloringEnabled = 1;
+    int m_focusOnFirstPaint = 1;
+    std::string m_lastFindText;
+    int m_lastMatchCase = 0;
+    int m_lastWholeWord = 0;
+    int m_loading = 0;
+    CQntProgressDialog* m_progressDialog = nullptr;
+    int m_painted = 0;
+    int m_findDialogFlags = 1; // search down
+    std::string m_preferencePath;
+    int m_lastReportedLine = -1;
+    QPointer<QWidget> m_disabledTopLevel;
+    std::shared_ptr<FxDiversifyOutput> m_output;
+    std::unique_ptr<FxPostTarget> m_loadTarget;
+    std::intptr_t m_loadId = 0;
+    bool m_jobRunning = false;
+    std::unique_ptr<FxMessageBoxHost> m_ownMessages;
+    std::unique_ptr<FxClipboard> m_ownClipboard;
+};
+
+} // namespace kq::qnt

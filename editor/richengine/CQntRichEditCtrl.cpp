@@ -1,0 +1,912 @@
+// The rich-text engine's editing control: keys, undo groups, indentation, re-colouring, menu and
+// help tooltip.
+#include "editor/richengine/CQntRichEditCtrl.h"
+
+#include "editor/engine/EdtCharCell.h"
+#include "editor/richengine/BackgroundDiversify.h"
+#include "editor/richengine/CQntMainWnd.h"
+#include "editor/richengine/FxRichClipboard.h"
+#include "editor/richengine/RichEditUtil.h"
+#include "editor/richengine/RichText.h"
+#include "editor/richengine/VirtualKeys.h"
+#include "framework/qt/FxQtText.h"
+#include "platform/CodePage.h"
+
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cctype>
+
+namespace kq::qnt {
+
+namespace {
+
+bool isAsciiLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::string withoutBlanks(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\t')
+            out.push_back(c);
+    return out;
+}
+
+int leadingTabCount(const std::string& text) {
+    int n = 0;
+    while (n < static_cast<int>(text.size()) && text[static_cast<std::size_t>(n)] == '\t')
+        ++n;
+    return n;
+}
+
+// Line breaks of every kind as the paragraph breaks of the document.
+QString toDocumentText(const std::string& text) {
+    std::string normal;
+    normal.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            normal.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            normal.push_back(text[i]);
+        }
+    }
+    return FxToQString(normal);
+}
+
+} // namespace
+
+int FxVirtualKeyOf(int qtKey, const QString& text) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) ||
+        qtKey == Qt::Key_Space)
+        return qtKey;
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return kVkBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return kVkTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kVkReturn;
+    case Qt::Key_Shift:
+        return kVkShift;
+    case Qt::Key_Control:
+        return kVkControl;
+    case Qt::Key_Escape:
+        return kVkEscape;
+    case Qt::Key_End:
+        return kVkEnd;
+    case Qt::Key_Home:
+        return kVkHome;
+    case Qt::Key_Left:
+        return kVkLeft;
+    case Qt::Key_Up:
+        return kVkUp;
+    case Qt::Key_Right:
+        return kVkRight;
+    case Qt::Key_Down:
+        return kVkDown;
+    case Qt::Key_Delete:
+        return kVkDelete;
+    case Qt::Key_F3:
+        return kVkF3;
+    default:
+        break;
+    }
+    if (!text.isEmpty() && text.at(0).isPrint())
+        return kVkOemPunctuation;
+    return 0;
+}
+
+CQntRichEditCtrl::CQntRichEditCtrl(CQntMainWnd* engine, QWidget* parent) : QTextEdit(parent), m_engine(engine) {
+    // The engine keeps its own undo groups; text comes in as plain text only.
+    setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+    setAcceptDrops(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setTabChangesFocus(false);
+    QObject::connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
+        if (m_internal > 0 || !m_changeNotify || m_changePending)
+            return;
+        m_changePending = true;
+        // Changes outside a key press (a middle-button paste, say) are handled once it is over.
+        QMetaObject::invokeMethod(this, [this] { FlushChange(); }, Qt::QueuedConnection);
+    });
+}
+
+CQntRichEditCtrl::~CQntRichEditCtrl() = default;
+
+int CQntRichEditCtrl::InitRichEditCtrl(bool hidden, QWidget* parent, bool border, bool tabStop) {
+    m_initialised = 1;
+    if (parent && parentWidget() != parent)
+        setParent(parent);
+    setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+    setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    ResetActions();
+    if (m_engine)
+        m_engine->SetWordCharMode(3);
+    setVisible(!hidden);
+    if (m_engine) {
+        QFont f(FxToQString(m_engine->m_env.GetString(kEnvFontFace)));
+        f.setPointSize(std::max(1, m_engine->m_env.GetInt(kEnvFontPixel, 9)));
+        setFont(f);
+    }
+    m_helpTip.CreateTip(14, false);
+    return 1;
+}
+
+int CQntRichEditCtrl::IsControlKeyPressed() const {
+    return m_menuCommand != 0 || m_ctrlDown ? 1 : 0;
+}
+
+// ---- FxRichEditText on the document
+
+int CQntRichEditCtrl::GetLineCount() const {
+    return document()->blockCount();
+}
+
+int CQntRichEditCtrl::LineIndex(int line) const {
+    if (line == -1)
+        line = LineFromChar(-1);
+    const QTextBlock block = document()->findBlockByNumber(line);
+    return block.isValid() ? block.position() : -1;
+}
+
+int CQntRichEditCtrl::LineLength(int line) const {
+    if (line == -1)
+        line = LineFromChar(-1);
+    const QTextBlock block = document()->findBlockByNumber(line);
+    return block.isValid() ? block.length() - 1 : 0;
+}
+
+int CQntRichEditCtrl::LineFromChar(int pos) const {
+    if (pos < 0)
+        pos = textCursor().selectionStart();
+    const QTextBlock block = document()->findBlock(pos);
+    return block.isValid() ? block.blockNumber() : document()->blockCount() - 1;
+}
+
+void CQntRichEditCtrl::GetSel(int& start, int& end) const {
+    const QTextCursor c = textCursor();
+    start = c.selectionStart();
+    end = c.selectionEnd();
+}
+
+void CQntRichEditCtrl::SetSel(int start, int end) {
+    const int length = document()->characterCount() - 1;
+    QTextCursor c = textCursor();
+    if (start < 0) {
+        c.clearSelection();
+    } else {
+        if (end < 0 || end > length)
+            end = length;
+        start = std::clamp(start, 0, length);
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    ++m_internal;
+    setTextCursor(c);
+    --m_internal;
+}
+
+std::string CQntRichEditCtrl::GetTextRange(int start, int end) const {
+    const int length = document()->characterCount() - 1;
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+    if (start == end)
+        return {};
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    QString text = c.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\r'));
+    return FxFromQString(text);
+}
+
+void CQntRichEditCtrl::ReplaceSel(const std::string& text) {
+    ++m_internal;
+    QTextCursor c = textCursor();
+    c.insertText(toDocumentText(text));
+    setTextCursor(c);
+    --m_internal;
+}
+
+void CQntRichEditCtrl::SetRangeColor(int start, int end, COLORREF colour) {
+    if (end <= start)
+        return;
+    ++m_internal;
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(std::min(end, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setForeground(FxQColor(colour));
+    c.mergeCharFormat(f);
+    --m_internal;
+}
+
+void CQntRichEditCtrl::SetRedraw(bool redraw) {
+    m_redrawOff = std::max(0, m_redrawOff + (redraw ? -1 : 1));
+    const bool on = m_redrawOff == 0;
+    viewport()->setUpdatesEnabled(on);
+    if (on && redraw)
+        viewport()->update();
+}
+
+bool CQntRichEditCtrl::SetChangeNotify(bool on) {
+    const bool was = m_changeNotify;
+    m_changeNotify = on;
+    return was;
+}
+
+void CQntRichEditCtrl::PosFromChar(int pos, int& x, int& y) const {
+    QTextCursor c(document());
+    c.setPosition(std::clamp(pos, 0, document()->characterCount() - 1));
+    const QRect r = cursorRect(c);
+    x = r.left();
+    y = r.top();
+}
+
+void CQntRichEditCtrl::AppendRuns(const QString& text, const std::vector<ColourRun>& runs) {
+    ++m_internal;
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    c.beginEditBlock();
+    QTextCharFormat f;
+    for (const ColourRun& run : runs) {
+        f.setForeground(FxQColor(run.colour));
+        QString piece = text.mid(run.start, run.length);
+        piece.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        c.insertText(piece, f);
+    }
+    c.endEditBlock();
+    --m_internal;
+}
+
+// ---- keys
+
+void CQntRichEditCtrl::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    int key = FxVirtualKeyOf(event->key(), event->text());
+    bool ctrl = (mods & Qt::ControlModifier) != 0;
+    bool shift = (mods & Qt::ShiftModifier) != 0 || event->key() == Qt::Key_Backtab;
+    // The clipboard's other keys stand for the letters the rules know.
+    if (event->key() == Qt::Key_Insert && (ctrl || shift)) {
+        key = ctrl ? 'C' : 'V';
+        ctrl = true;
+        shift = false;
+    } else if (event->key() == Qt::Key_Delete && shift && !ctrl) {
+        key = 'X';
+        ctrl = true;
+        shift = false;
+    }
+    const bool consumed = PreTranslateKeyDown(key, shift, ctrl);
+    if (consumed)
+        return;
+    if (key == kVkReturn && (mods & Qt::ShiftModifier)) {
+        // A line break is always a new paragraph, never a soft break inside one.
+        QKeyEvent plain(QEvent::KeyPress, event->key(), mods & ~Qt::ShiftModifier, event->text());
+        QTextEdit::keyPressEvent(&plain);
+    } else {
+        QTextEdit::keyPressEvent(event);
+    }
+    FlushChange();
+}
+
+void CQntRichEditCtrl::keyReleaseEvent(QKeyEvent* event) {
+    const int key = FxVirtualKeyOf(event->key(), event->text());
+    QTextEdit::keyReleaseEvent(event);
+    QMetaObject::invokeMethod(this, [this, key] { OnRenewEWindow(key); }, Qt::QueuedConnection);
+}
+
+bool CQntRichEditCtrl::PreTranslateKeyDown(int key, bool shift, bool ctrl) {
+    // The Ctrl state of this key press; a context-menu command counts as Ctrl held.
+    struct CtrlState {
+        bool& flag;
+        ~CtrlState() { flag = false; }
+    } ctrlState{m_ctrlDown};
+    m_ctrlDown = ctrl;
+    m_lineBeforeKey = LineFromChar(-1);
+    int s = 0, e = 0;
+    GetSel(s, e);
+    if (m_engine && (key == kVkBack || key == kVkReturn || key == kVkEnd || key == kVkHome || key == kVkUp ||
+                     key == kVkDown))
+        m_engine->FireChangeLineIfNecessary();
+    if (m_engine && key == kVkF3 && m_engine->m_env.GetInt(kEnvF3Find, 0) != 0 &&
+        !m_engine->GetLastFindText().empty()) {
+        if (shift)
+            m_engine->FindOneStep(0, s, m_engine->GetLastFindText(), m_engine->GetLastMatchCase(),
+                                  m_engine->GetLastWholeWord(), 0, 1, 1);
+        else
+            m_engine->FindOneStep(e, FxRichEditGetTextLength(*this), m_engine->GetLastFindText(),
+                                  m_engine->GetLastMatchCase(), m_engine->GetLastWholeWord(), 1, 1, 1);
+        return true;
+    }
+    m_lastKey = key;
+    if (key == kVkEscape) {
+        SetSel(e, e);
+        return true;
+    }
+    const bool control = IsControlKeyPressed() != 0;
+    if (control && m_engine) {
+        switch (key) {
+        case 'F':
+            m_engine->i_Find();
+            return true;
+        case 'H':
+            m_engine->i_Replace();
+            return true;
+        case 'L':
+            m_engine->i_GotoLineAsk();
+            return true;
+        case 'P':
+            m_engine->i_Preference();
+            return true;
+        case 'Y':
+            ExecRedo();
+            return true;
+        case 'Z':
+            ExecUndo();
+            return true;
+        default:
+            break;
+        }
+    }
+    if (key == kVkTab && BlockIndent(shift, s, e))
+        return true;
+    if (control && (key == 'R' || key == 'E' || key == 'J')) {
+        if (key == 'R' && m_engine && m_engine->m_hostWindow)
+            FxQtPostTarget(m_engine->m_hostWindow).postMessage(edt::WM_EDT_PRESSRKEY, 0, 0);
+        return true;
+    }
+    if (isReadOnly() && !(control && (key == 'C' || key == 'A')) && key != kVkLeft && key != kVkRight &&
+        key != kVkUp && key != kVkDown && key != kVkHome && key != kVkEnd)
+        return true;
+
+    m_selectionBeforeKey = s < e ? GetTextRange(s, e) : std::string();
+    auto action = std::make_unique<CFxTextAmendAction>();
+    FxSystemClipboard systemClipboard;
+    FxMessageBoxHost* messages = m_engine ? &m_engine->Messages() : nullptr;
+    FxClipboard& clipboard = m_engine ? m_engine->Clipboard() : static_cast<FxClipboard&>(systemClipboard);
+    int result = 0;
+    if (messages)
+        result = action->Classify(*this, key, control, m_pendingReplacedText, IsRichEdit10(), clipboard, *messages,
+                                  m_lastSel);
+    m_lastClassification = result;
+    m_menuCommand = 0;
+    switch (result) {
+    case kClassNavigation:
+        if (!shift && key >= kVkLeft && key <= kVkDown) {
+            if (ProcessArrowKey(key, s, e)) {
+                OnMayTransferLine(true);
+                return true;
+            }
+        }
+        if (key == kVkEnd) {
+            int x = 0, y = 0;
+            const int line = LineFromChar(e);
+            PosFromChar(LineIndex(line) + LineLength(line), x, y);
+            m_goalX = x;
+        } else if (key == kVkHome) {
+            m_goalX = 0;
+        }
+        return false;
+    case kClassConsumed:
+        return true;
+    case kClassAction:
+        ApplyClassifiedAction(std::move(action), s);
+        return true;
+    case kClassPlainKey:
+    case kClassTypeOver:
+        m_startBeforeKey = s;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CQntRichEditCtrl::ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action, int s) {
+    (void)s;
+    const int c = LineFromChar(-1);
+    CFxTextAmendAction* applied = action.get();
+    Push(std::move(action));
+    SetChangeNotify(false);
+    SetRedraw(false);
+    applied->Apply(*this, false);
+    const int now = LineFromChar(-1);
+    RecolourLines(std::min(c, now), std::max(c, now), false);
+    SetChangeNotify(true);
+    SetRedraw(true);
+    // The host learns of every change of the text, these included.
+    if (m_engine)
+        m_engine->FireChangeTextIfNecessary();
+}
+
+bool CQntRichEditCtrl::BlockIndent(bool shift, int s, int e) {
+    const int first = LineFromChar(s);
+    int last = LineFromChar(e);
+    if (e == LineIndex(last))
+        --last;
+    if (!(first < last))
+        return false;
+    SetChangeNotify(false);
+    SetRedraw(false);
+    bool recorded = false;
+    for (int i = first; i <= last; ++i) {
+        const int pos = LineIndex(i);
+        auto action = std::make_unique<CFxTextAmendAction>();
+        action->position = pos;
+        if (!shift) {
+            action->kind = kAmendInsert;
+            action->inserted = "\t";
+        } else if (GetTextRange(pos, pos + 1) == "\t") {
+            action->kind = kAmendDelete;
+            action->removed = "\t";
+        } else {
+            continue;
+        }
+        action->mark = recorded ? kMarkJoin : kMarkNewGroup;
+        recorded = true;
+        action->Apply(*this, false);
+        Push(std::move(action));
+    }
+    SetSel(LineIndex(first), LineIndex(last) + LineLength(last));
+    SetChangeNotify(true);
+    SetRedraw(true);
+    if (recorded && m_engine)
+        m_engine->FireChangeTextIfNecessary();
+    return true;
+}
+
+int CQntRichEditCtrl::ProcessArrowKey(int key, int s, int e) {
+    const int length = FxRichEditGetTextLength(*this);
+    int x = 0, y = 0;
+    auto caretTo = [this](int p) { SetSel(p, p); };
+    switch (key) {
+    case kVkLeft: {
+        const int p = s < e ? s : std::max(0, s - 1);
+        caretTo(p);
+        PosFromChar(p, x, y);
+        m_goalX = x;
+        return 1;
+    }
+    case kVkRight: {
+        const int p = s < e ? e : std::min(length, s + 1);
+        caretTo(p);
+        PosFromChar(p, x, y);
+        m_goalX = x;
+        return 1;
+    }
+    case kVkUp:
+    case kVkDown: {
+        const int line = LineFromChar(e);
+        const bool up = key == kVkUp;
+        if (up && line == 0) {
+            caretTo(s);
+            return 1;
+        }
+        if (!up && line >= GetLineCount() - 1) {
+            caretTo(e);
+            return 1;
+        }
+        PosFromChar(e, x, y);
+        m_goalX = std::max(m_goalX, x);
+        const int target = up ? line - 1 : line + 1;
+        const int first = LineIndex(target);
+        int best = first, bestDistance = -1;
+        for (int p = first; p <= first + LineLength(target); ++p) {
+            PosFromChar(p, x, y);
+            const int d = std::abs(x - m_goalX);
+            if (bestDistance < 0 || d < bestDistance) {
+                bestDistance = d;
+                best = p;
+            }
+        }
+        caretTo(best);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+int CQntRichEditCtrl::GetCaretCharIndex(int, int e, int) const {
+    return e;
+}
+
+void CQntRichEditCtrl::OnMayTransferLine(bool suppressRedraw) {
+    if (LineFromChar(-1) == m_lineBeforeKey)
+        return;
+    m_repaintCaretLine = 1;
+    if (m_lineBeforeKey < 0 || m_lineBeforeKey >= GetLineCount() || !m_engine)
+        return;
+    int x = 0, y = 0;
+    PosFromChar(LineIndex(m_lineBeforeKey) + LineLength(m_lineBeforeKey), x, y);
+    if (x >= 0 && x < viewport()->width() && y >= 0 && y < viewport()->height())
+        m_engine->DiversifyFewLines(m_lineBeforeKey, 1, this, suppressRedraw, true, m_engine->m_env.m_colorVars);
+}
+
+void CQntRichEditCtrl::RecolourLines(int from, int to, bool suppressRedraw) {
+    if (m_engine)
+        m_engine->DiversifyFewLines(from, to - from + 1, this, suppressRedraw, true, m_engine->m_env.m_colorVars);
+}
+
+int CQntRichEditCtrl::ExecUndo() {
+    SetChangeNotify(false);
+    SetRedraw(false);
+    int first = -1;
+    const bool joinTyping = !m_engine || m_engine->m_env.GetInt(kEnvCharLevelUndo, 0) == 0;
+    const int result = UndoGroup(*this, joinTyping, false, &first);
+    if (result) {
+        const int caret = LineFromChar(-1);
+        RecolourLines(std::min(first, caret), std::max(first, caret), false);
+    }
+    SetChangeNotify(true);
+    SetRedraw(true);
+    if (result && m_engine)
+        m_engine->FireChangeTextIfNecessary();
+    return result;
+}
+
+int CQntRichEditCtrl::ExecRedo() {
+    SetRedraw(false);
+    SetChangeNotify(false);
+    int first = -1;
+    const bool joinTyping = !m_engine || m_engine->m_env.GetInt(kEnvCharLevelUndo, 0) == 0;
+    const int result = RedoGroup(*this, joinTyping, false, &first);
+    if (result) {
+        const int caret = LineFromChar(-1);
+        RecolourLines(std::min(first, caret), std::max(first, caret), false);
+    }
+    SetChangeNotify(true);
+    SetRedraw(true);
+    if (result && m_engine)
+        m_engine->FireChangeTextIfNecessary();
+    return result;
+}
+
+// ---- change notification
+
+void CQntRichEditCtrl::FlushChange() {
+    if (!m_changePending)
+        return;
+    m_changePending = false;
+    OnChange();
+}
+
+void CQntRichEditCtrl::OnChange() {
+    int s = 0, e = 0;
+    GetSel(s, e);
+    SetRedraw(false);
+    const bool notify = SetChangeNotify(false);
+    RecordTyped(s);
+    if (m_lastKey == kVkReturn) {
+        AutoIndentAfterEnter();
+        const int caret = LineFromChar(-1);
+        if (caret > 0)
+            RecolourLines(caret - 1, caret - 1, false);
+    }
+    if (m_repaintCaretLine && m_engine) {
+        m_repaintCaretLine = 0;
+        m_engine->PaintLine(*this, LineFromChar(-1), m_engine->m_env.m_colorVars.Color(kColBasis), false);
+    }
+    SetChangeNotify(true);
+    (void)notify;
+    SetRedraw(true);
+    if (m_engine)
+        m_engine->FireChangeTextIfNecessary();
+}
+
+void CQntRichEditCtrl::RecordTyped(int s) {
+    const int classification = m_lastClassification;
+    if ((classification != kClassPlainKey && classification != kClassTypeOver) || m_startBeforeKey >= s)
+        return;
+    const std::string inserted = GetTextRange(m_startBeforeKey, s);
+    if (inserted.empty())
+        return;
+    auto action = std::make_unique<CFxTextAmendAction>();
+    action->kind = classification == kClassPlainKey ? kAmendInsert : kAmendTypeOver;
+    action->position = m_startBeforeKey;
+    action->inserted = inserted;
+    if (action->kind == kAmendTypeOver) {
+        std::string removed = !m_pendingReplacedText.empty() ? m_pendingReplacedText : m_selectionBeforeKey;
+        while (!removed.empty() && (removed.back() == '\r' || removed.back() == '\n'))
+            removed.pop_back();
+        action->removed = removed;
+    }
+    m_pendingReplacedText.clear();
+    const CFxTextAmendAction* last = LastAction();
+    if (action->kind == kAmendInsert && last && last->kind == kAmendInsert && JoinsTyping(last->inserted, inserted))
+        action->mark = kMarkJoinTyping;
+    Push(std::move(action));
+    // The same insertion is never recorded twice.
+    m_lastClassification = 0;
+}
+
+void CQntRichEditCtrl::AutoIndentAfterEnter() {
+    const int caretLine = LineFromChar(-1);
+    if (caretLine <= 0 || !m_engine || m_engine->m_env.GetInt(kEnvAutoIndent, 1) == 0)
+        return;
+    int ref = caretLine - 1;
+    int read = 1;
+    std::string text;
+    FxRichEditGetLineText(*this, ref, text);
+    while (withoutBlanks(text).empty() && ref > 1 && read < 31) {
+        --ref;
+        ++read;
+        FxRichEditGetLineText(*this, ref, text);
+    }
+    int s = 0, e = 0;
+    GetSel(s, e);
+    const int lineStart = LineIndex(caretLine);
+    std::string after;
+    FxRichEditGetLineText(*this, caretLine, after);
+    const std::size_t offset = FxRichTextByteOffset(after, s - lineStart);
+    const int present = leadingTabCount(after.substr(std::min(offset, after.size())));
+    const int missing = leadingTabCount(text) - present;
+    if (missing <= 0)
+        return;
+    auto action = std::make_unique<CFxTextAmendAction>();
+    action->kind = kAmendInsert;
+    action->position = s;
+    action->inserted = std::string(static_cast<std::size_t>(missing), '\t');
+    action->mark = kMarkJoin;
+    action->Apply(*this, false);
+    Push(std::move(action));
+}
+
+void CQntRichEditCtrl::inputMethodEvent(QInputMethodEvent* event) {
+    const bool input = !event->commitString().isEmpty() || !event->preeditString().isEmpty() ||
+                       event->replacementLength() > 0;
+    if (input && !isReadOnly()) {
+        int s = 0, e = 0;
+        GetSel(s, e);
+        if (s < e) {
+            m_pendingReplacedText = GetTextRange(s, e);
+            m_selectionBeforeKey = m_pendingReplacedText;
+        }
+        m_lastClassification = m_pendingReplacedText.empty() ? kClassPlainKey : kClassTypeOver;
+        m_startBeforeKey = s;
+        m_lastKey = kVkProcessKey;
+    }
+    QTextEdit::inputMethodEvent(event);
+    FlushChange();
+}
+
+// ---- mouse, menu, focus
+
+void CQntRichEditCtrl::mousePressEvent(QMouseEvent* event) {
+    m_lineBeforeKey = LineFromChar(-1);
+    QTextEdit::mousePressEvent(event);
+    m_repaintCaretLine = 1;
+    OnMayTransferLine(true);
+    if (m_engine)
+        m_engine->FireChangeLineIfNecessary();
+}
+
+void CQntRichEditCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    if (m_helpTip.isVisible())
+        QMetaObject::invokeMethod(this, [this] { OnRenewEWindow(0); }, Qt::QueuedConnection);
+    FlushChange();
+}
+
+QMenu* CQntRichEditCtrl::BuildContextMenu() {
+    auto* menu = new QMenu(this);
+    int s = 0, e = 0;
+    GetSel(s, e);
+    const bool empty = FxRichEditGetTextLength(*this) == 0;
+    auto add = [menu](int id, const char* caption, bool enabled) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setData(id);
+        a->setEnabled(enabled);
+    };
+    add(ID_EDIT_UNDO, "Undo\tCtrl+Z", CanUndo());
+    add(ID_EDIT_REDO, "Redo\tCtrl+Y", CanRedo());
+    menu->addSeparator();
+    add(ID_EDIT_CUT, "Cut\tCtrl+X", s < e);
+    add(ID_EDIT_COPY, "Copy\tCtrl+C", s < e);
+    add(ID_EDIT_PASTE, "Paste\tCtrl+V", true);
+    add(ID_EDIT_DELETE, "Delete\tDelete", s < e);
+    menu->addSeparator();
+    add(ID_EDIT_SELECTALL, "Select All\tCtrl+A", !empty);
+    menu->addSeparator();
+    add(ID_EDIT_FIND, "Find\tCtrl+F", true);
+    add(ID_EDIT_REPLACE, "Replace\tCtrl+H", true);
+    add(ID_EDIT_PREFERENCE, "Preference\tCtrl+P", true);
+    add(ID_EDIT_GOTOLINE, "Go to line\tCtrl+L", true);
+    return menu;
+}
+
+void CQntRichEditCtrl::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = BuildContextMenu();
+    m_contextMenuOpen = 1;
+    QAction* chosen = menu->exec(event->globalPos());
+    m_contextMenuOpen = 0;
+    const int id = chosen ? chosen->data().toInt() : 0;
+    delete menu;
+    if (id)
+        OnCommand(id);
+}
+
+void CQntRichEditCtrl::OnCommand(int id) {
+    switch (id) {
+    case ID_EDIT_UNDO:
+        OnUndo();
+        break;
+    case ID_EDIT_REDO:
+        OnRedo();
+        break;
+    case ID_EDIT_CUT:
+        OnCut();
+        break;
+    case ID_EDIT_COPY:
+        OnCopy();
+        break;
+    case ID_EDIT_PASTE:
+        OnPaste();
+        break;
+    case ID_EDIT_DELETE:
+        OnDelete();
+        break;
+    case ID_EDIT_SELECTALL:
+        OnSelectEverything();
+        break;
+    case ID_EDIT_FIND:
+        OnFind();
+        break;
+    case ID_EDIT_REPLACE:
+        OnReplace();
+        break;
+    case ID_EDIT_PREFERENCE:
+        OnPreference();
+        break;
+    case ID_EDIT_GOTOLINE:
+        OnGotoLine();
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// A context-menu command runs as the key press it stands for, with Ctrl counted as held.
+void asKey(CQntRichEditCtrl& edit, int key) {
+    edit.m_menuCommand = 1;
+    edit.PreTranslateKeyDown(key, false, true);
+    edit.m_menuCommand = 0;
+}
+
+} // namespace
+
+void CQntRichEditCtrl::OnUndo() {
+    asKey(*this, 'Z');
+}
+void CQntRichEditCtrl::OnRedo() {
+    asKey(*this, 'Y');
+}
+void CQntRichEditCtrl::OnCut() {
+    asKey(*this, 'X');
+}
+void CQntRichEditCtrl::OnCopy() {
+    asKey(*this, 'C');
+}
+void CQntRichEditCtrl::OnPaste() {
+    asKey(*this, 'V');
+}
+void CQntRichEditCtrl::OnSelectEverything() {
+    asKey(*this, 'A');
+}
+void CQntRichEditCtrl::OnDelete() {
+    PreTranslateKeyDown(kVkDelete, false, false);
+    m_menuCommand = 0;
+}
+void CQntRichEditCtrl::OnFind() {
+    if (m_engine)
+        m_engine->i_Find();
+}
+void CQntRichEditCtrl::OnReplace() {
+    if (m_engine)
+        m_engine->i_Replace();
+}
+void CQntRichEditCtrl::OnPreference() {
+    if (m_engine)
+        m_engine->i_Preference();
+}
+void CQntRichEditCtrl::OnGotoLine() {
+    if (m_engine)
+        m_engine->i_GotoLineAsk();
+}
+
+void CQntRichEditCtrl::focusOutEvent(QFocusEvent* event) {
+    m_tooltipArmed = 0;
+    m_helpTip.hide();
+    QTextEdit::focusOutEvent(event);
+}
+
+void CQntRichEditCtrl::HideTip() {
+    m_helpTip.SetShowTime(1);
+}
+
+void CQntRichEditCtrl::wheelEvent(QWheelEvent* event) {
+    HideTip();
+    QTextEdit::wheelEvent(event);
+}
+
+void CQntRichEditCtrl::scrollContentsBy(int dx, int dy) {
+    if (dy != 0)
+        HideTip();
+    QTextEdit::scrollContentsBy(dx, dy);
+}
+
+// ---- help tooltip
+
+void CQntRichEditCtrl::SetHelpTooltip(const std::string& phrase, const std::string& help) {
+    m_helpTable[platform::lowerAnsi(phrase)] = help;
+}
+
+int CQntRichEditCtrl::OnRenewEWindow(int key) {
+    int s = 0, e = 0;
+    GetSel(s, e);
+    if (s < e)
+        return 0;
+    const int line = LineFromChar(s);
+    std::string t = GetTextRange(LineIndex(line), s);
+    std::reverse(t.begin(), t.end());
+    t = platform::lowerAnsi(t);
+    const std::string* help = nullptr;
+    std::size_t foundAt = std::string::npos;
+    for (const auto& [phrase, text] : m_helpTable) {
+        std::string p = phrase;
+        std::reverse(p.begin(), p.end());
+        const std::size_t pos = t.find(p);
+        if (pos == std::string::npos)
+            continue;
+        if (t.substr(0, pos).find_first_of(m_endChars) != std::string::npos)
+            continue;
+        auto letter = [&t](std::size_t i) { return isAsciiLetter(static_cast<unsigned char>(t[i])); };
+        if (pos > 0 && letter(pos) && letter(pos - 1))
+            continue;
+        const std::size_t after = pos + p.size();
+        if (after < t.size() && after > 0 && letter(after - 1) && letter(after))
+            continue;
+        help = &text;
+        foundAt = pos;
+        break;
+    }
+    if (help && foundAt == 0 && key != kVkLeft && key != kVkRight && key != kVkUp && key != kVkDown &&
+        key != kVkHome && key != kVkEnd)
+        m_tooltipArmed = 1;
+    if (!help) {
+        m_tooltipArmed = 0;
+        m_helpTip.SetShowTime(1);
+        return 0;
+    }
+    if (m_helpTip.isVisible() && m_helpTip.GetTipText() == *help)
+        return 0;
+    if (!m_tooltipArmed)
+        return 0;
+    m_helpTip.SetTipText(*help);
+    if (m_tooltipColour != -1)
+        m_helpTip.SetTipColor(static_cast<COLORREF>(m_tooltipColour));
+    m_helpTip.SetShowTime(300000);
+    const QRect caret = cursorRect();
+    QRect placed;
+    m_helpTip.ShowTipAt(viewport()->mapToGlobal(caret.topLeft()), &placed, false, 0);
+    const int fontPixel = m_engine ? m_engine->m_env.GetInt(kEnvFontPixel, 9) : 9;
+    m_helpTip.ShowTipAt(viewport()->mapToGlobal(QPoint(caret.left(), caret.top() + fontPixel + 10)), nullptr,
+                        false, 0);
+    return 0;
+}
+
+} // namespace kq::qnt

@@ -1,0 +1,150 @@
+// The editing control of the rich-text engine, on QTextEdit: its own keyboard rules, undo groups,
+// automatic indentation, re-colouring of the line the caret leaves, context menu and help tooltip.
+#pragma once
+
+#include "editor/richengine/CFxTextAmendAction.h"
+#include "editor/richengine/CFxToolTipCtrl.h"
+#include "editor/richengine/FxRichEditText.h"
+
+#include <QTextEdit>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+
+namespace kq::qnt {
+
+class CQntMainWnd;
+struct ColourRun;
+
+// Context-menu commands.
+enum : int {
+    ID_EDIT_UNDO = 32776,
+    ID_EDIT_REDO = 32777,
+    ID_EDIT_CUT = 32771,
+    ID_EDIT_COPY = 32772,
+    ID_EDIT_PASTE = 32773,
+    ID_EDIT_DELETE = 32774,
+    ID_EDIT_SELECTALL = 32775,
+    ID_EDIT_FIND = 32778,
+    ID_EDIT_REPLACE = 32779,
+    ID_EDIT_PREFERENCE = 32780,
+    ID_EDIT_GOTOLINE = 32781
+};
+
+class CQntRichEditCtrl : public QTextEdit, public FxRichEditText, public CFxTextAmendActionGroup {
+public:
+    // The engine window gives the control its preferences, dialogs and notifications; a control
+    // without one (the preference preview) only shows text.
+    explicit CQntRichEditCtrl(CQntMainWnd* engine, QWidget* parent = nullptr);
+    ~CQntRichEditCtrl() override;
+
+    int InitRichEditCtrl(bool hidden, QWidget* parent, bool border, bool tabStop);
+    bool IsRichEdit10() const override { return false; }
+    int IsControlKeyPressed() const;
+    int ExecUndo();
+    int ExecRedo();
+    int ProcessArrowKey(int key, int s, int e);
+    int GetCaretCharIndex(int s, int e, int lastShiftedKey) const;
+    void OnMayTransferLine(bool suppressRedraw);
+
+    // A key-down as the engine sees it (virtual-key code); true when consumed.
+    bool PreTranslateKeyDown(int key, bool shift, bool ctrl);
+    // The change notification: records typed text, indents after Enter, repaints the caret line.
+    void OnChange();
+
+    // Context-menu commands.
+    void OnUndo();
+    void OnRedo();
+    void OnCut();
+    void OnCopy();
+    void OnPaste();
+    void OnDelete();
+    void OnSelectEverything();
+    void OnFind();
+    void OnReplace();
+    void OnPreference();
+    void OnGotoLine();
+    // The menu as it would be shown now (items greyed as they apply); the caller owns it.
+    QMenu* BuildContextMenu();
+    void OnCommand(int id);
+
+    // The help tooltip after a key-up (key 0: a mouse button).
+    int OnRenewEWindow(int key);
+    CFxToolTipCtrl& HelpTip() { return m_helpTip; }
+    void SetHelpTooltip(const std::string& phrase, const std::string& help);
+    void SetHelpTooltipEndChars(const std::string& chars) { m_endChars = chars; }
+    void SetHelpTooltipColor(COLORREF colour) { m_tooltipColour = static_cast<int>(colour); }
+
+    // FxRichEditText
+    int GetLineCount() const override;
+    int LineIndex(int line) const override;
+    int LineLength(int line) const override;
+    int LineFromChar(int pos) const override;
+    void GetSel(int& start, int& end) const override;
+    void SetSel(int start, int end) override;
+    std::string GetTextRange(int start, int end) const override;
+    void ReplaceSel(const std::string& text) override;
+    void SetRangeColor(int start, int end, COLORREF colour) override;
+    void SetRedraw(bool redraw) override;
+    bool SetChangeNotify(bool on) override;
+    void PosFromChar(int pos, int& x, int& y) const override;
+
+    // Appends text whose runs of units take their colours (background colouring); this is the
+    // engine's own change, never reported as the user's.
+    void AppendRuns(const QString& text, const std::vector<ColourRun>& runs);
+
+    int m_autoCase = 0;
+    int m_initialised = 0;
+    int m_menuCommand = 0;
+    int m_contextMenuOpen = 0;
+    int m_repaintCaretLine = 1;
+    int m_goalX = 0;
+    int m_lastClassification = 0;
+    int m_lastKey = 0;
+    int m_startBeforeKey = 0;
+    int m_lineBeforeKey = 0;
+    std::string m_pendingReplacedText;
+    std::string m_selectionBeforeKey;
+    int m_tooltipArmed = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void FlushChange();
+    void RecordTyped(int s);
+    void AutoIndentAfterEnter();
+    bool BlockIndent(bool shift, int s, int e);
+    void ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action, int s);
+    void RecolourLines(int from, int to, bool suppressRedraw);
+    void HideTip();
+
+    CQntMainWnd* m_engine;
+    CFxToolTipCtrl m_helpTip;
+    std::map<std::string, std::string> m_helpTable; // lower-case phrase -> help
+    int m_tooltipColour = -1;
+    std::string m_endChars = ")";
+    int m_lastSel[2] = {0, 0};
+    bool m_changeNotify = true;
+    bool m_changePending = false;
+    int m_internal = 0;  // depth of the engine's own changes, which are never the user's
+    int m_redrawOff = 0; // depth of SetRedraw(false)
+    bool m_ctrlDown = false;
+};
+
+// Virtual-key code of a Qt key (letters and digits as themselves, punctuation as one code).
+int FxVirtualKeyOf(int qtKey, const QString& text);
+
+} // namespace kq::qnt
