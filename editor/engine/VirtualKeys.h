@@ -9,6 +9,8 @@ enum VirtualKey : int {
     VK_BACK = 0x08,
     VK_TAB = 0x09,
     VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
     VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
     VK_PRIOR = 0x21,
@@ -22,6 +24,7 @@ enum VirtualKey : int {
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
     VK_F3 = 0x72,
+    VK_OEM_1 = 0xBA,
     VK_PROCESSKEY = 0xE5
 };
 

@@ -69,8 +69,10 @@ DiversifyCluster ColourLines(const std::string& lines, const CFxClauseTables& ta
     };
     for (int k = 0; k < division.Count(); ++k) {
         const std::size_t byte = division.m_bytes[k];
-        const std::size_t bytes = FxRichTextByteOffset(std::string_view(lines).substr(byte), division.m_lengths[k]);
-        const ClauseDecision d = tables.Decide(lines.substr(byte, bytes), division.m_names[k], autoCase, vars);
+        const std::size_t bytes =
+            FxRichTextByteOffset(std::string_view(lines).substr(byte), division.m_lengths[k]);
+        const ClauseDecision d =
+            tables.Decide(lines.substr(byte, bytes), division.m_names[k], autoCase, vars);
         if (!d.coloured)
             continue;
         if (!d.rewrite.empty() && d.rewrite.size() == bytes)
@@ -117,7 +119,8 @@ std::string takeLines(const std::string& text, const std::vector<std::size_t>& s
 } // namespace
 
 void FxBackgroundDiversifyJob(const CFxAssignGroup& params, const CFxClauseTables* tables,
-                              std::atomic<int>& keepRunning, FxPostTarget& notify, FxDiversifyOutput& output) {
+                              std::atomic<int>& keepRunning, FxPostTarget& notify,
+                              FxDiversifyOutput& output) {
     const std::string text = params.GetString("text_long");
     const int n = params.GetInt("cluster_size_of_lines", 0);
     const int start = params.GetInt("start_line", 0);
@@ -141,7 +144,8 @@ void FxBackgroundDiversifyJob(const CFxAssignGroup& params, const CFxClauseTable
     const int rest = total % n;
     int j = 0;
     for (; j < clusters; ++j) {
-        DiversifyCluster cluster = ColourLines(takeLines(text, starts, start + j * n, n), *tables, autoCase, high, vars);
+        DiversifyCluster cluster =
+            ColourLines(takeLines(text, starts, start + j * n, n), *tables, autoCase, high, vars);
         if (j + 1 < clusters || rest > 0) {
             cluster.text.push_back('\r');
             cluster.runs.push_back({FxRichTextLength(cluster.text) - 1, 1, vars.Color("col_basis")});
@@ -156,7 +160,8 @@ void FxBackgroundDiversifyJob(const CFxAssignGroup& params, const CFxClauseTable
             notify.postMessage(WM_QNT_PROGRESS, static_cast<std::uintptr_t>((j + 1) * n), 0);
     }
     if (rest > 0) {
-        output.Push(ColourLines(takeLines(text, starts, start + clusters * n, rest), *tables, autoCase, high, vars));
+        output.Push(
+            ColourLines(takeLines(text, starts, start + clusters * n, rest), *tables, autoCase, high, vars));
         notify.postMessage(WM_QNT_CLUSTER, 0, 0);
     }
     notify.postMessage(WM_QNT_LOADEND, stopped ? 1 : 0, 0);

@@ -1,13 +1,14 @@
 // The Appearance page.
 #include "editor/richengine/CDlgPpAppearance.h"
 
+#include "editor/engine/CEdtPrompts.h"
+
 #include "editor/richengine/CQntMainWnd.h"
 #include "editor/richengine/CQntNoteEnvironment.h"
 #include "editor/richengine/CQntRichEditCtrl.h"
 #include "framework/qt/FxControls.h"
 #include "framework/qt/FxQtText.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -72,8 +73,8 @@ CDlgPpAppearance::CDlgPpAppearance(CQntMainWnd* engine, CQntNoteEnvironment* wor
 
     connect(m_classes, &QComboBox::currentIndexChanged, m_swatch, [this] { m_swatch->update(); });
     connect(m_colorButton, &QPushButton::clicked, this, [this] {
-        const QColor c = QColorDialog::getColor(FxQColor(static_cast<COLORREF>(m_work->GetInt(kEnvBackColor, 0))), this);
-        if (c.isValid())
+        QColor c = FxQColor(static_cast<COLORREF>(m_work->GetInt(kEnvBackColor, 0)));
+        if (m_engine && m_engine->Prompts().ChooseColor(c))
             OnColorChosen(FxColorRef(c));
     });
     connect(m_fontNames, &QComboBox::currentTextChanged, this, [this](const QString& name) {
@@ -116,7 +117,8 @@ void CDlgPpAppearance::EnvToDlgppAppearance() {
 
 void CDlgPpAppearance::RefreshPreview() {
     if (m_engine)
-        m_engine->DiversifyLines(*m_preview, 0, m_preview->GetLineCount(), false, false, true, m_work->m_colorVars);
+        m_engine->DiversifyLines(*m_preview, 0, m_preview->GetLineCount(), false, false, true,
+                                 m_work->m_colorVars);
     m_work->EnvToRichEditCtrl(true, m_preview, false, 0, -1);
     m_swatch->update();
 }

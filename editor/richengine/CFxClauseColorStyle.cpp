@@ -12,8 +12,9 @@ CFxClauseColorStyle::~CFxClauseColorStyle() {
     StopBackgroundDiversify();
 }
 
-void CFxClauseColorStyle::DiversifyLines(FxRichEditText& edit, int firstLine, int lineCount, bool suppressRedraw,
-                                         bool autoCase, bool richVersionHigh, const CFxClauseColorVars& vars) {
+void CFxClauseColorStyle::DiversifyLines(FxRichEditText& edit, int firstLine, int lineCount,
+                                         bool suppressRedraw, bool autoCase, bool richVersionHigh,
+                                         const CFxClauseColorVars& vars) {
     if (m_coloringDisabled)
         return;
     const int lines = edit.GetLineCount();
@@ -49,7 +50,8 @@ void CFxClauseColorStyle::DiversifyLines(FxRichEditText& edit, int firstLine, in
 }
 
 int CFxClauseColorStyle::DiversifyClause(FxRichEditText& edit, int position, const std::string& text,
-                                         const std::string& quoter, bool autoCase, const CFxClauseColorVars& vars) {
+                                         const std::string& quoter, bool autoCase,
+                                         const CFxClauseColorVars& vars) {
     if (m_coloringDisabled)
         return 1;
     const ClauseDecision d = m_tables.Decide(text, quoter, autoCase, vars);

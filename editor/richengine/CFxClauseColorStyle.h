@@ -33,11 +33,11 @@ public:
     const CFxClauseTables& Tables() const { return m_tables; }
 
     // Colours lines first .. first + count - 1 (clamped): the basis colour, then every clause.
-    void DiversifyLines(FxRichEditText& edit, int firstLine, int lineCount, bool suppressRedraw, bool autoCase,
-                        bool richVersionHigh, const CFxClauseColorVars& vars);
+    void DiversifyLines(FxRichEditText& edit, int firstLine, int lineCount, bool suppressRedraw,
+                        bool autoCase, bool richVersionHigh, const CFxClauseColorVars& vars);
     // 1 when coloured (or skipped because colouring is off), 0 when the clause keeps the basis.
-    int DiversifyClause(FxRichEditText& edit, int position, const std::string& text, const std::string& quoter,
-                        bool autoCase, const CFxClauseColorVars& vars);
+    int DiversifyClause(FxRichEditText& edit, int position, const std::string& text,
+                        const std::string& quoter, bool autoCase, const CFxClauseColorVars& vars);
     // One whole line, without its break, in one colour; the selection stays.
     void PaintLine(FxRichEditText& edit, int line, COLORREF colour, bool suppressRedraw);
 

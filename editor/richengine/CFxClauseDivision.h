@@ -51,9 +51,9 @@ public:
 
 private:
     int m_wordCharMode = 0;
-    std::unordered_map<std::string, int> m_wordKinds;          // listed form -> 0 keyword, 1 user word
-    std::unordered_map<std::string, std::string> m_caseMap;    // lower-cased -> listed form
-    std::vector<ClauseQuoter> m_quoters;                       // registration order
+    std::unordered_map<std::string, int> m_wordKinds;       // listed form -> 0 keyword, 1 user word
+    std::unordered_map<std::string, std::string> m_caseMap; // lower-cased -> listed form
+    std::vector<ClauseQuoter> m_quoters;                    // registration order
 };
 
 // The clauses of one range, in text order.
@@ -64,10 +64,10 @@ public:
     void Divide(const std::string& text, const CFxClauseTables& tables, bool richVersionHigh);
     int Count() const { return static_cast<int>(m_starts.size()); }
 
-    std::vector<int> m_starts;         // control units from the range start
-    std::vector<std::size_t> m_bytes;  // byte offsets in the text
-    std::vector<int> m_lengths;        // control units
-    std::vector<std::string> m_names;  // quoter name, empty for a word
+    std::vector<int> m_starts;        // control units from the range start
+    std::vector<std::size_t> m_bytes; // byte offsets in the text
+    std::vector<int> m_lengths;       // control units
+    std::vector<std::string> m_names; // quoter name, empty for a word
 
 private:
     void Record(int start, std::size_t byte, int length, const std::string& name);

@@ -1,10 +1,10 @@
 // Text amendments: applying and reverting one, grouping them, and classifying keys.
 #include "editor/richengine/CFxTextAmendAction.h"
 
+#include "editor/engine/CEdtPrompts.h"
+#include "editor/engine/VirtualKeys.h"
 #include "editor/richengine/RichEditUtil.h"
 #include "editor/richengine/RichText.h"
-#include "editor/richengine/VirtualKeys.h"
-#include "framework/FxMessageBox.h"
 #include "platform/CodePage.h"
 
 namespace kq::qnt {
@@ -96,15 +96,16 @@ int CFxTextAmendAction::Revert(FxRichEditText& edit, bool hideSelection) const {
 }
 
 int CFxTextAmendAction::Classify(FxRichEditText& edit, int key, bool ctrlDown, std::string& pendingText,
-                                 bool isVersion10, FxClipboard& clipboard, FxMessageBoxHost& messages,
+                                 bool isVersion10, FxClipboard& clipboard, edt::CEdtPrompts& prompts,
                                  int lastSel[2]) {
     const bool paste = ctrlDown && key == 'V';
     const bool copy = ctrlDown && key == 'C';
     const bool cut = ctrlDown && key == 'X';
     const bool selectAll = ctrlDown && key == 'A';
-    if (!selectAll && (key == kVkEnd || key == kVkHome || (key >= kVkLeft && key <= kVkDown)))
+    if (!selectAll &&
+        (key == edt::VK_END || key == edt::VK_HOME || (key >= edt::VK_LEFT && key <= edt::VK_DOWN)))
         return kClassNavigation;
-    if (key == kVkShift || key == kVkControl)
+    if (key == edt::VK_SHIFT || key == edt::VK_CONTROL)
         return kClassConsumed;
 
     int s = 0, e = 0;
@@ -140,7 +141,7 @@ int CFxTextAmendAction::Classify(FxRichEditText& edit, int key, bool ctrlDown, s
         edit.SetSel(0, -1);
         return kClassConsumed;
     }
-    if (key == kVkBack) {
+    if (key == edt::VK_BACK) {
         if (s < e) {
             kind = kAmendRemoveSel;
             removed = selected;
@@ -152,12 +153,12 @@ int CFxTextAmendAction::Classify(FxRichEditText& edit, int key, bool ctrlDown, s
         removed = edit.GetTextRange(s - 1, s);
         return kClassAction;
     }
-    if (key == kVkTab) {
+    if (key == edt::VK_TAB) {
         kind = kAmendInsert;
         inserted = "\t";
         return kClassAction;
     }
-    if (key == kVkDelete) {
+    if (key == edt::VK_DELETE) {
         if (s < e) {
             kind = kAmendRemoveSel;
             removed = selected;
@@ -174,7 +175,7 @@ int CFxTextAmendAction::Classify(FxRichEditText& edit, int key, bool ctrlDown, s
             return kClassPlainKey;
         const std::string text = clipboard.GetText();
         if (text.size() > kMaxPasteBytes) {
-            FxMessageBox(messages, "Too much to paste", "Paste", kMbOk);
+            prompts.Message("Too much to paste", "Paste");
             return kClassConsumed;
         }
         kind = kAmendPaste;
@@ -202,7 +203,8 @@ void CFxTextAmendActionGroup::ResetActions() {
     m_actions.clear();
 }
 
-int CFxTextAmendActionGroup::UndoGroup(FxRichEditText& edit, bool joinTyping, bool hideSelection, int* firstLine) {
+int CFxTextAmendActionGroup::UndoGroup(FxRichEditText& edit, bool joinTyping, bool hideSelection,
+                                       int* firstLine) {
     if (!CanUndo())
         return 0;
     if (hideSelection)
@@ -224,7 +226,8 @@ int CFxTextAmendActionGroup::UndoGroup(FxRichEditText& edit, bool joinTyping, bo
     return result;
 }
 
-int CFxTextAmendActionGroup::RedoGroup(FxRichEditText& edit, bool joinTyping, bool hideSelection, int* firstLine) {
+int CFxTextAmendActionGroup::RedoGroup(FxRichEditText& edit, bool joinTyping, bool hideSelection,
+                                       int* firstLine) {
     if (!CanRedo())
         return 0;
     if (hideSelection)
@@ -251,7 +254,8 @@ int CFxTextAmendActionGroup::RedoGroup(FxRichEditText& edit, bool joinTyping, bo
 
 bool CFxTextAmendActionGroup::JoinsTyping(const std::string& previous, const std::string& current) {
     const bool words = FxIsWordText(previous, false, false) && FxIsWordText(current, false, false);
-    const bool digits = !previous.empty() && !current.empty() && FxIsAllDigits(previous) && FxIsAllDigits(current);
+    const bool digits =
+        !previous.empty() && !current.empty() && FxIsAllDigits(previous) && FxIsAllDigits(current);
     return words || digits;
 }
 

@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-namespace kq {
-class FxMessageBoxHost;
+namespace kq::edt {
+class CEdtPrompts;
 }
 
 namespace kq::qnt {
 
 // What an amendment did.
 enum TextAmendKind : int {
-    kAmendInsert = 1,         // inserted without a selection (typing, Tab, indentation)
-    kAmendPaste = 2,          // pasted without a selection
-    kAmendRemoveSel = 3,      // Cut, Backspace or Delete on a selection
-    kAmendBackspace = 4,      // one unit before the caret
-    kAmendBackspace2 = 5,     // two bytes before the caret (version-1.0 control)
-    kAmendDelete = 6,         // one unit at the caret; one line of a block unindent
-    kAmendDelete2 = 7,        // two units at the caret (version-1.0 control)
-    kAmendTypeOver = 8,       // typed over a selection
-    kAmendPasteOver = 9       // pasted over a selection
+    kAmendInsert = 1,     // inserted without a selection (typing, Tab, indentation)
+    kAmendPaste = 2,      // pasted without a selection
+    kAmendRemoveSel = 3,  // Cut, Backspace or Delete on a selection
+    kAmendBackspace = 4,  // one unit before the caret
+    kAmendBackspace2 = 5, // two bytes before the caret (version-1.0 control)
+    kAmendDelete = 6,     // one unit at the caret; one line of a block unindent
+    kAmendDelete2 = 7,    // two units at the caret (version-1.0 control)
+    kAmendTypeOver = 8,   // typed over a selection
+    kAmendPasteOver = 9   // pasted over a selection
 };
 
 // How an amendment joins the one before it.
@@ -60,7 +60,7 @@ public:
     // Classifies a key-down (virtual-key code) and fills this action; `lastSel` is the selection
     // remembered from the previous classification, updated here.
     int Classify(FxRichEditText& edit, int key, bool ctrlDown, std::string& pendingText, bool isVersion10,
-                 FxClipboard& clipboard, FxMessageBoxHost& messages, int lastSel[2]);
+                 FxClipboard& clipboard, edt::CEdtPrompts& prompts, int lastSel[2]);
 
     int kind = 0;
     int position = 0;
@@ -86,7 +86,9 @@ public:
 
     int GetActionCount() const { return static_cast<int>(m_actions.size()); }
     int GetDoneCount() const { return m_done; }
-    const CFxTextAmendAction* LastAction() const { return m_done > 0 ? m_actions[m_done - 1].get() : nullptr; }
+    const CFxTextAmendAction* LastAction() const {
+        return m_done > 0 ? m_actions[m_done - 1].get() : nullptr;
+    }
 
 protected:
     std::vector<std::unique_ptr<CFxTextAmendAction>> m_actions;

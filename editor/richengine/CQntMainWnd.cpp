@@ -2,6 +2,8 @@
 #include "editor/richengine/CQntMainWnd.h"
 
 #include "editor/engine/CEdtGOption.h"
+#include "editor/engine/CEdtHostMessage.h"
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/EdtCharCell.h"
 #include "editor/preprocessor/Preprocess.h"
 #include "editor/richengine/CQntFindReplaceDialog.h"
@@ -15,7 +17,6 @@
 #include "editor/richengine/RichText.h"
 #include "editor/richengine/RtfText.h"
 #include "framework/SharedVariable.h"
-#include "framework/qt/FxQtMessageBox.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
@@ -71,8 +72,9 @@ void waitMs(int ms) {
 
 CQntMainWnd::CQntMainWnd(QWidget* parent)
     : QWidget(parent), CFxClauseColorStyle(CFxMLEventWnd::Factory()),
-      m_ownMessages(std::make_unique<FxQtMessageBoxHost>()), m_ownClipboard(std::make_unique<FxSystemClipboard>()) {
-    m_messages = m_ownMessages.get();
+      m_ownPrompts(std::make_unique<edt::CEdtQtPrompts>()),
+      m_ownClipboard(std::make_unique<FxSystemClipboard>()) {
+    m_prompts = m_ownPrompts.get();
     m_clipboard = m_ownClipboard.get();
     m_output = std::make_shared<FxDiversifyOutput>();
     setAcceptDrops(false);
@@ -102,18 +104,23 @@ CQntMainWnd::~CQntMainWnd() {
 
 // ---- notifications
 
+void CQntMainWnd::PostToHost(unsigned message) {
+    if (m_hostWindow)
+        QCoreApplication::postEvent(m_hostWindow, new edt::CEdtHostMessage(message));
+}
+
 void CQntMainWnd::FireChangeLineIfNecessary() {
     const int line = i_GetCurrentLine();
-    if (m_hostWindow && (line == -1 || line != m_lastReportedLine))
-        FxQtPostTarget(m_hostWindow).postMessage(edt::WM_EDT_CHANGELINE, 0, 0);
+    if (line == -1 || line != m_lastReportedLine)
+        PostToHost(edt::WM_EDT_CHANGELINE);
     m_lastReportedLine = line;
 }
 
 void CQntMainWnd::FireChangeTextIfNecessary() {
     // The job counts as running until its end message is handled here: its worker may still be
     // returning from it for a moment after posting the message.
-    if (m_hostWindow && m_loading == 0 && !m_jobRunning && m_painted)
-        FxQtPostTarget(m_hostWindow).postMessage(edt::WM_EDT_CHANGETEXT, 0, 0);
+    if (m_loading == 0 && !m_jobRunning && m_painted)
+        PostToHost(edt::WM_EDT_CHANGETEXT);
 }
 
 // ---- window
@@ -414,7 +421,8 @@ void CQntMainWnd::i_SetHelpTooltipColor(const char* name) {
 void CQntMainWnd::DiversifyFewLines(int firstLine, int lineCount, CQntRichEditCtrl* edit, bool suppressRedraw,
                                     bool richVersionHigh, const CFxClauseColorVars& vars) {
     if (edit)
-        DiversifyLines(*edit, firstLine, lineCount, suppressRedraw, edit->m_autoCase != 0, richVersionHigh, vars);
+        DiversifyLines(*edit, firstLine, lineCount, suppressRedraw, edit->m_autoCase != 0, richVersionHigh,
+                       vars);
 }
 
 int CQntMainWnd::i_SetDevice(const char* name) {
@@ -447,10 +455,9 @@ std::string CQntMainWnd::i_Preprocess(const char* outputPath, const char* sysLib
 void CQntMainWnd::i_PrintText() {
     QPrinter printer(QPrinter::HighResolution);
     CQntPrintJob job(m_richEdit, m_env.GetInt(kEnvFontPixel, 9), m_env.GetString(kEnvFontFace),
-                     m_env.GetInt(kEnvTabSize, 4), *m_messages);
-    job.m_printDialog = m_printDialog;
-    if (job.Prepare(printer, true))
-        job.Run(printer);
+                     m_env.GetInt(kEnvTabSize, 4), *m_prompts);
+    if (job.Prepare(printer))
+        job.Run(printer, job.m_minPage, job.m_maxPage);
 }
 
 void CQntMainWnd::i_Preference() {
@@ -479,8 +486,8 @@ int CQntMainWnd::i_LoadPreference() {
 
 // ---- find and replace
 
-int CQntMainWnd::FindOneStep(int start, int end, const std::string& text, int matchCase, int, int down, int wrap,
-                             int quiet) {
+int CQntMainWnd::FindOneStep(int start, int end, const std::string& text, int matchCase, int, int down,
+                             int wrap, int quiet) {
     const int length = FxRichEditGetTextLength(*m_richEdit);
     if (start == -1 && end == -1) {
         start = 0;
@@ -492,7 +499,7 @@ int CQntMainWnd::FindOneStep(int start, int end, const std::string& text, int ma
     request.start = start;
     request.end = end;
     request.text = text;
-    int found = FxRichEditFindText(*m_richEdit, flags, request, *m_messages);
+    int found = FxRichEditFindText(*m_richEdit, flags, request, *m_prompts);
     if (text.size() > kMaxFindBytes)
         return -1;
     if (found < 0 && !whole && wrap) {
@@ -505,11 +512,11 @@ int CQntMainWnd::FindOneStep(int start, int end, const std::string& text, int ma
         waitMs(m_blinkMs);
         m_richEdit->SetSel(s, e);
         waitMs(m_blinkMs);
-        found = FxRichEditFindText(*m_richEdit, flags, request, *m_messages);
+        found = FxRichEditFindText(*m_richEdit, flags, request, *m_prompts);
     }
     if (found < 0) {
         if (!quiet)
-            FxMessageBox(*m_messages, "Finished searching '" + text + "'.", "Search result", kMbOk);
+            m_prompts->Message("Finished searching '" + text + "'.", "Search result");
         return -1;
     }
     m_richEdit->SetSel(request.foundStart, request.foundEnd);
@@ -578,10 +585,7 @@ int CQntMainWnd::OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* d
         FindOneStep(down ? e : 0, down ? FxRichEditGetTextLength(*m_richEdit) : s, text, matchCase,
                     m_lastWholeWord, down ? 1 : 0, wrap, 0);
     };
-    auto postChange = [this] {
-        if (m_hostWindow)
-            FxQtPostTarget(m_hostWindow).postMessage(edt::WM_EDT_CHANGETEXT, 0, 0);
-    };
+    auto postChange = [this] { PostToHost(edt::WM_EDT_CHANGETEXT); };
     if (request & kFrFindNext) {
         findNext(1);
         if (m_env.GetInt(kEnvF3Find, 0) != 0)
@@ -594,8 +598,8 @@ int CQntMainWnd::OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* d
             return 0;
         }
         const std::string selected = m_richEdit->GetTextRange(s, e);
-        const bool equal = matchCase ? selected == text
-                                     : platform::lowerAnsi(selected) == platform::lowerAnsi(text);
+        const bool equal =
+            matchCase ? selected == text : platform::lowerAnsi(selected) == platform::lowerAnsi(text);
         if (!equal)
             return 0;
         auto action = std::make_unique<CFxTextAmendAction>();
@@ -620,8 +624,8 @@ int CQntMainWnd::OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* d
         for (;;) {
             remember();
             // Always downwards from the top, over the text as it is now.
-            const int r = FindOneStep(p, FxRichEditGetTextLength(*m_richEdit), text, matchCase, m_lastWholeWord,
-                                      1, 0, 1);
+            const int r = FindOneStep(p, FxRichEditGetTextLength(*m_richEdit), text, matchCase,
+                                      m_lastWholeWord, 1, 0, 1);
             if (r < 0)
                 break;
             auto action = std::make_unique<CFxTextAmendAction>();

@@ -17,8 +17,8 @@
 
 class QPrinter;
 
-namespace kq {
-class FxMessageBoxHost;
+namespace kq::edt {
+class CEdtPrompts;
 }
 
 namespace kq::qnt {
@@ -82,8 +82,8 @@ public:
     void FireChangeLineIfNecessary();
     void FireChangeTextIfNecessary();
     // One search in the visible rich edit; the hit's position (then selected) or -1.
-    int FindOneStep(int start, int end, const std::string& text, int matchCase, int wholeWord, int down, int wrap,
-                    int quiet);
+    int FindOneStep(int start, int end, const std::string& text, int matchCase, int wholeWord, int down,
+                    int wrap, int quiet);
     // A request of the open find dialog (kFr flags).
     int OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* dialog);
     void DiversifyFewLines(int firstLine, int lineCount, CQntRichEditCtrl* edit, bool suppressRedraw,
@@ -97,7 +97,9 @@ public:
     int IsLoading() const { return m_loading; }
     CQntProgressDialog* GetProgressDialog() const { return m_progressDialog; }
     const std::string& GetPreferencePath() const { return m_preferencePath; }
-    FxMessageBoxHost& Messages() { return *m_messages; }
+    edt::CEdtPrompts& Prompts() { return *m_prompts; }
+    // Posts one of the WM_EDT_ notifications to the host window, when there is one.
+    void PostToHost(unsigned message);
     FxClipboard& Clipboard() { return *m_clipboard; }
 
     // Public members the host reads and writes.
@@ -108,11 +110,9 @@ public:
     CQntRichEditCtrl* m_richEdit = nullptr;
     CQntNoteEnvironment m_env;
     CQntNoteEnvironment m_workEnv;
-    // Where message boxes go and where the clipboard is; tests put their own in.
-    FxMessageBoxHost* m_messages;
+    // Message boxes, the colour and print dialogs, and the clipboard; tests put their own in.
+    edt::CEdtPrompts* m_prompts;
     FxClipboard* m_clipboard;
-    // Asks the user where to print; false cancels. The default is the system's print dialog.
-    std::function<bool(QPrinter&, int pageCount)> m_printDialog;
     // How long each half of the blink before a wrapped search lasts.
     int m_blinkMs = 95;
 
@@ -145,7 +145,7 @@ private:
     std::unique_ptr<FxPostTarget> m_loadTarget;
     std::intptr_t m_loadId = 0;
     bool m_jobRunning = false;
-    std::unique_ptr<FxMessageBoxHost> m_ownMessages;
+    std::unique_ptr<edt::CEdtPrompts> m_ownPrompts;
     std::unique_ptr<FxClipboard> m_ownClipboard;
 };
 

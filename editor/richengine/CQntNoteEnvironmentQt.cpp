@@ -13,7 +13,8 @@
 
 namespace kq::qnt {
 
-void CQntNoteEnvironment::EnvToRichEditCtrl(bool caretToStart, CQntRichEditCtrl* edit, bool freeze, int from, int to) {
+void CQntNoteEnvironment::EnvToRichEditCtrl(bool caretToStart, CQntRichEditCtrl* edit, bool freeze, int from,
+                                            int to) {
     if (!edit)
         return;
     (void)from;

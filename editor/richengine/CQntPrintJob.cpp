@@ -1,14 +1,16 @@
 // Pagination and drawing of the printed text.
 #include "editor/richengine/CQntPrintJob.h"
 
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/richengine/CQntRichEditCtrl.h"
 #include "editor/richengine/RichEditUtil.h"
-#include "framework/FxMessageBox.h"
 #include "framework/qt/FxQtText.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace kq::qnt {
 
@@ -19,12 +21,14 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt:
 } // namespace
 
 CQntPrintJob::CQntPrintJob(CQntRichEditCtrl* source, int fontSize, const std::string& fontFace, int tabSize,
-                           FxMessageBoxHost& messages)
-    : CFxPrintJob("Source"), m_source(source), m_fontSize(fontSize > 0 ? fontSize : 9), m_fontFace(fontFace),
-      m_tabSize(tabSize), m_messages(messages) {}
+                           edt::CEdtPrompts& prompts)
+    : m_source(source), m_fontSize(fontSize > 0 ? fontSize : 9), m_fontFace(fontFace), m_tabSize(tabSize),
+      m_prompts(prompts) {
+    m_title = "Source";
+}
 
 void CQntPrintJob::Fail(const char* text) {
-    FxMessageBox(m_messages, text, "Print failure", kMbOk);
+    m_prompts.Message(text, "Print failure");
 }
 
 void CQntPrintJob::Geometry(QPrinter& printer, QRect& page, QRect& text, int& gap) const {
@@ -55,14 +59,14 @@ void CQntPrintJob::Paginate(QPrinter& printer) {
     const QFontMetrics fm(font, &printer);
     m_source->SetRedraw(false);
     m_pages = PaginateLines(m_source->GetLineCount(), text.top(), text.bottom(), [&](int line) {
-        const QRect used = fm.boundingRect(QRect(text.left(), 0, text.width(), 1 << 24), kTextFlags, LineText(line));
+        const QRect used =
+            fm.boundingRect(QRect(text.left(), 0, text.width(), 1 << 24), kTextFlags, LineText(line));
         return std::max(used.height(), fm.height());
     });
     m_source->SetRedraw(true);
-    m_pageCount = m_pages.pageCount;
 }
 
-bool CQntPrintJob::Prepare(QPrinter& printer, bool) {
+bool CQntPrintJob::Prepare(QPrinter& printer) {
     if (!printer.isValid()) {
         Fail("Cannot find default printer.");
         return false;
@@ -72,17 +76,20 @@ bool CQntPrintJob::Prepare(QPrinter& printer, bool) {
         return false;
     }
     Paginate(printer);
-    if (!ShowPrintDialog(printer))
+    if (!m_prompts.PrintDialog(printer, 1, m_pages.pageCount))
         return false;
     // The user may have chosen another printer or paper: the pages follow it.
     Paginate(printer);
-    m_toPage = std::min(m_toPage, m_pageCount);
-    if (m_fromPage > m_pageCount)
-        m_fromPage = m_toPage = m_pageCount;
+    m_minPage = 1;
+    m_maxPage = m_pages.pageCount;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        m_minPage = std::clamp(printer.fromPage(), 1, m_pages.pageCount);
+        m_maxPage = std::clamp(printer.toPage(), m_minPage, m_pages.pageCount);
+    }
     return true;
 }
 
-void CQntPrintJob::PrintPage(QPainter& painter, QPrinter& printer, int page) {
+void CQntPrintJob::OnPrint(QPainter& painter, QPrinter& printer, int page) {
     if (m_pages.linesPerPage.empty() || m_pages.firstLinePerPage.empty() ||
         page > static_cast<int>(m_pages.linesPerPage.size())) {
         Fail("Internal print error");

@@ -2,31 +2,32 @@
 // page, and "- Page n -" at the bottom of each page.
 #pragma once
 
-#include "editor/richengine/CFxPrintJob.h"
+#include "editor/engine/CEdtTextPrintJob.h"
 #include "editor/richengine/PrintPagination.h"
 
-#include <QFont>
 #include <QRect>
 
 #include <string>
 
-namespace kq {
-class FxMessageBoxHost;
+namespace kq::edt {
+class CEdtPrompts;
 }
 
 namespace kq::qnt {
 
 class CQntRichEditCtrl;
 
-class CQntPrintJob : public CFxPrintJob {
+class CQntPrintJob : public edt::CFxPrintJob {
 public:
     CQntPrintJob(CQntRichEditCtrl* source, int fontSize, const std::string& fontFace, int tabSize,
-                 FxMessageBoxHost& messages);
+                 edt::CEdtPrompts& prompts);
 
-    bool Prepare(QPrinter& printer, bool askUser) override;
-    void PrintPage(QPainter& painter, QPrinter& printer, int page) override;
+    // Paginates on the printer, asks the user through the print dialog and paginates again on
+    // what was chosen; false on a printer failure or when cancelled. The pages to print are then
+    // m_minPage .. m_maxPage.
+    bool Prepare(QPrinter& printer);
+    void OnPrint(QPainter& painter, QPrinter& printer, int page) override;
 
-    // Paginates on the printer's page.
     void Paginate(QPrinter& printer);
     const PrintPages& Pages() const { return m_pages; }
 
@@ -39,7 +40,7 @@ private:
     int m_fontSize;
     std::string m_fontFace;
     int m_tabSize;
-    FxMessageBoxHost& m_messages;
+    edt::CEdtPrompts& m_prompts;
     PrintPages m_pages;
 };
 

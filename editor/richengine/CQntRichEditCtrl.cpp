@@ -2,13 +2,14 @@
 // help tooltip.
 #include "editor/richengine/CQntRichEditCtrl.h"
 
-#include "editor/engine/EdtCharCell.h"
+#include "editor/engine/CEdtHostMessage.h"
+#include "editor/engine/CEdtPrompts.h"
+#include "editor/engine/VirtualKeys.h"
 #include "editor/richengine/BackgroundDiversify.h"
 #include "editor/richengine/CQntMainWnd.h"
 #include "editor/richengine/FxRichClipboard.h"
 #include "editor/richengine/RichEditUtil.h"
 #include "editor/richengine/RichText.h"
-#include "editor/richengine/VirtualKeys.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 
@@ -26,10 +27,6 @@
 namespace kq::qnt {
 
 namespace {
-
-bool isAsciiLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 std::string withoutBlanks(const std::string& text) {
     std::string out;
@@ -70,44 +67,45 @@ int FxVirtualKeyOf(int qtKey, const QString& text) {
         return qtKey;
     switch (qtKey) {
     case Qt::Key_Backspace:
-        return kVkBack;
+        return edt::VK_BACK;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return kVkTab;
+        return edt::VK_TAB;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return kVkReturn;
+        return edt::VK_RETURN;
     case Qt::Key_Shift:
-        return kVkShift;
+        return edt::VK_SHIFT;
     case Qt::Key_Control:
-        return kVkControl;
+        return edt::VK_CONTROL;
     case Qt::Key_Escape:
-        return kVkEscape;
+        return edt::VK_ESCAPE;
     case Qt::Key_End:
-        return kVkEnd;
+        return edt::VK_END;
     case Qt::Key_Home:
-        return kVkHome;
+        return edt::VK_HOME;
     case Qt::Key_Left:
-        return kVkLeft;
+        return edt::VK_LEFT;
     case Qt::Key_Up:
-        return kVkUp;
+        return edt::VK_UP;
     case Qt::Key_Right:
-        return kVkRight;
+        return edt::VK_RIGHT;
     case Qt::Key_Down:
-        return kVkDown;
+        return edt::VK_DOWN;
     case Qt::Key_Delete:
-        return kVkDelete;
+        return edt::VK_DELETE;
     case Qt::Key_F3:
-        return kVkF3;
+        return edt::VK_F3;
     default:
         break;
     }
     if (!text.isEmpty() && text.at(0).isPrint())
-        return kVkOemPunctuation;
+        return edt::VK_OEM_1;
     return 0;
 }
 
-CQntRichEditCtrl::CQntRichEditCtrl(CQntMainWnd* engine, QWidget* parent) : QTextEdit(parent), m_engine(engine) {
+CQntRichEditCtrl::CQntRichEditCtrl(CQntMainWnd* engine, QWidget* parent)
+    : QTextEdit(parent), m_engine(engine) {
     // The engine keeps its own undo groups; text comes in as plain text only.
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
@@ -119,7 +117,8 @@ CQntRichEditCtrl::CQntRichEditCtrl(CQntMainWnd* engine, QWidget* parent) : QText
             return;
         m_changePending = true;
         // Changes outside a key press (a middle-button paste, say) are handled once it is over.
-        QMetaObject::invokeMethod(this, [this] { FlushChange(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FlushChange(); }, Qt::QueuedConnection);
     });
 }
 
@@ -140,7 +139,7 @@ int CQntRichEditCtrl::InitRichEditCtrl(bool hidden, QWidget* parent, bool border
         f.setPointSize(std::max(1, m_engine->m_env.GetInt(kEnvFontPixel, 9)));
         setFont(f);
     }
-    m_helpTip.CreateTip(14, false);
+    m_helpTip.CreateTip(14, 0);
     return 1;
 }
 
@@ -292,7 +291,7 @@ void CQntRichEditCtrl::keyPressEvent(QKeyEvent* event) {
     const bool consumed = PreTranslateKeyDown(key, shift, ctrl);
     if (consumed)
         return;
-    if (key == kVkReturn && (mods & Qt::ShiftModifier)) {
+    if (key == edt::VK_RETURN && (mods & Qt::ShiftModifier)) {
         // A line break is always a new paragraph, never a soft break inside one.
         QKeyEvent plain(QEvent::KeyPress, event->key(), mods & ~Qt::ShiftModifier, event->text());
         QTextEdit::keyPressEvent(&plain);
@@ -305,7 +304,8 @@ void CQntRichEditCtrl::keyPressEvent(QKeyEvent* event) {
 void CQntRichEditCtrl::keyReleaseEvent(QKeyEvent* event) {
     const int key = FxVirtualKeyOf(event->key(), event->text());
     QTextEdit::keyReleaseEvent(event);
-    QMetaObject::invokeMethod(this, [this, key] { OnRenewEWindow(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key] { OnRenewEWindow(key); }, Qt::QueuedConnection);
 }
 
 bool CQntRichEditCtrl::PreTranslateKeyDown(int key, bool shift, bool ctrl) {
@@ -318,10 +318,10 @@ bool CQntRichEditCtrl::PreTranslateKeyDown(int key, bool shift, bool ctrl) {
     m_lineBeforeKey = LineFromChar(-1);
     int s = 0, e = 0;
     GetSel(s, e);
-    if (m_engine && (key == kVkBack || key == kVkReturn || key == kVkEnd || key == kVkHome || key == kVkUp ||
-                     key == kVkDown))
+    if (m_engine && (key == edt::VK_BACK || key == edt::VK_RETURN || key == edt::VK_END ||
+                     key == edt::VK_HOME || key == edt::VK_UP || key == edt::VK_DOWN))
         m_engine->FireChangeLineIfNecessary();
-    if (m_engine && key == kVkF3 && m_engine->m_env.GetInt(kEnvF3Find, 0) != 0 &&
+    if (m_engine && key == edt::VK_F3 && m_engine->m_env.GetInt(kEnvF3Find, 0) != 0 &&
         !m_engine->GetLastFindText().empty()) {
         if (shift)
             m_engine->FindOneStep(0, s, m_engine->GetLastFindText(), m_engine->GetLastMatchCase(),
@@ -332,7 +332,7 @@ bool CQntRichEditCtrl::PreTranslateKeyDown(int key, bool shift, bool ctrl) {
         return true;
     }
     m_lastKey = key;
-    if (key == kVkEscape) {
+    if (key == edt::VK_ESCAPE) {
         SetSel(e, e);
         return true;
     }
@@ -361,42 +361,42 @@ bool CQntRichEditCtrl::PreTranslateKeyDown(int key, bool shift, bool ctrl) {
             break;
         }
     }
-    if (key == kVkTab && BlockIndent(shift, s, e))
+    if (key == edt::VK_TAB && BlockIndent(shift, s, e))
         return true;
     if (control && (key == 'R' || key == 'E' || key == 'J')) {
-        if (key == 'R' && m_engine && m_engine->m_hostWindow)
-            FxQtPostTarget(m_engine->m_hostWindow).postMessage(edt::WM_EDT_PRESSRKEY, 0, 0);
+        if (key == 'R' && m_engine)
+            m_engine->PostToHost(edt::WM_EDT_PRESSRKEY);
         return true;
     }
-    if (isReadOnly() && !(control && (key == 'C' || key == 'A')) && key != kVkLeft && key != kVkRight &&
-        key != kVkUp && key != kVkDown && key != kVkHome && key != kVkEnd)
+    if (isReadOnly() && !(control && (key == 'C' || key == 'A')) && key != edt::VK_LEFT &&
+        key != edt::VK_RIGHT && key != edt::VK_UP && key != edt::VK_DOWN && key != edt::VK_HOME &&
+        key != edt::VK_END)
         return true;
 
     m_selectionBeforeKey = s < e ? GetTextRange(s, e) : std::string();
     auto action = std::make_unique<CFxTextAmendAction>();
     FxSystemClipboard systemClipboard;
-    FxMessageBoxHost* messages = m_engine ? &m_engine->Messages() : nullptr;
     FxClipboard& clipboard = m_engine ? m_engine->Clipboard() : static_cast<FxClipboard&>(systemClipboard);
     int result = 0;
-    if (messages)
-        result = action->Classify(*this, key, control, m_pendingReplacedText, IsRichEdit10(), clipboard, *messages,
-                                  m_lastSel);
+    if (m_engine)
+        result = action->Classify(*this, key, control, m_pendingReplacedText, IsRichEdit10(), clipboard,
+                                  m_engine->Prompts(), m_lastSel);
     m_lastClassification = result;
     m_menuCommand = 0;
     switch (result) {
     case kClassNavigation:
-        if (!shift && key >= kVkLeft && key <= kVkDown) {
+        if (!shift && key >= edt::VK_LEFT && key <= edt::VK_DOWN) {
             if (ProcessArrowKey(key, s, e)) {
                 OnMayTransferLine(true);
                 return true;
             }
         }
-        if (key == kVkEnd) {
+        if (key == edt::VK_END) {
             int x = 0, y = 0;
             const int line = LineFromChar(e);
             PosFromChar(LineIndex(line) + LineLength(line), x, y);
             m_goalX = x;
-        } else if (key == kVkHome) {
+        } else if (key == edt::VK_HOME) {
             m_goalX = 0;
         }
         return false;
@@ -472,24 +472,24 @@ int CQntRichEditCtrl::ProcessArrowKey(int key, int s, int e) {
     int x = 0, y = 0;
     auto caretTo = [this](int p) { SetSel(p, p); };
     switch (key) {
-    case kVkLeft: {
+    case edt::VK_LEFT: {
         const int p = s < e ? s : std::max(0, s - 1);
         caretTo(p);
         PosFromChar(p, x, y);
         m_goalX = x;
         return 1;
     }
-    case kVkRight: {
+    case edt::VK_RIGHT: {
         const int p = s < e ? e : std::min(length, s + 1);
         caretTo(p);
         PosFromChar(p, x, y);
         m_goalX = x;
         return 1;
     }
-    case kVkUp:
-    case kVkDown: {
+    case edt::VK_UP:
+    case edt::VK_DOWN: {
         const int line = LineFromChar(e);
-        const bool up = key == kVkUp;
+        const bool up = key == edt::VK_UP;
         if (up && line == 0) {
             caretTo(s);
             return 1;
@@ -532,12 +532,14 @@ void CQntRichEditCtrl::OnMayTransferLine(bool suppressRedraw) {
     int x = 0, y = 0;
     PosFromChar(LineIndex(m_lineBeforeKey) + LineLength(m_lineBeforeKey), x, y);
     if (x >= 0 && x < viewport()->width() && y >= 0 && y < viewport()->height())
-        m_engine->DiversifyFewLines(m_lineBeforeKey, 1, this, suppressRedraw, true, m_engine->m_env.m_colorVars);
+        m_engine->DiversifyFewLines(m_lineBeforeKey, 1, this, suppressRedraw, true,
+                                    m_engine->m_env.m_colorVars);
 }
 
 void CQntRichEditCtrl::RecolourLines(int from, int to, bool suppressRedraw) {
     if (m_engine)
-        m_engine->DiversifyFewLines(from, to - from + 1, this, suppressRedraw, true, m_engine->m_env.m_colorVars);
+        m_engine->DiversifyFewLines(from, to - from + 1, this, suppressRedraw, true,
+                                    m_engine->m_env.m_colorVars);
 }
 
 int CQntRichEditCtrl::ExecUndo() {
@@ -589,7 +591,7 @@ void CQntRichEditCtrl::OnChange() {
     SetRedraw(false);
     const bool notify = SetChangeNotify(false);
     RecordTyped(s);
-    if (m_lastKey == kVkReturn) {
+    if (m_lastKey == edt::VK_RETURN) {
         AutoIndentAfterEnter();
         const int caret = LineFromChar(-1);
         if (caret > 0)
@@ -625,7 +627,8 @@ void CQntRichEditCtrl::RecordTyped(int s) {
     }
     m_pendingReplacedText.clear();
     const CFxTextAmendAction* last = LastAction();
-    if (action->kind == kAmendInsert && last && last->kind == kAmendInsert && JoinsTyping(last->inserted, inserted))
+    if (action->kind == kAmendInsert && last && last->kind == kAmendInsert &&
+        JoinsTyping(last->inserted, inserted))
         action->mark = kMarkJoinTyping;
     Push(std::move(action));
     // The same insertion is never recorded twice.
@@ -676,7 +679,7 @@ void CQntRichEditCtrl::inputMethodEvent(QInputMethodEvent* event) {
         }
         m_lastClassification = m_pendingReplacedText.empty() ? kClassPlainKey : kClassTypeOver;
         m_startBeforeKey = s;
-        m_lastKey = kVkProcessKey;
+        m_lastKey = edt::VK_PROCESSKEY;
     }
     QTextEdit::inputMethodEvent(event);
     FlushChange();
@@ -696,7 +699,8 @@ void CQntRichEditCtrl::mousePressEvent(QMouseEvent* event) {
 void CQntRichEditCtrl::mouseReleaseEvent(QMouseEvent* event) {
     QTextEdit::mouseReleaseEvent(event);
     if (m_helpTip.isVisible())
-        QMetaObject::invokeMethod(this, [this] { OnRenewEWindow(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { OnRenewEWindow(0); }, Qt::QueuedConnection);
     FlushChange();
 }
 
@@ -808,7 +812,7 @@ void CQntRichEditCtrl::OnSelectEverything() {
     asKey(*this, 'A');
 }
 void CQntRichEditCtrl::OnDelete() {
-    PreTranslateKeyDown(kVkDelete, false, false);
+    PreTranslateKeyDown(edt::VK_DELETE, false, false);
     m_menuCommand = 0;
 }
 void CQntRichEditCtrl::OnFind() {
@@ -835,7 +839,7 @@ void CQntRichEditCtrl::focusOutEvent(QFocusEvent* event) {
 }
 
 void CQntRichEditCtrl::HideTip() {
-    m_helpTip.SetShowTime(1);
+    m_helpTip.SetDuration(1);
 }
 
 void CQntRichEditCtrl::wheelEvent(QWheelEvent* event) {
@@ -861,51 +865,31 @@ int CQntRichEditCtrl::OnRenewEWindow(int key) {
     if (s < e)
         return 0;
     const int line = LineFromChar(s);
-    std::string t = GetTextRange(LineIndex(line), s);
-    std::reverse(t.begin(), t.end());
-    t = platform::lowerAnsi(t);
-    const std::string* help = nullptr;
-    std::size_t foundAt = std::string::npos;
-    for (const auto& [phrase, text] : m_helpTable) {
-        std::string p = phrase;
-        std::reverse(p.begin(), p.end());
-        const std::size_t pos = t.find(p);
-        if (pos == std::string::npos)
-            continue;
-        if (t.substr(0, pos).find_first_of(m_endChars) != std::string::npos)
-            continue;
-        auto letter = [&t](std::size_t i) { return isAsciiLetter(static_cast<unsigned char>(t[i])); };
-        if (pos > 0 && letter(pos) && letter(pos - 1))
-            continue;
-        const std::size_t after = pos + p.size();
-        if (after < t.size() && after > 0 && letter(after - 1) && letter(after))
-            continue;
-        help = &text;
-        foundAt = pos;
-        break;
-    }
-    if (help && foundAt == 0 && key != kVkLeft && key != kVkRight && key != kVkUp && key != kVkDown &&
-        key != kVkHome && key != kVkEnd)
+    int distance = -1;
+    const std::string help =
+        edt::FindHelpInPrefix(GetTextRange(LineIndex(line), s), m_helpTable, m_endChars, &distance);
+    if (distance == 0 && key != edt::VK_LEFT && key != edt::VK_RIGHT && key != edt::VK_UP &&
+        key != edt::VK_DOWN && key != edt::VK_HOME && key != edt::VK_END)
         m_tooltipArmed = 1;
-    if (!help) {
+    if (distance < 0) {
         m_tooltipArmed = 0;
-        m_helpTip.SetShowTime(1);
+        m_helpTip.SetDuration(1);
         return 0;
     }
-    if (m_helpTip.isVisible() && m_helpTip.GetTipText() == *help)
+    const QString text = FxToQString(help);
+    if ((m_helpTip.isVisible() && m_helpTip.TipText() == text) || !m_tooltipArmed)
         return 0;
-    if (!m_tooltipArmed)
-        return 0;
-    m_helpTip.SetTipText(*help);
+    m_helpTip.SetTipText(text);
     if (m_tooltipColour != -1)
-        m_helpTip.SetTipColor(static_cast<COLORREF>(m_tooltipColour));
-    m_helpTip.SetShowTime(300000);
+        m_helpTip.SetBackColor(FxQColor(static_cast<COLORREF>(m_tooltipColour)));
+    m_helpTip.SetDuration(300000);
     const QRect caret = cursorRect();
     QRect placed;
-    m_helpTip.ShowTipAt(viewport()->mapToGlobal(caret.topLeft()), &placed, false, 0);
+    QPoint at = viewport()->mapToGlobal(caret.topLeft());
+    m_helpTip.ShowTipAt(&at, &placed, false, 0);
     const int fontPixel = m_engine ? m_engine->m_env.GetInt(kEnvFontPixel, 9) : 9;
-    m_helpTip.ShowTipAt(viewport()->mapToGlobal(QPoint(caret.left(), caret.top() + fontPixel + 10)), nullptr,
-                        false, 0);
+    at = viewport()->mapToGlobal(QPoint(caret.left(), caret.top() + fontPixel + 10));
+    m_helpTip.ShowTipAt(&at, nullptr, false, 0);
     return 0;
 }
 

@@ -2,8 +2,9 @@
 // automatic indentation, re-colouring of the line the caret leaves, context menu and help tooltip.
 #pragma once
 
+#include "editor/engine/CFxToolTipCtrl.h"
+#include "editor/engine/HelpLookup.h"
 #include "editor/richengine/CFxTextAmendAction.h"
-#include "editor/richengine/CFxToolTipCtrl.h"
 #include "editor/richengine/FxRichEditText.h"
 
 #include <QTextEdit>
@@ -74,7 +75,7 @@ public:
 
     // The help tooltip after a key-up (key 0: a mouse button).
     int OnRenewEWindow(int key);
-    CFxToolTipCtrl& HelpTip() { return m_helpTip; }
+    edt::CFxToolTipCtrl& HelpTip() { return m_helpTip; }
     void SetHelpTooltip(const std::string& phrase, const std::string& help);
     void SetHelpTooltipEndChars(const std::string& chars) { m_endChars = chars; }
     void SetHelpTooltipColor(COLORREF colour) { m_tooltipColour = static_cast<int>(colour); }
@@ -132,8 +133,8 @@ private:
     void HideTip();
 
     CQntMainWnd* m_engine;
-    CFxToolTipCtrl m_helpTip;
-    std::map<std::string, std::string> m_helpTable; // lower-case phrase -> help
+    edt::CFxToolTipCtrl m_helpTip;
+    edt::HelpTooltipTable m_helpTable; // lower-case phrase -> help
     int m_tooltipColour = -1;
     std::string m_endChars = ")";
     int m_lastSel[2] = {0, 0};

@@ -13,8 +13,8 @@ std::string leadingTabs(const std::string& line) {
     return std::string(n == std::string::npos ? line.size() : n, '\t');
 }
 
-void pushAndApply(FxRichEditText& edit, CFxTextAmendActionGroup& undo, int position, const std::string& removed,
-                  const std::string& inserted) {
+void pushAndApply(FxRichEditText& edit, CFxTextAmendActionGroup& undo, int position,
+                  const std::string& removed, const std::string& inserted) {
     auto action = std::make_unique<CFxTextAmendAction>();
     action->kind = kAmendTypeOver;
     action->position = position;

@@ -1,9 +1,9 @@
 // Text of a rich edit by lines and ranges, file streaming, searching and font units.
 #include "editor/richengine/RichEditUtil.h"
 
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/richengine/RichText.h"
 #include "editor/richengine/RtfText.h"
-#include "framework/FxMessageBox.h"
 #include "platform/CodePage.h"
 #include "platform/WholeFile.h"
 
@@ -98,12 +98,13 @@ bool FxRichEditSaveText(const FxRichEditText& edit, const std::string& path) {
     return platform::writeFileAtomic(path, FxRichEditGetWindowText(edit));
 }
 
-int FxRichEditFindText(const FxRichEditText& edit, int flags, FxFindRequest& request, FxMessageBoxHost& messages) {
+int FxRichEditFindText(const FxRichEditText& edit, int flags, FxFindRequest& request,
+                       edt::CEdtPrompts& prompts) {
     request.foundStart = request.foundEnd = -1;
     if (flags & kFindWholeWord)
         return -1;
     if (request.text.size() > kMaxFindBytes) {
-        FxMessageBox(messages, "String too long", "", kMbOk);
+        prompts.Message("String too long", "");
         return -1;
     }
     if (request.text.empty())

@@ -6,8 +6,8 @@
 
 #include <string>
 
-namespace kq {
-class FxMessageBoxHost;
+namespace kq::edt {
+class CEdtPrompts;
 }
 
 namespace kq::qnt {
@@ -42,7 +42,8 @@ bool FxRichEditSaveText(const FxRichEditText& edit, const std::string& path);
 bool FxIsRtfPath(const std::string& path);
 // One search; the hit's first unit or -1. Over 256 bytes: "String too long" and no search. A
 // whole-word request finds nothing.
-int FxRichEditFindText(const FxRichEditText& edit, int flags, FxFindRequest& request, FxMessageBoxHost& messages);
+int FxRichEditFindText(const FxRichEditText& edit, int flags, FxFindRequest& request,
+                       edt::CEdtPrompts& prompts);
 // The selected text, or without a selection the word under the caret (letters, digits and
 // double-byte characters), or "".
 std::string FxRichEditWordAtCaret(const FxRichEditText& edit);

@@ -82,7 +82,10 @@ int FxReverseFindText(std::string_view text, std::string_view pattern, bool igno
 int FxIsWordText(std::string_view text, bool allowBlank, bool allowDigits) {
     if (text.empty())
         return 0;
-    for (unsigned char c : text) {
+    // By characters: the trail byte of a double-byte character may be any byte from 0x40 up.
+    const int cp = platform::ansiCodePage();
+    for (std::size_t i = 0; i < text.size(); i += platform::charLength(cp, text, i)) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80 || isAsciiLetter(c) || (allowBlank && c == ' ') || (allowDigits && isDigit(c)))
             continue;
         return 0;

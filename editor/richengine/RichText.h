@@ -15,7 +15,8 @@ int FxRichTextLength(std::string_view text, int codePage = 0);
 std::size_t FxRichTextByteOffset(std::string_view text, int units, int codePage = 0);
 // Byte offset of the last non-overlapping occurrence, or -1; an empty pattern gives -1.
 int FxReverseFindText(std::string_view text, std::string_view pattern, bool ignoreCase);
-// Not empty, and every byte a letter, a byte with bit 7 set, a blank or a digit where allowed.
+// Not empty, and every character a letter, a double-byte character or another byte with bit 7
+// set, a blank or a digit where allowed.
 int FxIsWordText(std::string_view text, bool allowBlank, bool allowDigits);
 // Every byte a digit 0-9; an empty text counts as digits.
 int FxIsAllDigits(std::string_view text);

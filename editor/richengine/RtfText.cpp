@@ -11,10 +11,10 @@ namespace kq::qnt {
 namespace {
 
 bool isSkippedDestination(std::string_view word) {
-    static const char* const kSkipped[] = {"fonttbl", "colortbl", "stylesheet", "info",     "pict",
-                                           "object",  "header",   "footer",     "listtable", "themedata",
-                                           "datastore", "generator", "xmlnstbl", "latentstyles",
-                                           "listoverridetable", "rsidtbl"};
+    static const char* const kSkipped[] = {
+        "fonttbl",  "colortbl",     "stylesheet",        "info",      "pict",      "object",
+        "header",   "footer",       "listtable",         "themedata", "datastore", "generator",
+        "xmlnstbl", "latentstyles", "listoverridetable", "rsidtbl"};
     for (const char* s : kSkipped)
         if (word == s)
             return true;
