@@ -116,5 +116,4 @@ void FxInitSharedLanguage(const std::string& value, CFxSharedVars& vars) {
         FxWriteSharedVariable(vars, "pvlanguage", value);
 }
 
-
 } // namespace kq
