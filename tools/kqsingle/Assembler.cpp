@@ -15,6 +15,8 @@ namespace kq::assembler {
 namespace {
 
 constexpr int kMaxMacroDepth = 64;
+// After this many errors the rest of the source is not read: more would only bury the first ones.
+constexpr int kMaxErrors = 1000;
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxDefineDepth = 32;
 // A segment may not outgrow the 22-bit word address space of JMP and CALL.
@@ -410,7 +412,12 @@ private:
 
     void loop() {
         std::string macroLine;
-        while (!frames_.empty() && !ended_) {
+        while (!frames_.empty() && !ended_ && !stopped_) {
+            if (++linesProcessed_ > options_.maxLines) {
+                stop("Source too large after includes and macro expansion: over " +
+                     std::to_string(options_.maxLines) + " lines");
+                break;
+            }
             Frame& fr = frames_.back();
             if (fr.isMacro) {
                 if (fr.next >= fr.macro->body.size()) {
@@ -567,6 +574,25 @@ private:
     void error(const std::string& message) { errorAt(entryForRoot(), message, whereText()); }
 
     void errorAt(std::size_t entry, const std::string& message, const std::string& where) {
+        if (stopped_) {
+            return;
+        }
+        recordError(entry, message, where);
+        if (errorCount_ >= kMaxErrors) {
+            stop("Too many errors");
+        }
+    }
+
+    // An error after which nothing more is read or reported: a runaway recursion or expansion would
+    // otherwise repeat it without end.
+    void stop(const std::string& message) {
+        if (!stopped_) {
+            recordError(entryForRoot(), message, whereText());
+            stopped_ = true;
+        }
+    }
+
+    void recordError(std::size_t entry, const std::string& message, const std::string& where) {
         ++errorCount_;
         Entry& e = entries_[entry];
         e.errors.push_back("*** Error: " + message);
@@ -780,7 +806,7 @@ private:
             return;
         }
         if (includeDepth_ >= kMaxIncludeDepth) {
-            error("Includes nested too deeply");
+            stop("Includes nested too deeply");
             return;
         }
         const std::string wanted(name);
@@ -875,7 +901,7 @@ private:
 
     void callMacro(const Macro& macro, std::string_view operands) {
         if (macroDepth_ >= kMaxMacroDepth) {
-            error("Macro calls nested too deeply: " + macro.name);
+            stop("Macro calls nested too deeply: " + macro.name);
             return;
         }
         Frame fr;
@@ -1448,7 +1474,12 @@ private:
     void directive(std::string_view operands) {
         const std::string& op = op_;
         if (op == std::string_view("NAME") || op == std::string_view("MODULE")) {
-            moduleName_ = std::string(trim(operands));
+            const std::string_view name = trim(operands);
+            if (std::any_of(name.begin(), name.end(), [](char c) { return isBlank(c); })) {
+                error("Module name must be one word: " + std::string(name));
+                return;
+            }
+            moduleName_ = std::string(name);
         } else if (op == std::string_view("END")) {
             ended_ = true;
         } else if (op == std::string_view("ENDMOD") || op == std::string_view("COL") ||
@@ -1574,6 +1605,9 @@ private:
         rootFile_ = -1;
         currentEntry_ = kNoEntry;
         ++rootOrdinal_;
+        if (stopped_) {
+            return;
+        }
         if (recording_) {
             error("MACRO " + recordName_ + " without ENDM");
         }
@@ -1733,6 +1767,8 @@ private:
     int errorCount_ = 0;
     bool allowForward_ = false;
     bool ended_ = false;
+    bool stopped_ = false;
+    std::size_t linesProcessed_ = 0;
 };
 
 } // namespace

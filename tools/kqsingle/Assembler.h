@@ -14,6 +14,9 @@ struct AssemblerOptions {
     std::vector<std::string> includeDirs; // searched after the including file's own folder
     bool listing = false;                 // build the listing text
     std::string moduleName;               // used when the source has no NAME line
+    // Most lines one run processes, counting every line of every include and every macro expansion:
+    // nesting limits stop a recursion, this stops expansions that multiply without recursing.
+    std::size_t maxLines = 20'000'000;
 };
 
 struct AssemblyResult {

@@ -138,8 +138,8 @@ std::optional<ObjectModule> readObjectText(const std::string& text, std::string&
         if (f.empty()) {
             continue;
         }
-        if (f[0] == "MODULE" && f.size() == 2) {
-            module.name = std::string(f[1]);
+        if (f[0] == "MODULE" && f.size() >= 2) {
+            module.name = line.substr(7); // the rest of the line: a name may hold a blank
         } else if (f[0] == "SEGMENT" && f.size() == 4) {
             std::size_t n = 0;
             std::uint64_t size = 0;
@@ -172,9 +172,10 @@ std::optional<ObjectModule> readObjectText(const std::string& text, std::string&
             Relocation r;
             std::size_t count = 0;
             const auto field = fieldFromName(f[3]);
+            // The count is checked against the fields there are, so that no count can wrap the test.
             if (!toNumber(f[1], r.segment) || r.segment < 0 ||
                 static_cast<std::size_t>(r.segment) >= module.segments.size() || !toNumber(f[2], r.offset) ||
-                !field || !toNumber(f[4], count) || f.size() < 5 + count + 1 || f[5 + count] != "@") {
+                !field || !toNumber(f[4], count) || count > f.size() - 6 || f[5 + count] != "@") {
                 return bad("relocation record");
             }
             r.field = *field;

@@ -17,7 +17,7 @@ struct Assembled {
 };
 
 Assembled run(const std::string& main, const std::vector<std::pair<std::string, std::string>>& others = {},
-              bool listing = false) {
+              bool listing = false, std::size_t maxLines = AssemblerOptions{}.maxLines) {
     MemoryFileAccess files;
     files.add("src/main.s90", main);
     for (const auto& [name, text] : others) {
@@ -26,6 +26,7 @@ Assembled run(const std::string& main, const std::vector<std::pair<std::string, 
     AssemblerOptions options;
     options.sourcePath = "src/main.s90";
     options.listing = listing;
+    options.maxLines = maxLines;
     Assembled a{assemble(options, files), {}};
     if (!a.result.module.segments.empty()) {
         a.code = a.result.module.segments[0].bytes;
@@ -84,8 +85,8 @@ TEST(AssemblerMacros, ExpandLikeTheInstructionsWrittenOut) {
          "M MACRO\n LDI R16,\\1\\2\n ENDM\n M 12 ; \\2 is empty\n", " LDI R16,12\n"},
         {"a label on the call line takes the address of the expansion",
          "M MACRO\n NOP\n ENDM\n NOP\nL1 M\n RJMP L1\n", " NOP\nL1 NOP\n RJMP L1\n"},
-        {"a macro named like an instruction replaces it",
-         "NOP MACRO\n ENDM\n NOP\n INC R16\n NOP\n", " INC R16\n"},
+        {"a macro named like an instruction replaces it", "NOP MACRO\n ENDM\n NOP\n INC R16\n NOP\n",
+         " INC R16\n"},
     });
 }
 
@@ -237,6 +238,50 @@ TEST(AssemblerErrors, AreReportedAndNeverSilent) {
     }
 }
 
+// A macro or a file that calls itself twice, or expansions that multiply without recursing, would go on
+// for 2^depth branches with an error at the end of each: the first limit stops the whole run, once.
+TEST(AssemblerLimits, RunawayExpansionStopsAtTheFirstLimitWithOneError) {
+    std::string multiplying;
+    for (int k = 1; k < 40; ++k) {
+        multiplying += "A" + std::to_string(k) + " MACRO\n A" + std::to_string(k + 1) + "\n A" +
+                       std::to_string(k + 1) + "\n ENDM\n";
+    }
+    multiplying += "A40 MACRO\n NOP\n ENDM\n A1\n";
+    std::string manyErrors;
+    for (int i = 0; i < 5000; ++i) {
+        manyErrors += " FROB R1\n";
+    }
+    struct Case {
+        std::string source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"M MACRO\n M\n M\n ENDM\n M\n", "Macro calls nested too deeply: M"},
+        {"$main.s90\n$main.s90\n NOP\n", "Includes nested too deeply"},
+        {multiplying, "Source too large after includes and macro expansion: over 100000 lines"},
+        {manyErrors, "Too many errors"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto a = run(c.source, {}, true, 100000);
+        const std::string all = allMessages(a.result);
+        ASSERT_FALSE(a.result.messages.empty());
+        EXPECT_NE(a.result.messages.back().find(c.message), std::string::npos) << a.result.messages.back();
+        EXPECT_EQ(all.find(c.message), all.rfind(c.message)) << "reported more than once";
+        EXPECT_LE(a.result.errorCount, 1001);
+        EXPECT_LT(a.result.listing.size(), 100000u * 200);
+    }
+}
+
+// A module name is one word: the object file names its module by it.
+TEST(AssemblerErrors, AModuleNameWithABlankIsRefused) {
+    const auto a = run(" NAME A B\n RSEG X\n NOP\n");
+    EXPECT_EQ(a.result.errorCount, 1);
+    EXPECT_NE(allMessages(a.result).find("Module name must be one word: A B"), std::string::npos)
+        << allMessages(a.result);
+    EXPECT_EQ(run(" NAME AB\n RSEG X\n NOP\n").result.errorCount, 0);
+}
+
 // What the ladder compiler reads back: the first line with a position marker and the two lines after.
 struct MarkedError {
     bool found = false;
@@ -332,12 +377,20 @@ TEST(ObjectFileFormat, RoundTripsAndRejectsDamage) {
         EXPECT_EQ(back->relocations[i].offset, a.result.module.relocations[i].offset);
         EXPECT_EQ(back->relocations[i].field, a.result.module.relocations[i].field);
     }
+    // A name taken from a file name may hold a blank; it reads back as written.
+    ObjectModule named = a.result.module;
+    named.name = "my program";
+    const auto namedBack = readObjectText(writeObjectText(named), error);
+    ASSERT_TRUE(namedBack) << error;
+    EXPECT_EQ(namedBack->name, "my program");
     const std::string damaged[] = {
-        text.substr(0, text.size() / 2),                              // cut short
-        "KQOBJ 1\nSEGMENT 0 A 4\nBYTES 0 2 AABBCC\nEND\n",            // bytes past the end
-        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 2 ABS22 1 #5 @ x\nEND\n",    // field past the end
-        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 0 IMM8 2 S7 LOW @ x\nEND\n", // unknown segment
-        "KQOBJ 1\nSEGMENT 0 A 99999999999\nEND\n",                    // absurd size
+        text.substr(0, text.size() / 2),                                             // cut short
+        "KQOBJ 1\nSEGMENT 0 A 4\nBYTES 0 2 AABBCC\nEND\n",                           // bytes past the end
+        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 2 ABS22 1 #5 @ x\nEND\n",                   // field past the end
+        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 0 IMM8 2 S7 LOW @ x\nEND\n",                // unknown segment
+        "KQOBJ 1\nSEGMENT 0 A 99999999999\nEND\n",                                   // absurd size
+        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 0 IMM8 18446744073709551615 #1 @ x\nEND\n", // count wraps
+        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 0 IMM8 18446744073709551614 #1 @ x\nEND\n",
         "something else\n",
     };
     for (const auto& d : damaged) {
