@@ -29,6 +29,54 @@ std::optional<std::uint32_t> parseHexAddress(const std::string& text) {
 // The program memory that JMP and CALL can reach: 4M words.
 constexpr std::uint64_t kAddressSpace = 0x800000;
 
+// A relocation's value once every segment is placed: numbers only, so one stack of numbers serves every
+// relocation of a link without an allocation per operand.
+std::optional<std::int64_t> linkValue(const assembler::Rpn& rpn,
+                                      const std::vector<std::optional<std::uint64_t>>& segmentBytes,
+                                      std::vector<std::int64_t>& stack, std::string& error) {
+    using Op = assembler::RpnItem::Op;
+    stack.clear();
+    for (const auto& item : rpn) {
+        if (item.op == Op::Push) {
+            stack.push_back(item.value);
+        } else if (item.op == Op::SegmentBase) {
+            const auto s = static_cast<std::size_t>(item.value);
+            if (item.value < 0 || s >= segmentBytes.size() || !segmentBytes[s]) {
+                error = "refers to a segment that no -Z option places";
+                return std::nullopt;
+            }
+            stack.push_back(static_cast<std::int64_t>(*segmentBytes[s] / 2));
+        } else if (item.op == Op::Symbol) {
+            error = "Unresolved reference";
+            return std::nullopt;
+        } else if (assembler::isUnary(item.op)) {
+            if (stack.empty()) {
+                error = "Malformed expression";
+                return std::nullopt;
+            }
+            stack.back() = assembler::applyUnary(item.op, stack.back());
+        } else {
+            if (stack.size() < 2) {
+                error = "Malformed expression";
+                return std::nullopt;
+            }
+            const std::int64_t b = stack.back();
+            stack.pop_back();
+            const auto r = assembler::applyBinary(item.op, stack.back(), b);
+            if (!r) {
+                error = "Division by zero";
+                return std::nullopt;
+            }
+            stack.back() = *r;
+        }
+    }
+    if (stack.size() != 1) {
+        error = "Malformed expression";
+        return std::nullopt;
+    }
+    return stack.back();
+}
+
 } // namespace
 
 std::optional<Placement> parsePlacement(const std::string& option, std::string& error) {
@@ -89,7 +137,6 @@ std::optional<Placement> parsePlacement(const std::string& option, std::string& 
 
 LinkResult link(const std::vector<assembler::ObjectModule>& modules,
                 const std::vector<Placement>& placements) {
-    using assembler::RpnItem;
     LinkResult result;
     // Byte address of every (module, segment).
     std::vector<std::vector<std::optional<std::uint64_t>>> base(modules.size());
@@ -170,34 +217,22 @@ LinkResult link(const std::vector<assembler::ObjectModule>& modules,
         std::copy(piece.bytes->begin(), piece.bytes->end(),
                   result.image.begin() + static_cast<std::ptrdiff_t>(piece.at - first));
     }
+    std::vector<std::int64_t> stack;
+    std::string error;
     for (std::size_t m = 0; m < modules.size(); ++m) {
         for (const auto& r : modules[m].relocations) {
             if (!base[m][static_cast<std::size_t>(r.segment)]) {
                 continue; // only in an unplaced empty segment, which holds no bytes to patch
             }
             const std::uint64_t segAt = *base[m][static_cast<std::size_t>(r.segment)];
-            std::string error;
-            auto v = assembler::evaluateRpn(
-                r.expression,
-                [&](const RpnItem& item) -> std::optional<assembler::Value> {
-                    if (item.op != RpnItem::Op::SegmentBase || item.value < 0 ||
-                        static_cast<std::size_t>(item.value) >= base[m].size() ||
-                        !base[m][static_cast<std::size_t>(item.value)]) {
-                        error = "refers to a segment that no -Z option places";
-                        return std::nullopt;
-                    }
-                    return assembler::Value::absolute(
-                        static_cast<std::int64_t>(*base[m][static_cast<std::size_t>(item.value)] / 2));
-                },
-                error);
-            if (!v || !v->isAbsolute()) {
-                result.errors.push_back(r.where + ": " + (error.empty() ? "bad relocation" : error));
+            const auto v = linkValue(r.expression, base[m], stack, error);
+            if (!v) {
+                result.errors.push_back(r.where + ": " + error);
                 continue;
             }
             const std::uint64_t at = segAt + r.offset;
             const auto pcWord = static_cast<std::int64_t>(at / 2);
-            if (auto e =
-                    assembler::patchField(r.field, result.image.data() + (at - first), v->number, pcWord)) {
+            if (auto e = assembler::patchField(r.field, result.image.data() + (at - first), *v, pcWord)) {
                 result.errors.push_back(r.where + ": " + *e);
             }
         }

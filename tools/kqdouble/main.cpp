@@ -14,6 +14,7 @@
 #include "platform/WholeFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ int run(int argc, char** argv) {
             return 2;
         }
         std::string error;
-        auto module = assembler::readObjectText(*text, error);
+        auto module = assembler::readObject(*text, error);
         if (!module) {
             assembler::removeStaleOutput(output);
             std::fprintf(stderr, "kqdouble: error: %s: %s\n", name.c_str(), error.c_str());
@@ -99,7 +100,10 @@ int run(int argc, char** argv) {
         assembler::removeStaleOutput(output);
         return 2;
     }
-    return 0;
+    // The output is on the disk: the process ends here rather than take apart thousands of records
+    // one by one, which would cost a good part of the link's own time.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 } // namespace

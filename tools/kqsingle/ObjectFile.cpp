@@ -1,227 +1,212 @@
 // Writing and reading the relocatable object file.
 #include "tools/kqsingle/ObjectFile.h"
 
-#include <algorithm>
-#include <charconv>
-#include <sstream>
+#include <cstring>
 
 namespace kq::assembler {
 namespace {
 
-const char kHex[] = "0123456789ABCDEF";
-
-std::vector<std::string_view> splitBlanks(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(line.substr(start, i - start));
-        }
-    }
-    return out;
-}
-
-template <typename T> bool toNumber(std::string_view s, T& out) {
-    if (s.empty()) {
-        return false;
-    }
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+constexpr std::string_view kMagic("KQOBJ 2\n", 8);
+constexpr std::string_view kEndMark("KQEND\n", 6);
 
 // The largest segment the linker will accept: the whole 22-bit word address space.
 constexpr std::uint64_t kMaxSegmentBytes = 0x800000;
 
+constexpr auto kLastField = static_cast<std::uint8_t>(Field::Data16);
+constexpr auto kLastOp = static_cast<std::uint8_t>(RpnItem::Op::Byte3);
+
+class Writer {
+public:
+    explicit Writer(std::size_t estimate) { out_.reserve(estimate); }
+    void raw(std::string_view bytes) { out_.append(bytes); }
+    void u8(std::uint8_t v) { out_ += static_cast<char>(v); }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out_ += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    }
+    void i64(std::int64_t value) {
+        const auto v = static_cast<std::uint64_t>(value);
+        for (int i = 0; i < 8; ++i) {
+            out_ += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    }
+    void str(std::string_view s) {
+        u32(static_cast<std::uint32_t>(s.size()));
+        raw(s);
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+// Every read checks what is left before it takes anything, and a count is compared with the bytes left
+// by division, so that no count, however large, can wrap a bound.
+class Reader {
+public:
+    explicit Reader(std::string_view in) : in_(in) {}
+    std::size_t left() const { return in_.size() - at_; }
+    bool raw(std::size_t n, std::string_view& out) {
+        if (n > left()) {
+            return false;
+        }
+        out = in_.substr(at_, n);
+        at_ += n;
+        return true;
+    }
+    bool u8(std::uint8_t& v) {
+        if (left() < 1) {
+            return false;
+        }
+        v = static_cast<std::uint8_t>(in_[at_++]);
+        return true;
+    }
+    bool u32(std::uint32_t& v) {
+        if (left() < 4) {
+            return false;
+        }
+        v = 0;
+        for (int i = 0; i < 4; ++i) {
+            v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in_[at_++])) << (8 * i);
+        }
+        return true;
+    }
+    bool i64(std::int64_t& value) {
+        if (left() < 8) {
+            return false;
+        }
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) {
+            v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(in_[at_++])) << (8 * i);
+        }
+        value = static_cast<std::int64_t>(v);
+        return true;
+    }
+    bool str(std::string& s) {
+        std::uint32_t n = 0;
+        std::string_view bytes;
+        if (!u32(n) || !raw(n, bytes)) {
+            return false;
+        }
+        s.assign(bytes);
+        return true;
+    }
+    // A count of records each at least `minBytes` long that the rest of the input could hold.
+    bool count(std::uint32_t& n, std::size_t minBytes) { return u32(n) && n <= left() / minBytes; }
+
+private:
+    std::string_view in_;
+    std::size_t at_ = 0;
+};
+
 } // namespace
 
-std::string writeObjectText(const ObjectModule& module) {
-    std::string out;
-    std::size_t estimate = 64 + module.relocations.size() * 80;
+std::string writeObject(const ObjectModule& module) {
+    std::size_t estimate = 64 + module.name.size() + module.relocations.size() * 64;
     for (const auto& seg : module.segments) {
-        estimate += 64 + seg.bytes.size() * 2 + seg.bytes.size() / 32 * 24;
+        estimate += 16 + seg.name.size() + seg.bytes.size();
     }
-    out.reserve(estimate);
-    out += "KQOBJ 1\nMODULE " + (module.name.empty() ? std::string("NONAME") : module.name) + "\n";
-    for (std::size_t n = 0; n < module.segments.size(); ++n) {
-        const auto& seg = module.segments[n];
-        out +=
-            "SEGMENT " + std::to_string(n) + " " + seg.name + " " + std::to_string(seg.bytes.size()) + "\n";
+    Writer w(estimate);
+    w.raw(kMagic);
+    w.str(module.name.empty() ? std::string_view("NONAME") : std::string_view(module.name));
+    w.u32(static_cast<std::uint32_t>(module.segments.size()));
+    for (const auto& seg : module.segments) {
+        w.str(seg.name);
+        w.u32(static_cast<std::uint32_t>(seg.bytes.size()));
+        w.raw(std::string_view(reinterpret_cast<const char*>(seg.bytes.data()), seg.bytes.size()));
     }
-    for (std::size_t n = 0; n < module.segments.size(); ++n) {
-        const auto& bytes = module.segments[n].bytes;
-        const std::string head = "BYTES " + std::to_string(n) + " ";
-        for (std::size_t off = 0; off < bytes.size(); off += 32) {
-            out += head;
-            out += std::to_string(off);
-            out += ' ';
-            const std::size_t end = std::min(bytes.size(), off + 32);
-            const std::size_t at = out.size();
-            out.resize(at + (end - off) * 2);
-            char* p = out.data() + at;
-            for (std::size_t i = off; i < end; ++i) {
-                *p++ = kHex[bytes[i] >> 4];
-                *p++ = kHex[bytes[i] & 15];
-            }
-            out += '\n';
-        }
-    }
+    w.u32(static_cast<std::uint32_t>(module.relocations.size()));
     for (const auto& r : module.relocations) {
-        out += "RELOC " + std::to_string(r.segment) + " " + std::to_string(r.offset) + " " +
-               fieldName(r.field) + " " + std::to_string(r.expression.size());
+        w.u32(static_cast<std::uint32_t>(r.segment));
+        w.u32(r.offset);
+        w.u8(static_cast<std::uint8_t>(r.field));
+        w.u32(static_cast<std::uint32_t>(r.expression.size()));
         for (const auto& item : r.expression) {
-            out += ' ';
-            if (item.op == RpnItem::Op::Push) {
-                out += "#" + std::to_string(item.value);
-            } else if (item.op == RpnItem::Op::SegmentBase) {
-                out += "S" + std::to_string(item.value);
-            } else {
-                out += rpnOpName(item.op);
+            w.u8(static_cast<std::uint8_t>(item.op));
+            if (item.op == RpnItem::Op::Push || item.op == RpnItem::Op::SegmentBase) {
+                w.i64(item.value);
             }
         }
-        std::string where = r.where;
-        for (char& c : where) {
-            if (c == '\n' || c == '\r') {
-                c = ' ';
-            }
-        }
-        out += " @ " + where + "\n";
+        w.str(r.where);
     }
-    out += "END\n";
-    return out;
+    w.raw(kEndMark);
+    return w.take();
 }
 
-std::optional<ObjectModule> readObjectText(const std::string& text, std::string& error) {
-    ObjectModule module;
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    bool sawEnd = false;
+std::optional<ObjectModule> readObject(std::string_view bytes, std::string& error) {
     auto bad = [&](const std::string& what) {
-        error = "Bad object file, line " + std::to_string(lineNo) + ": " + what;
+        error = "Bad object file: " + what;
         return std::nullopt;
     };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    if (bytes.empty()) {
+        return bad("empty");
+    }
+    Reader in(bytes);
+    std::string_view magic;
+    if (!in.raw(kMagic.size(), magic) || magic != kMagic) {
+        return bad("not a kqsingle object file");
+    }
+    ObjectModule module;
+    std::uint32_t segments = 0;
+    if (!in.str(module.name) || !in.count(segments, 8)) {
+        return bad("module record (file cut short)");
+    }
+    module.segments.resize(segments);
+    for (auto& seg : module.segments) {
+        std::uint32_t size = 0;
+        std::string_view data;
+        if (!in.str(seg.name) || !in.u32(size) || size > kMaxSegmentBytes || !in.raw(size, data)) {
+            return bad("segment record");
         }
-        if (sawEnd) {
-            if (!line.empty()) {
-                return bad("text after END");
-            }
-            continue;
+        seg.bytes.assign(data.begin(), data.end());
+    }
+    std::uint32_t relocations = 0;
+    if (!in.count(relocations, 17)) {
+        return bad("relocation count");
+    }
+    module.relocations.resize(relocations);
+    for (auto& r : module.relocations) {
+        std::uint32_t segment = 0;
+        std::uint8_t field = 0;
+        std::uint32_t items = 0;
+        if (!in.u32(segment) || segment >= module.segments.size() || !in.u32(r.offset) || !in.u8(field) ||
+            field > kLastField || !in.count(items, 1)) {
+            return bad("relocation record");
         }
-        const auto f = splitBlanks(line);
-        if (lineNo == 1) {
-            if (f.size() != 2 || f[0] != "KQOBJ" || f[1] != "1") {
-                return bad("not a kqsingle object file");
-            }
-            continue;
+        r.segment = static_cast<int>(segment);
+        r.field = static_cast<Field>(field);
+        const auto segSize = module.segments[segment].bytes.size();
+        if (r.offset > segSize || static_cast<std::size_t>(fieldBytes(r.field)) > segSize - r.offset) {
+            return bad("relocation outside the segment");
         }
-        if (f.empty()) {
-            continue;
-        }
-        if (f[0] == "MODULE" && f.size() >= 2) {
-            module.name = line.substr(7); // the rest of the line: a name may hold a blank
-        } else if (f[0] == "SEGMENT" && f.size() == 4) {
-            std::size_t n = 0;
-            std::uint64_t size = 0;
-            if (!toNumber(f[1], n) || n != module.segments.size() || !toNumber(f[3], size) ||
-                size > kMaxSegmentBytes) {
-                return bad("segment record");
+        r.expression.resize(items);
+        for (auto& item : r.expression) {
+            std::uint8_t op = 0;
+            if (!in.u8(op) || op > kLastOp || op == static_cast<std::uint8_t>(RpnItem::Op::Symbol)) {
+                return bad("relocation operator");
             }
-            module.segments.push_back({std::string(f[2]), std::vector<std::uint8_t>(size, 0)});
-        } else if (f[0] == "BYTES" && f.size() == 4) {
-            std::size_t n = 0;
-            std::size_t off = 0;
-            if (!toNumber(f[1], n) || n >= module.segments.size() || !toNumber(f[2], off) ||
-                f[3].size() % 2 != 0) {
-                return bad("bytes record");
-            }
-            auto& bytes = module.segments[n].bytes;
-            const std::size_t count = f[3].size() / 2;
-            if (off > bytes.size() || count > bytes.size() - off) {
-                return bad("bytes outside the segment");
-            }
-            for (std::size_t i = 0; i < count; ++i) {
-                const int hi = hexDigit(f[3][2 * i]);
-                const int lo = hexDigit(f[3][2 * i + 1]);
-                if (hi < 0 || lo < 0) {
-                    return bad("bytes record");
+            item.op = static_cast<RpnItem::Op>(op);
+            if (item.op == RpnItem::Op::Push || item.op == RpnItem::Op::SegmentBase) {
+                if (!in.i64(item.value)) {
+                    return bad("relocation number");
                 }
-                bytes[off + i] = static_cast<std::uint8_t>(hi * 16 + lo);
-            }
-        } else if (f[0] == "RELOC" && f.size() >= 7) {
-            Relocation r;
-            std::size_t count = 0;
-            const auto field = fieldFromName(f[3]);
-            // The count is checked against the fields there are, so that no count can wrap the test.
-            if (!toNumber(f[1], r.segment) || r.segment < 0 ||
-                static_cast<std::size_t>(r.segment) >= module.segments.size() || !toNumber(f[2], r.offset) ||
-                !field || !toNumber(f[4], count) || count > f.size() - 6 || f[5 + count] != "@") {
-                return bad("relocation record");
-            }
-            r.field = *field;
-            const auto segSize = module.segments[static_cast<std::size_t>(r.segment)].bytes.size();
-            if (r.offset > segSize || static_cast<std::size_t>(fieldBytes(r.field)) > segSize - r.offset) {
-                return bad("relocation outside the segment");
-            }
-            for (std::size_t i = 0; i < count; ++i) {
-                const auto item = f[5 + i];
-                if (item.size() > 1 && item[0] == '#') {
-                    std::int64_t v = 0;
-                    if (!toNumber(item.substr(1), v)) {
-                        return bad("relocation number");
-                    }
-                    r.expression.push_back({RpnItem::Op::Push, v});
-                } else if (item.size() > 1 && item[0] == 'S') {
-                    std::int64_t v = 0;
-                    if (!toNumber(item.substr(1), v) || v < 0 ||
-                        static_cast<std::size_t>(v) >= module.segments.size()) {
-                        return bad("relocation segment");
-                    }
-                    r.expression.push_back({RpnItem::Op::SegmentBase, v});
-                } else {
-                    const auto op = rpnOpFromName(item);
-                    if (!op || *op == RpnItem::Op::Push || *op == RpnItem::Op::SegmentBase ||
-                        *op == RpnItem::Op::Symbol) {
-                        return bad("relocation operator");
-                    }
-                    r.expression.push_back({*op, 0});
+                if (item.op == RpnItem::Op::SegmentBase &&
+                    (item.value < 0 || static_cast<std::uint64_t>(item.value) >= module.segments.size())) {
+                    return bad("relocation segment");
                 }
             }
-            const std::size_t at = line.find(" @ ");
-            r.where = at == std::string::npos ? std::string() : line.substr(at + 3);
-            module.relocations.push_back(std::move(r));
-        } else if (f[0] == "END" && f.size() == 1) {
-            sawEnd = true;
-        } else {
-            return bad("unknown record");
+        }
+        if (!in.str(r.where)) {
+            return bad("relocation record");
         }
     }
-    if (lineNo == 0) {
-        error = "Bad object file: empty";
-        return std::nullopt;
+    std::string_view end;
+    if (!in.raw(kEndMark.size(), end) || end != kEndMark) {
+        return bad("missing end mark (file cut short)");
     }
-    if (!sawEnd) {
-        return bad("missing END (file cut short)");
+    if (in.left() != 0) {
+        return bad("bytes after the end mark");
     }
     return module;
 }

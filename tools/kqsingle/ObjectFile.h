@@ -1,24 +1,23 @@
 // The relocatable object file that kqsingle writes and kqdouble reads.
 //
-// Format (plain ASCII text, LF line ends, one record per line, fields separated by one blank):
+// Format (binary, numbers little-endian; "str" is a u32 byte count and the bytes):
 //
-//   KQOBJ 1                              first line: magic and format version
-//   MODULE <name>                        module name from NAME/MODULE, or the source's base name
-//   SEGMENT <n> <name> <size>            segment n (0, 1, ... in order), size in bytes (decimal, even)
-//   BYTES <n> <offset> <hex>             bytes of segment n from byte offset (decimal), 2 hex digits each
-//   RELOC <n> <offset> <field> <count> <item>... @ <where>
-//                                        an operand the linker must finish: the instruction (or DB/DW
-//                                        data) at byte offset of segment n gets the value of the postfix
-//                                        expression of <count> items in <field> (names of
-//                                        AvrInstructions.h: IMM8, REL12, ABS22, ...); <where> is the
-//                                        source place for the linker's messages (free text)
-//   END                                  last line
+//   "KQOBJ 2\n"                          magic and format version (8 bytes)
+//   str  module name                     from NAME/MODULE, or the source's base name
+//   u32  segment count                   then per segment, numbered 0, 1, ... in order:
+//        str name, u32 size, size bytes  (word-addressed code; size even)
+//   u32  relocation count                then per relocation, an operand the linker must finish:
+//        u32 segment, u32 offset         the instruction (or DB/DW datum) at that byte offset
+//        u8  field                       AvrInstructions.h's Field, by number
+//        u32 item count, items           a postfix expression: per item a u8 RpnItem::Op by number,
+//                                        and for Push and SegmentBase an i64 value
+//        str where                       the source place for the linker's messages
+//   "KQEND\n"                            end mark (6 bytes): a file cut short is told from a whole one
 //
-// Postfix items: "#<decimal>" pushes a number, "S<n>" pushes the word address at which the linker places
-// segment n of this module, any other item is an operator ("+", "-", "*", "/", "%", "&", "|", "^", "<<",
-// ">>", "==", "!=", "<", "<=", ">", ">=", "&&", "||", "NEG", "~", "!", "LOW", "HIGH", "LWRD", "HWRD",
-// "BYTE2", "BYTE3"). Code segments are word-addressed: labels and segment bases are word addresses, as
-// the AVR program counter counts them. Bytes not given by a BYTES record are 0.
+// Field and Op numbers are part of the format: new ones go at the end of their enums. SegmentBase pushes
+// the word address at which the linker places that segment of this module; Symbol never appears. Code
+// segments are word-addressed: labels and segment bases are word addresses, as the AVR program counter
+// counts them.
 #pragma once
 
 #include "tools/kqsingle/AvrInstructions.h"
@@ -50,8 +49,8 @@ struct ObjectModule {
     std::vector<Relocation> relocations;
 };
 
-std::string writeObjectText(const ObjectModule& module);
-// Parses an object file; nullopt with `error` set when the text is not a well-formed object.
-std::optional<ObjectModule> readObjectText(const std::string& text, std::string& error);
+std::string writeObject(const ObjectModule& module);
+// Parses an object file; nullopt with `error` set when the bytes are not a well-formed object.
+std::optional<ObjectModule> readObject(std::string_view bytes, std::string& error);
 
 } // namespace kq::assembler

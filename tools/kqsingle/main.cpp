@@ -124,7 +124,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "kqsingle: %d error(s)\n", result.errorCount);
         return 1;
     }
-    if (!kq::platform::writeFileAtomic(objectPath, writeObjectText(result.module))) {
+    if (!kq::platform::writeFileAtomic(objectPath, writeObject(result.module))) {
         std::fprintf(stderr, "kqsingle: error: cannot write object file %s\n", objectPath.c_str());
         removeStaleOutput(objectPath);
         return 2;

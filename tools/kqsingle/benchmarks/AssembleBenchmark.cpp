@@ -1,5 +1,6 @@
-// Assembles one 50,000-line instruction file with kqsingle and with binutils' avr-as in the same run, and
-// fails (exit status 1) unless kqsingle is the faster of the two.
+// Builds one instruction file of 50,000 and one of 200,000 lines into Intel HEX with kqsingle + kqdouble
+// and with binutils' avr-as + avr-ld + avr-objcopy, in turns, and fails (exit status 1) unless our pair is
+// the faster at both sizes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLines = 50000;
+constexpr int kSizes[] = {50000, 200000};
 
 std::string findOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -36,16 +37,16 @@ std::string findOnPath(const std::string& name) {
     return "";
 }
 
-std::string kqsinglePath() {
+std::string toolPath(const char* name) {
     const char* bin = std::getenv("KQ_BIN_DIR");
     if (bin != nullptr) {
-        return (fs::path(bin) / "kqsingle").string();
+        return (fs::path(bin) / name).string();
     }
-    return (fs::read_symlink("/proc/self/exe").parent_path() / "kqsingle").string();
+    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
 }
 
 // Both assemblers read the same text: labels with colons, indented instructions, decimal and 0x numbers.
-std::string instructionFile() {
+std::string instructionFile(int lines) {
     static const char* const kBody[] = {
         "  ldi r16, 0x5A",   "  lds r17, 0x1234", "  sbrs r16, 7", "  rjmp L%d",      "  andi r17, 0x0F",
         "  sts 0x21f2, r17", "  ld r18, X+",      "  st -Y, r18",  "  ldd r19, Z+12", "  add r20, r21",
@@ -56,11 +57,11 @@ std::string instructionFile() {
     std::string text;
     int label = 0;
     int line = 0;
-    while (line < kLines) {
+    while (line < lines) {
         text += "L" + std::to_string(label) + ":\n";
         ++line;
         for (const char* body : kBody) {
-            if (line >= kLines) {
+            if (line >= lines) {
                 break;
             }
             char buf[64];
@@ -93,8 +94,8 @@ bool runProgram(const std::vector<std::string>& args) {
 
 struct Setup {
     fs::path dir;
-    std::string avrAs;
-    std::string kqsingle;
+    std::string kqsingle, kqdouble;
+    std::string avrAs, avrLd, avrObjcopy;
 };
 
 Setup& setup() {
@@ -102,75 +103,97 @@ Setup& setup() {
     return s;
 }
 
-void BM_kqsingle(benchmark::State& state) {
+std::string file(int lines, const char* extension) {
+    return (setup().dir / ("bench" + std::to_string(lines) + extension)).string();
+}
+
+// Source to Intel HEX with our pair, as the ladder build runs it.
+void BM_kqsingle_kqdouble(benchmark::State& state) {
     const Setup& s = setup();
+    const int lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (!runProgram(
-                {s.kqsingle, (s.dir / "bench.s90").string(), "-v3", "-o", (s.dir / "bench.R90").string()})) {
-            state.SkipWithError("kqsingle failed");
+        if (!runProgram({s.kqsingle, file(lines, ".s90"), "-v3", "-o", file(lines, ".R90")}) ||
+            !runProgram({s.kqdouble, file(lines, ".R90"), "-Fintel-standard", "-o", file(lines, ".hex"),
+                         "-Z(CODE)MAINPROG=0"})) {
+            state.SkipWithError("kqsingle or kqdouble failed");
             break;
         }
     }
 }
 
-void BM_avr_as(benchmark::State& state) {
+// The same with binutils: assembler, linker, and the HEX writer.
+void BM_binutils(benchmark::State& state) {
     const Setup& s = setup();
+    const int lines = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (!runProgram({s.avrAs, "-mmcu=atmega2560", (s.dir / "bench.s").string(), "-o",
-                         (s.dir / "bench.o").string()})) {
-            state.SkipWithError("avr-as failed");
+        if (!runProgram({s.avrAs, "-mmcu=atmega2560", file(lines, ".s"), "-o", file(lines, ".o")}) ||
+            !runProgram({s.avrLd, "-mavr6", file(lines, ".o"), "-o", file(lines, ".elf")}) ||
+            !runProgram({s.avrObjcopy, "-O", "ihex", file(lines, ".elf"), file(lines, ".ihex")})) {
+            state.SkipWithError("binutils failed");
             break;
         }
     }
 }
 
-// Keeps the median of the repetitions of each benchmark while printing as usual: the machine is shared,
-// and the median is the figure least moved by a run that other work disturbed.
+// Keeps every run's time by name and size while printing as usual. The two sides alternate, so the k-th
+// run of one and the k-th of the other form a pair measured under the same load from other work on the
+// machine; the median of the pairs' ratios is the figure least moved by a disturbed pair.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+                times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
             } else if (run.error_occurred) {
                 failed = true;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    double median(const std::string& name) {
-        auto& v = times[name];
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
     std::map<std::string, std::vector<double>> times;
     bool failed = false;
 };
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     Setup& s = setup();
+    s.kqsingle = toolPath("kqsingle");
+    s.kqdouble = toolPath("kqdouble");
     s.avrAs = findOnPath("avr-as");
-    s.kqsingle = kqsinglePath();
-    if (s.avrAs.empty()) {
-        std::printf("avr-as is not installed: nothing to compare with\n");
+    s.avrLd = findOnPath("avr-ld");
+    s.avrObjcopy = findOnPath("avr-objcopy");
+    if (s.avrAs.empty() || s.avrLd.empty() || s.avrObjcopy.empty()) {
+        std::printf("binutils-avr is not installed: nothing to compare with\n");
         return 0;
     }
     s.dir = fs::temp_directory_path() / ("kqsingle-bench-" + std::to_string(getpid()));
     fs::create_directories(s.dir);
-    const std::string text = instructionFile();
-    std::ofstream(s.dir / "bench.s90") << text;
-    std::ofstream(s.dir / "bench.s") << text;
+    for (int lines : kSizes) {
+        const std::string text = instructionFile(lines);
+        std::ofstream(file(lines, ".s90")) << " RSEG MAINPROG\n" << text;
+        std::ofstream(file(lines, ".s")) << text;
+    }
 
     benchmark::Initialize(&argc, argv);
-    // The two alternate in short rounds, so that a spell of load from other work on the machine falls on
-    // both alike; each round is a fixed number of runs, whatever minimum time is asked for.
-    for (int round = 0; round < 11; ++round) {
-        benchmark::RegisterBenchmark("BM_kqsingle", BM_kqsingle)
-            ->Iterations(3)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_avr_as", BM_avr_as)->Iterations(3)->Unit(benchmark::kMillisecond);
+    // Short rounds in turn, each a fixed number of runs whatever minimum time is asked for.
+    constexpr int kRounds = 9;
+    for (int lines : kSizes) {
+        for (int round = 0; round < kRounds; ++round) {
+            benchmark::RegisterBenchmark("BM_kqsingle_kqdouble", BM_kqsingle_kqdouble)
+                ->Arg(lines)
+                ->Iterations(2)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_binutils", BM_binutils)
+                ->Arg(lines)
+                ->Iterations(2)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -178,16 +201,30 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(s.dir, ec);
 
-    if (reporter.failed || reporter.times["BM_kqsingle"].empty() || reporter.times["BM_avr_as"].empty()) {
+    if (reporter.failed) {
         std::printf("FAIL: a run did not complete\n");
         return 1;
     }
-    const double ours = reporter.median("BM_kqsingle");
-    const double theirs = reporter.median("BM_avr_as");
-    std::printf("median runs: kqsingle %.2f ms, avr-as %.2f ms for %d lines\n", ours, theirs, kLines);
-    if (ours >= theirs) {
-        std::printf("FAIL: kqsingle is not faster than avr-as\n");
-        return 1;
+    bool slower = false;
+    for (int lines : kSizes) {
+        const auto& ours = reporter.times["BM_kqsingle_kqdouble/" + std::to_string(lines) + "/iterations:2"];
+        const auto& theirs = reporter.times["BM_binutils/" + std::to_string(lines) + "/iterations:2"];
+        if (ours.empty() || ours.size() != theirs.size()) {
+            std::printf("FAIL: the runs of %d lines do not pair up\n", lines);
+            return 1;
+        }
+        std::vector<double> ratios;
+        for (std::size_t k = 0; k < ours.size(); ++k) {
+            ratios.push_back(ours[k] / theirs[k]);
+        }
+        const double ratio = median(ratios);
+        std::printf("%d lines: kqsingle + kqdouble %.2f ms, avr-as + avr-ld + avr-objcopy %.2f ms (medians); "
+                    "median ratio of the pairs %.2f\n",
+                    lines, median(ours), median(theirs), ratio);
+        if (ratio >= 1.0) {
+            std::printf("FAIL: kqsingle + kqdouble are not faster than binutils at %d lines\n", lines);
+            slower = true;
+        }
     }
-    return 0;
+    return slower ? 1 : 0;
 }

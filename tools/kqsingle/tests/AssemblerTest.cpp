@@ -362,12 +362,47 @@ TEST(AssemblerListing, ShowsOnlyTheFailingInstructionLineWithItsErrorText) {
     }
 }
 
+// An object file built by hand, record by record, to damage one field at a time.
+struct ObjectBytes {
+    std::string bytes = "KQOBJ 2\n";
+    ObjectBytes& u8(unsigned v) {
+        bytes += static_cast<char>(v);
+        return *this;
+    }
+    ObjectBytes& u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+        return *this;
+    }
+    ObjectBytes& i64(std::int64_t v) {
+        u32(static_cast<std::uint32_t>(v));
+        return u32(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32));
+    }
+    ObjectBytes& str(const std::string& s) {
+        u32(static_cast<std::uint32_t>(s.size()));
+        bytes += s;
+        return *this;
+    }
+    // Module "M" with one segment "A" of four bytes, and `relocations` as the relocation count.
+    static ObjectBytes oneSegment(std::uint32_t relocations) {
+        ObjectBytes o;
+        o.str("M").u32(1).str("A").u32(4).bytes += std::string(4, '\0');
+        o.u32(relocations);
+        return o;
+    }
+    ObjectBytes& end() {
+        bytes += "KQEND\n";
+        return *this;
+    }
+};
+
 TEST(ObjectFileFormat, RoundTripsAndRejectsDamage) {
     const auto a = run(" RSEG MAINPROG\n JMP L\n LDI R30,LOW(L*2)\nL DW L\n RSEG OTHER\n NOP\n");
     ASSERT_EQ(a.result.errorCount, 0) << allMessages(a.result);
-    const std::string text = writeObjectText(a.result.module);
+    const std::string object = writeObject(a.result.module);
     std::string error;
-    const auto back = readObjectText(text, error);
+    const auto back = readObject(object, error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->segments.size(), 2u);
     EXPECT_EQ(back->segments[0].bytes, a.result.module.segments[0].bytes);
@@ -376,27 +411,64 @@ TEST(ObjectFileFormat, RoundTripsAndRejectsDamage) {
         EXPECT_EQ(back->relocations[i].expression, a.result.module.relocations[i].expression);
         EXPECT_EQ(back->relocations[i].offset, a.result.module.relocations[i].offset);
         EXPECT_EQ(back->relocations[i].field, a.result.module.relocations[i].field);
+        EXPECT_EQ(back->relocations[i].where, a.result.module.relocations[i].where);
     }
     // A name taken from a file name may hold a blank; it reads back as written.
     ObjectModule named = a.result.module;
     named.name = "my program";
-    const auto namedBack = readObjectText(writeObjectText(named), error);
+    const auto namedBack = readObject(writeObject(named), error);
     ASSERT_TRUE(namedBack) << error;
     EXPECT_EQ(namedBack->name, "my program");
-    const std::string damaged[] = {
-        text.substr(0, text.size() / 2),                                             // cut short
-        "KQOBJ 1\nSEGMENT 0 A 4\nBYTES 0 2 AABBCC\nEND\n",                           // bytes past the end
-        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 2 ABS22 1 #5 @ x\nEND\n",                   // field past the end
-        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 0 IMM8 2 S7 LOW @ x\nEND\n",                // unknown segment
-        "KQOBJ 1\nSEGMENT 0 A 99999999999\nEND\n",                                   // absurd size
-        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 0 IMM8 18446744073709551615 #1 @ x\nEND\n", // count wraps
-        "KQOBJ 1\nSEGMENT 0 A 4\nRELOC 0 0 IMM8 18446744073709551614 #1 @ x\nEND\n",
-        "something else\n",
+    // The hand-made file is well formed as it stands: each damaged one below differs in one field.
+    ASSERT_TRUE(readObject(
+        ObjectBytes::oneSegment(1).u32(0).u32(0).u8(0).u32(1).u8(0).i64(5).str("x").end().bytes, error))
+        << error;
+    constexpr unsigned kAbs22 = 5, kImm8 = 0, kPush = 0, kSegmentBase = 1, kSymbol = 2, kLow = 24;
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut short", object.substr(0, object.size() / 2)},
+        {"cut before the end mark", object.substr(0, object.size() - 1)},
+        {"bytes after the end mark", object + "x"},
+        {"field past the end",
+         ObjectBytes::oneSegment(1).u32(0).u32(2).u8(kAbs22).u32(0).str("x").end().bytes},
+        {"unknown field", ObjectBytes::oneSegment(1).u32(0).u32(0).u8(99).u32(0).str("x").end().bytes},
+        {"unknown segment", ObjectBytes::oneSegment(1)
+                                .u32(0)
+                                .u32(0)
+                                .u8(kImm8)
+                                .u32(2)
+                                .u8(kSegmentBase)
+                                .i64(7)
+                                .u8(kLow)
+                                .str("x")
+                                .end()
+                                .bytes},
+        {"symbol item",
+         ObjectBytes::oneSegment(1).u32(0).u32(0).u8(kImm8).u32(1).u8(kSymbol).str("x").end().bytes},
+        {"item count wraps",
+         ObjectBytes::oneSegment(1).u32(0).u32(0).u8(kImm8).u32(0xFFFFFFFF).u8(kPush).end().bytes},
+        {"item count too large", ObjectBytes::oneSegment(1)
+                                     .u32(0)
+                                     .u32(0)
+                                     .u8(kImm8)
+                                     .u32(0xFFFFFFFE)
+                                     .u8(kPush)
+                                     .i64(1)
+                                     .str("x")
+                                     .end()
+                                     .bytes},
+        {"relocation count too large", ObjectBytes::oneSegment(0xFFFFFFFF).end().bytes},
+        {"segment count too large", ObjectBytes().str("M").u32(0xFFFFFFFF).end().bytes},
+        {"absurd segment size", ObjectBytes().str("M").u32(1).str("A").u32(0xFFFFFFF0).end().bytes},
+        {"name longer than the file", ObjectBytes().u32(0xFFFFFFFF).end().bytes},
+        {"the older text form", "KQOBJ 1\nMODULE M\nEND\n"},
+        {"a build file blanked by the IDE", " \r\n"},
+        {"empty", ""},
     };
-    for (const auto& d : damaged) {
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
         std::string e;
-        EXPECT_FALSE(readObjectText(d, e)) << d;
-        EXPECT_FALSE(e.empty());
+        EXPECT_FALSE(readObject(bytes, e));
+        EXPECT_EQ(e.rfind("Bad object file: ", 0), 0u) << e;
     }
 }
 
