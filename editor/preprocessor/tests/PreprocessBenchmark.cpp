@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +116,11 @@ double secondsOf(const Program& p) {
     return threadSeconds() - start;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -122,32 +128,31 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // Rounds of a few small runs next to one large run; each round gives a ratio and the best
-    // round counts. A machine shared with other builds slows single runs at random, which only
-    // ever raises a ratio, while work that grows faster than the text raises every round's.
+    // Rounds of a few small runs next to one large run; each round gives a ratio, and the median
+    // round counts: the figure that a round slowed by other work on a shared machine moves least,
+    // while work that grows faster than the text raises every round's.
     const auto small = makeProgram(2000);
     const auto large = makeProgram(20000);
-    double ratio = 1e9;
-    double smallBest = 0;
-    double largeBest = 0;
+    std::vector<double> ratios, smallTimes, largeTimes;
     for (int round = 0; round < 7; ++round) {
-        double smallTime = 1e9;
+        std::vector<double> smallRuns;
         for (int r = 0; r < 5; ++r)
-            smallTime = std::min(smallTime, secondsOf(*small));
+            smallRuns.push_back(secondsOf(*small));
+        const double smallTime = median(smallRuns);
         const double largeTime = secondsOf(*large);
-        if (smallTime <= 0 || largeTime <= 0) {
+        if (*std::min_element(smallRuns.begin(), smallRuns.end()) <= 0 || largeTime <= 0) {
             std::fprintf(stderr, "a preprocessor run failed\n");
             return 1;
         }
-        if (largeTime / smallTime < ratio) {
-            ratio = largeTime / smallTime;
-            smallBest = smallTime;
-            largeBest = largeTime;
-        }
+        ratios.push_back(largeTime / smallTime);
+        smallTimes.push_back(smallTime);
+        largeTimes.push_back(largeTime);
     }
+    const double ratio = median(ratios);
     std::printf(
-        "2,000 lines %.4f s (%ju bytes out), 20,000 lines %.4f s (%ju bytes out), ratio %.2f (limit 11)\n",
-        smallBest, static_cast<std::uintmax_t>(std::filesystem::file_size(small->output)), largeBest,
-        static_cast<std::uintmax_t>(std::filesystem::file_size(large->output)), ratio);
+        "medians of 7 rounds: 2,000 lines %.4f s (%ju bytes out), 20,000 lines %.4f s (%ju bytes out), "
+        "ratio %.2f (limit 11)\n",
+        median(smallTimes), static_cast<std::uintmax_t>(std::filesystem::file_size(small->output)),
+        median(largeTimes), static_cast<std::uintmax_t>(std::filesystem::file_size(large->output)), ratio);
     return ratio <= 11.0 ? 0 : 1;
 }

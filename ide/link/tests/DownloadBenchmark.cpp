@@ -1,6 +1,7 @@
 // Downloads an 80 KiB image to the simulated module pacing its bytes at 115,200 baud, and fails
-// when the download takes more than 1.05 times the time the line and the module need, or when the
-// host thread burns 5% or more of the wall time.
+// when the download, less the pauses the protocol itself asks for, takes more than 1.05 times the
+// time the line and the module need, or when the host thread burns 5% or more of the wall time. It
+// reports that ratio and the plain one, the whole wall time against wire and module write time.
 #include "LinkTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -52,6 +53,14 @@ void BM_DownloadEightyKiB(benchmark::State& state) {
         state.counters["module_write_s"] = moduleWrite;
         state.counters["pauses_s"] = pauses;
         state.counters["cpu_share"] = cpu / wall;
+        const double needed = wire + moduleWrite;
+        state.counters["ratio_less_pauses"] = (wall - pauses) / needed;
+        state.counters["ratio_plain"] = wall / needed;
+        std::printf(
+            "download %.3f s, of it %.3f s of the protocol's pauses; wire %.3f s + module write %.3f s;\n"
+            "ratio without the pauses %.3f (limit 1.05), plain ratio of wall time to wire and module "
+            "write time %.3f\n",
+            wall, pauses, wire, moduleWrite, (wall - pauses) / needed, wall / needed);
         if (result != 1 || !h.host.boxes.empty()) {
             gLimitExceeded = true;
             state.SkipWithError("the download failed");
