@@ -72,12 +72,15 @@ bool readFile(const fs::path& path, std::string& bytes) {
         ::close(fd);
         return false;
     }
-    std::string out;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
+    // Read straight into the string, sized from the file and grown only for a file that grows (or a
+    // device that has no size): the build tools read megabytes of source this way.
+    std::string out(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536,
+                    '\0');
+    std::size_t got = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (got == out.size())
+            out.resize(out.size() * 2);
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -86,9 +89,10 @@ bool readFile(const fs::path& path, std::string& bytes) {
         }
         if (n == 0)
             break;
-        out.append(buf, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    out.resize(got);
     bytes = std::move(out);
     return true;
 }

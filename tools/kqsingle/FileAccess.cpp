@@ -3,6 +3,8 @@
 
 #include "tools/kqsingle/Ascii.h"
 
+#include "platform/WholeFile.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -70,24 +72,8 @@ std::optional<std::string> DiskFileAccess::find(const std::string& folder, const
 }
 
 std::optional<std::string> DiskFileAccess::read(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        return std::nullopt;
-    }
     std::string text;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size < (std::size_t(1) << 31)) {
-        text.reserve(static_cast<std::size_t>(size));
-    }
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        text.append(buf, n);
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
+    if (!platform::readFile(path, text)) {
         return std::nullopt;
     }
     return text;

@@ -14,6 +14,7 @@
 #include "platform/WholeFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -129,7 +130,10 @@ int run(int argc, char** argv) {
         removeStaleOutput(objectPath);
         return 2;
     }
-    return ok ? 0 : 2;
+    // The outputs are on the disk: the process ends here rather than take apart the module record by
+    // record.
+    std::fflush(nullptr);
+    std::_Exit(ok ? 0 : 2);
 }
 
 } // namespace

@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     // Short rounds in turn, each a fixed number of runs whatever minimum time is asked for.
-    constexpr int kRounds = 9;
+    constexpr int kRounds = 15;
     for (int lines : kSizes) {
         for (int round = 0; round < kRounds; ++round) {
             benchmark::RegisterBenchmark("BM_kqsingle_kqdouble", BM_kqsingle_kqdouble)
