@@ -181,18 +181,25 @@ int main(int argc, char** argv) {
     }
 
     benchmark::Initialize(&argc, argv);
-    // Short rounds in turn, each a fixed number of runs whatever minimum time is asked for.
-    constexpr int kRounds = 15;
+    // One run of each side a round, the side that goes first changing from round to round, so that the
+    // two runs of a pair meet the same load and neither side always follows the other; a fixed number
+    // of runs, whatever minimum time is asked for.
+    constexpr int kRounds = 25;
     for (int lines : kSizes) {
         for (int round = 0; round < kRounds; ++round) {
-            benchmark::RegisterBenchmark("BM_kqsingle_kqdouble", BM_kqsingle_kqdouble)
-                ->Arg(lines)
-                ->Iterations(2)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("BM_binutils", BM_binutils)
-                ->Arg(lines)
-                ->Iterations(2)
-                ->Unit(benchmark::kMillisecond);
+            for (int side = 0; side < 2; ++side) {
+                if ((side + round) % 2 == 0) {
+                    benchmark::RegisterBenchmark("BM_kqsingle_kqdouble", BM_kqsingle_kqdouble)
+                        ->Arg(lines)
+                        ->Iterations(1)
+                        ->Unit(benchmark::kMillisecond);
+                } else {
+                    benchmark::RegisterBenchmark("BM_binutils", BM_binutils)
+                        ->Arg(lines)
+                        ->Iterations(1)
+                        ->Unit(benchmark::kMillisecond);
+                }
+            }
         }
     }
     RatioReporter reporter;
@@ -207,8 +214,8 @@ int main(int argc, char** argv) {
     }
     bool slower = false;
     for (int lines : kSizes) {
-        const auto& ours = reporter.times["BM_kqsingle_kqdouble/" + std::to_string(lines) + "/iterations:2"];
-        const auto& theirs = reporter.times["BM_binutils/" + std::to_string(lines) + "/iterations:2"];
+        const auto& ours = reporter.times["BM_kqsingle_kqdouble/" + std::to_string(lines) + "/iterations:1"];
+        const auto& theirs = reporter.times["BM_binutils/" + std::to_string(lines) + "/iterations:1"];
         if (ours.empty() || ours.size() != theirs.size()) {
             std::printf("FAIL: the runs of %d lines do not pair up\n", lines);
             return 1;
