@@ -553,6 +553,13 @@ void LadderEditor::typeInstruction(int key, int shift) {
 
 void LadderEditor::acceptResult() {
     const std::string result = host_.inputLineResult();
+    if (!isValidCellText(result)) {
+        // A break would split the cell's line of the instruction list; the cell keeps its text.
+        const std::string place = cellPlace(view_.CursorCol, view_.CursorRow);
+        refuse(kCellLineBreakEnglish + place, kCellLineBreakKorean + place);
+        redrawWithCursor();
+        return;
+    }
     if (result != "'")
         cursorCell().Text = result;
     CursorStepRight();

@@ -271,6 +271,17 @@ TEST(LadderKeys, EnterEditsTheTextAndTheResultLandsOnTheCursorCell) {
     b.board.result = "";
     b.key(Key::Result);
     EXPECT_EQ(b.cell(2, 0).Text, "");
+    // A line break (pasted into the input line) is refused: the cell and the cursor stay.
+    for (const char* text : {"P\n1", "\rP1"}) {
+        b.at(2, 1);
+        b.board.messages.clear();
+        b.board.result = text;
+        b.key(Key::Result);
+        EXPECT_EQ(b.cell(2, 1).Text, "MOTOR");
+        EXPECT_EQ(b.view.CursorCol, 1);
+        ASSERT_EQ(b.messages().size(), 1u);
+        EXPECT_EQ(b.messages()[0].text, std::string(kCellLineBreakEnglish) + " (column 1, row 2)");
+    }
 }
 
 TEST(LadderKeys, IgnoredKeysAndMonitoring) {
