@@ -77,6 +77,8 @@ CQlwMWindow::CQlwMWindow(QWidget* parent, platform::Clock* clock, FxMessageHost*
     RegisterDrawingCommands(*this);
     RegisterTextCommands(*this);
     RegisterPictureCommands(*this);
+    RegisterWidgetCommands(*this);
+    widgetEngine_ = this;
     OnCreate(EngineOptionFileName());
 }
 

@@ -33,6 +33,8 @@ class CQlwTimedDlg;
 void RegisterDrawingCommands(CQlwMWindow& window);
 void RegisterTextCommands(CQlwMWindow& window);
 void RegisterPictureCommands(CQlwMWindow& window);
+// The widget commands: create, move, show, enable, delete, button looks, getctrl and setctrl.
+void RegisterWidgetCommands(CQlwMWindow& window);
 // A platform font of the description; its size is first kept within 0..500 points.
 QFont MakePanelFont(CQlwFontSpec& spec);
 

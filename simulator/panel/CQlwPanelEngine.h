@@ -7,6 +7,7 @@
 #include "framework/CRevolver.h"
 #include "platform/Clock.h"
 #include "simulator/panel/CQlwCommandTable.h"
+#include "simulator/panel/CQlwDeveloper.h"
 #include "simulator/panel/CQlwGRStyle.h"
 #include "simulator/panel/CQlwHCArgs.h"
 #include "simulator/panel/CQlwHCParser.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -237,6 +239,8 @@ public:
     std::string flashDiskFolder;
     std::string windowsFolder;
     std::filesystem::path backlightFolder; // empty: the resource folder
+    // The developer facilities; tests give them a switch of their own.
+    std::unique_ptr<CQlwDeveloper> developer = std::make_unique<CQlwDeveloper>();
 
 private:
     // Where the reset markers stand across chunks, and when the levels last spoke.

@@ -137,7 +137,7 @@ TEST_F(EngineWindowTest, AnOverflowLevelAboveTheLimitIsClampedWithAMessage) {
 
 TEST_F(EngineWindowTest, TheEngineResetClearsThePictureWidgetsAndParser) {
     testing::renderWidget(*window);
-    window->AddWidgetEntry({9, kWidgetStatic, -1, -1, new QWidget(window.get())});
+    window->SHCMParseMBCSNoTimeOut(reinterpret_cast<const unsigned char*>("static 9,0,0,9,9;"), 17, 1);
     EXPECT_TRUE(window->WidgetExists(9));
     window->backColor = 0x0000FF;
     window->SIInitialize();
