@@ -78,6 +78,8 @@ CQlwMWindow::CQlwMWindow(QWidget* parent, platform::Clock* clock, FxMessageHost*
     RegisterTextCommands(*this);
     RegisterPictureCommands(*this);
     RegisterWidgetCommands(*this);
+    screens = std::make_unique<CQlwScreenList>(*this);
+    RegisterScreenCommands(*this);
     widgetEngine_ = this;
     OnCreate(EngineOptionFileName());
 }
@@ -319,6 +321,8 @@ void CQlwMWindow::paintEvent(QPaintEvent*) {
 }
 
 void CQlwMWindow::LButtonDownProc(const QPoint& at) {
+    if (screens->ScreenMode() && screens->OnTouchDown(at.x(), at.y()))
+        return;
     // Presses on a child control reach the control itself; what arrives here is the bare panel.
     mouseDown = 1;
     lastTouch_ = at;
@@ -342,6 +346,9 @@ void CQlwMWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CQlwMWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && screens->ScreenMode() &&
+        screens->OnTouchUp(event->position().toPoint().x(), event->position().toPoint().y()))
+        return;
     if (event->button() == Qt::LeftButton && mouseDown) {
         mouseDown = 0;
         if (autoRepeat.state == 2) {

@@ -9,6 +9,7 @@
 #include "simulator/panel/CQlwGRWidget.h"
 #include "simulator/panel/CQlwPanelEngine.h"
 #include "simulator/panel/CQlwRecvWnd.h"
+#include "simulator/panel/CQlwScreenList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -106,6 +107,7 @@ public:
     std::unique_ptr<CQlwRecvWnd> recvWnd;
     CQlwBitmapSlots bitmapSlots;
     QPointer<CQlwTimedDlg> timedDlg;
+    std::unique_ptr<CQlwScreenList> screens;
     int dumpLabelPhase = 0;
 
 protected:

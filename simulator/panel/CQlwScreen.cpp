@@ -2,18 +2,12 @@
 #include "simulator/panel/CQlwScreen.h"
 
 #include "framework/FxStrings.h"
+#include "platform/CodePage.h"
 #include "simulator/panel/CQlwUtil.h"
 
 namespace kq {
 
 namespace {
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // The items after the line's keyword as trimmed pairs; keys in lower case.
 std::map<std::string, std::string> itemsOf(const std::string& rest) {
@@ -22,7 +16,7 @@ std::map<std::string, std::string> itemsOf(const std::string& rest) {
     CQlwTextUtil::FxSplitPairs(rest, keys, values, '=', ';');
     std::map<std::string, std::string> items;
     for (std::size_t i = 0; i < keys.size(); ++i)
-        items[lower(FxTrimText(keys[i]))] = FxTrimText(values[i]);
+        items[platform::lowerAnsi(FxTrimText(keys[i]))] = FxTrimText(values[i]);
     return items;
 }
 
@@ -69,7 +63,7 @@ void CQlwScreenArea::SetItem(const std::string& key, const std::string& value) {
         if (FxStartsWith(value, "&H", true))
             transparentColor = FxHexToInt(value.substr(2));
     } else if (key == "clip_mode") {
-        clip = lower(value) == "yes";
+        clip = platform::lowerAnsi(value) == "yes";
     } else if (key == "jump_screen") {
         jumpScreen = FxAtoi(value);
     }

@@ -2,6 +2,7 @@
 // port, the Storage Card in a temporary folder, and helpers that run command text and read notices.
 #pragma once
 
+#include "simulator/panel/BmpFile.h"
 #include "simulator/panel/CQlwMWindow.h"
 
 #include "platform/Clock.h"
@@ -20,8 +21,23 @@ class RecordingWindow : public CQlwMWindow {
 public:
     using CQlwMWindow::CQlwMWindow;
     void SendToSerial(const std::string& bytes) override { sent += bytes; }
+    bool PlaySound(const std::filesystem::path& path) override {
+        played.push_back(path.string());
+        return true;
+    }
     std::string sent;
+    std::vector<std::string> played;
 };
+
+// A bitmap file of one colour (0x00RRGGBB).
+inline void writeSolidBmp(const std::filesystem::path& path, int w, int h, std::uint32_t rgb) {
+    PanelBitmap b;
+    b.width = w;
+    b.height = h;
+    b.pixels.assign(static_cast<std::size_t>(w * h), rgb);
+    std::filesystem::create_directories(path.parent_path());
+    writeFile(path, EncodeBmp24(b));
+}
 
 class PanelWindowTest : public ::testing::Test {
 protected:
