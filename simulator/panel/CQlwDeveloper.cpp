@@ -50,6 +50,7 @@ CQlwDeveloperPaths CQlwDeveloperPaths::Load(const std::string& iniPath) {
     paths.firmwareSource = readPath(iniPath, "firmware_source");
     paths.releaseRoot = readPath(iniPath, "release_root");
     paths.buildFolder = readPath(iniPath, "build_folder");
+    paths.showControlBox = platform::getPrivateProfileInt("paths", "show_control_box", 0, iniPath) != 0;
     return paths;
 }
 
@@ -100,6 +101,20 @@ void CQlwDeveloper::FxTraceNamedValue(const std::string& name, const std::string
 
 void CQlwDeveloper::FxTraceSend(const std::string& text) {
     trace_.FxTraceSend(text.c_str(), false);
+}
+
+bool CQlwDeveloper::FxWriteTextFile(const std::string& path, const std::string& text) {
+    std::error_code ec;
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec) && !fs::create_directories(folder, ec)) {
+        FxAppendDebugLog("J92");
+        return false;
+    }
+    if (!CQlwFileUtil::FxWriteWholeFile(path, text)) {
+        FxAppendDebugLog("J22");
+        return false;
+    }
+    return true;
 }
 
 std::string CQlwDeveloper::VersionText(const char* separator) const {

@@ -29,6 +29,7 @@ struct CQlwDeveloperPaths {
     std::string productName = "Lumiscreen";
     std::string launcherProgram = "LumiLauncher.exe";
     std::string firmwareProgram = "LumiPanel.exe";
+    bool showControlBox = false; // show the Control Box with the engine window
 
     // "panel-developer.ini" beside the developer marker, section [paths]; missing keys stay empty.
     static CQlwDeveloperPaths Load(const std::string& iniPath);
@@ -59,6 +60,9 @@ public:
     static std::string FxDebugLogLine(int hour, int minute, int second, const std::string& text);
     void FxTraceNamedValue(const std::string& name, const std::string& value);
     void FxTraceSend(const std::string& text);
+    // Creates the folders and writes the file; a failure goes to the debug log ("J92": no folder,
+    // "J22": no file) and gives false.
+    bool FxWriteTextFile(const std::string& path, const std::string& text);
     FxTraceClient& traceClient() { return trace_; }
 
     // Each time an engine window is made, with the switch on.

@@ -44,7 +44,8 @@ public:
 
     void SetLTPosition(const CQlwRect& rect) { textRect = rect; }
     CQlwRect GetLTPosition() const { return textRect; }
-    int GetFRColorToDraw() const { return color; }
+    // The colour every shape is drawn in; the engine window may answer otherwise for its developers.
+    virtual int GetFRColorToDraw() const { return color; }
 
     int dotSize = 1;
     int reserved = 0;

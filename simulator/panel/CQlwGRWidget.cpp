@@ -4,6 +4,7 @@
 #include "framework/qt/FxQtText.h"
 #include "simulator/panel/CQlwPanelEngine.h"
 #include "simulator/panel/CQlwWidgets.h"
+#include "simulator/panel/CQlwWndUtil.h"
 #include "simulator/panel/PanelEventPacket.h"
 
 #include <QWidget>
@@ -15,13 +16,6 @@ namespace {
 void notice(CQlwPanelEngine* engine, const std::string& text) {
     if (engine)
         engine->ShowSysMessage(text, kErrorNoticeMs, kErrorNoticeColor);
-}
-
-// Redraws the control at once, its children laid out again.
-void relayoutQuietly(QWidget* control) {
-    control->setUpdatesEnabled(false);
-    control->setUpdatesEnabled(true);
-    control->repaint();
 }
 
 } // namespace
@@ -191,7 +185,7 @@ int CQlwGRWidget::RWModify1(int ctrlId, int property, int value, const std::stri
             if (value != kKeyLeft)
                 return 1;
         }
-        relayoutQuietly(label);
+        CQlwWndUtil::FxRelayoutQuietly(label);
         return 1;
     }
     default:
@@ -200,7 +194,7 @@ int CQlwGRWidget::RWModify1(int ctrlId, int property, int value, const std::stri
     if (kind != kWidgetPushButton &&
         !(kind == kWidgetCheckButton && static_cast<CQlwCheckButton*>(e->control)->OwnerDrawn()))
         ApplyEntryColours(*e->control, *e);
-    relayoutQuietly(e->control);
+    CQlwWndUtil::FxRelayoutQuietly(e->control);
     return 1;
 }
 

@@ -9,6 +9,9 @@ namespace kq {
 // drawing, text and pictures by the engine window, widgets and screens by the widget table. An id
 // without a handler (calibrate, runexplorer) does nothing but still passes the update step.
 void CQlwHCCommand::Execute(CQlwPanelEngine& engine) {
+    const bool developer = engine.developer->FxIsLogMarkerPresent();
+    if (developer && engine.DeveloperStopsCommand())
+        return;
     // Nothing is drawn, and nothing else changes, before the window has made its picture.
     if (!engine.PictureExists())
         return;
@@ -17,6 +20,8 @@ void CQlwHCCommand::Execute(CQlwPanelEngine& engine) {
     const bool runUpdate = handler == nullptr || (*handler)(*this);
     if (runUpdate)
         engine.AfterExecute(*this);
+    if (developer)
+        engine.DeveloperCheckAfterCommand();
 }
 
 void RegisterPipelineCommands(CQlwPanelEngine& engine) {

@@ -4,14 +4,19 @@
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "platform/qt/WavePlayer.h"
+#include "simulator/panel/CQlwControlBoxDlg.h"
 #include "simulator/panel/CQlwEngineOptions.h"
 #include "simulator/panel/CQlwSysMsgDlg.h"
 #include "simulator/panel/CQlwTimedDlg.h"
+#include "simulator/panel/CQlwWndUtil.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QCheckBox>
 #include <QChildEvent>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -21,6 +26,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
@@ -42,12 +48,27 @@ public:
     }
 };
 
+// What the developer tools ask of the developer at the screen.
+class QtDeveloperHost : public CQlwDeveloperHost {
+public:
+    explicit QtDeveloperHost(FxMessageHost& messages) : messages_(messages) {}
+    void Message(const std::string& text) override { messages_.messageBox(text); }
+    bool AskYesNo(const std::string& text, const std::string& title) override {
+        return QMessageBox::question(QApplication::activeWindow(), FxToQString(title), FxToQString(text)) ==
+               QMessageBox::Yes;
+    }
+    void OpenFolder(const std::string& path) override {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(FxToQString(path)));
+    }
+
+private:
+    FxMessageHost& messages_;
+};
+
 // The fonts the display offers, for the demonstration's font page.
 std::vector<std::string> displayFontFaces() {
     std::vector<std::string> faces;
-    for (const QString& family : QFontDatabase::families())
-        if (!family.startsWith('@'))
-            faces.push_back(FxFromQString(family));
+    CQlwWndUtil::EnumDisplayFonts(faces, false, false, true);
     return faces;
 }
 
@@ -111,6 +132,17 @@ void CQlwMWindow::OnCreate(const std::string& optionFile) {
     const std::string message = ApplyEngineOptions(*this, optionFile);
     if (!message.empty())
         messages_->messageBox(message);
+    const CQlwDeveloperPaths developerPaths = CQlwDeveloperPaths::Load(CQlwDeveloperPaths::DefaultIniPath());
+    if (developer->FxIsLogMarkerPresent()) {
+        QtDeveloperHost host(*messages_);
+        developer->RunVersionStep(developerPaths, host);
+    }
+    // One Control Box, hidden; a developer may have it shown.
+    if (!controlBox) {
+        controlBox = new CQlwControlBoxDlg(*this, *messages_);
+        controlBox->move(0, 0);
+        controlBox->setVisible(developer->FxIsLogMarkerPresent() && developerPaths.showControlBox);
+    }
     settings.Load(settingsPath);
     DemoScriptInputs demo;
     demo.language = settings.language;
@@ -127,6 +159,32 @@ void CQlwMWindow::OnCreate(const std::string& optionFile) {
         recvWnd = std::make_unique<CQlwRecvWnd>(this, *this);
         recvWnd->SetDTREnable(false);
     }
+}
+
+int CQlwMWindow::GetFRColorToDraw() const {
+    if (controlBox && controlBox->RandomColorChecked() && developer->FxIsLogMarkerPresent())
+        return controlBox->RandomColour();
+    return color;
+}
+
+bool CQlwMWindow::DeveloperStopsCommand() {
+    if (!controlBox || !controlBox->autoCheck->isChecked())
+        return false;
+    const QRect box(controlBox->autoCheck->mapToGlobal(QPoint(0, 0)), controlBox->autoCheck->size());
+    if (!box.contains(QCursor::pos()) || !(QApplication::keyboardModifiers() & Qt::ShiftModifier))
+        return false;
+    controlBox->autoCheck->setChecked(false);
+    return true;
+}
+
+void CQlwMWindow::DeveloperCheckAfterCommand() {
+    if (WidgetCount() != WindowCount())
+        messages_->messageBox("NM97");
+}
+
+void CQlwMWindow::APPublish() {
+    QtDeveloperHost host(*messages_);
+    developer->APPublish(CQlwDeveloperPaths::Load(CQlwDeveloperPaths::DefaultIniPath()), host);
 }
 
 void CQlwMWindow::InitMWindow(int mode, QTextEdit* rx, QAbstractButton* check, const std::string& folder) {

@@ -29,6 +29,7 @@ namespace kq {
 
 class CQlwMWindow;
 class CQlwTimedDlg;
+class CQlwControlBoxDlg;
 
 // The handlers that draw on the window's picture: shapes and clear, text, pictures.
 void RegisterDrawingCommands(CQlwMWindow& window);
@@ -79,6 +80,14 @@ public:
     // A slider widget was moved (its scroll notification).
     void NoteSliderMoved(QWidget* slider);
     static COLORREF InvertColor(COLORREF colour) { return (~colour) & 0xFFFFFF; }
+    // The release-folder tool of the developers.
+    void APPublish();
+
+    // Developer facilities while the developer switch is on: the Control Box's random colours and its
+    // Auto stop, the check of the widget table.
+    int GetFRColorToDraw() const override;
+    bool DeveloperStopsCommand() override;
+    void DeveloperCheckAfterCommand() override;
 
     // What the engine asks of its window.
     bool IsVirtualLink() const override;
@@ -108,6 +117,7 @@ public:
     CQlwBitmapSlots bitmapSlots;
     QPointer<CQlwTimedDlg> timedDlg;
     std::unique_ptr<CQlwScreenList> screens;
+    QPointer<CQlwControlBoxDlg> controlBox;
     int dumpLabelPhase = 0;
 
 protected:

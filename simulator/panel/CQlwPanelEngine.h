@@ -186,6 +186,10 @@ public:
     virtual bool UpdateSetCursor() { return systemCursor == 0; }
     // (Re)arms the refresh timer with the drawing interval.
     virtual void SetTimerOfSRInvalidate() {}
+    // Developer checks around each command while the developer switch is on: true drops the
+    // command before it runs; after it, the widget table's maps are compared.
+    virtual bool DeveloperStopsCommand() { return false; }
+    virtual void DeveloperCheckAfterCommand() {}
 
     // File events: false when the event is swallowed (its condition does not hold).
     bool RunFileEventHook(int code);

@@ -24,8 +24,6 @@ struct CQlwTextUtil {
                              char list);
     // Cuts the text before the part; its position, or -1 when it does not occur.
     static int FxCutAt(std::string& text, const std::string& part);
-    // Every byte a digit (or "-" when allowed); "" counts as a number.
-    static bool FxIsNumber(const std::string& text, bool minusAllowed);
     // Items joined; an empty item gives the replacement, or nothing when it is null.
     static void FxJoinTexts(const StringArray& items, std::string& out, const std::string& separator,
                             const char* emptyReplacement);
@@ -41,6 +39,11 @@ struct CQlwTextUtil {
     // Digits, or (when not digits only) capital letters and digits about half and half.
     static std::string FxRandomText(const PanelRand& rand, int length, bool digitsOnly);
 };
+
+// The display's font families as the engine lists them: "Terminal", "Fixedsys", repeats, empty
+// names and (when asked) vertical "@" names left out; names of other scripts first, then names that
+// begin with a Latin letter, then plain Latin names, each group in byte order.
+StringArray ArrangeFontNames(const StringArray& families, bool plainOnly, bool skipVertical);
 
 struct CQlwFileUtil {
     // Panel paths use "\" between folders.

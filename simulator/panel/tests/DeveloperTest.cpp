@@ -72,6 +72,16 @@ TEST_F(DeveloperTest, TheLogTakesTimedEntriesEachFollowedByAnEmptyLine) {
     ASSERT_EQ(log.size(), 2 * std::string("[hh:mm:ss] J92\r\n\r\n").size());
     EXPECT_EQ(log.substr(0, 1), "[");
     EXPECT_EQ(log.substr(9, 9), "] J92\r\n\r\n");
+
+    // The engine's text writer logs what it could not make.
+    dir.write("plain", "");
+    EXPECT_TRUE(developer.FxWriteTextFile((dir / "new/sub/t.txt").string(), "abc"));
+    EXPECT_EQ(dir.read("new/sub/t.txt"), "abc");
+    EXPECT_FALSE(developer.FxWriteTextFile((dir / "plain/sub/t.txt").string(), "abc"));
+    EXPECT_NE(dir.read("log.txt").find("] J92\r\n"), std::string::npos);
+    EXPECT_FALSE(developer.FxWriteTextFile(dir.path().string(), "abc"));
+    EXPECT_NE(dir.read("log.txt").find("] J22\r\n"), std::string::npos);
+
     setLogPath((dir / "no/such/folder/log.txt").string());
     EXPECT_EQ(developer.FxAppendDebugLog("x"), 0);
 }

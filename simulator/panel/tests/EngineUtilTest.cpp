@@ -48,11 +48,6 @@ TEST(EngineUtilTest, PairsTakeTheValueUpToASecondPairCharacter) {
 }
 
 TEST(EngineUtilTest, NumbersTextsAndHexadecimal) {
-    EXPECT_TRUE(CQlwTextUtil::FxIsNumber("", false));
-    EXPECT_TRUE(CQlwTextUtil::FxIsNumber("1-2-", true));
-    EXPECT_FALSE(CQlwTextUtil::FxIsNumber("-1", false));
-    EXPECT_FALSE(CQlwTextUtil::FxIsNumber("1a", true));
-
     std::string joined;
     CQlwTextUtil::FxJoinTexts({"a", "", "c"}, joined, ", ", "?");
     EXPECT_EQ(joined, "a, ?, c");
@@ -80,6 +75,17 @@ TEST(EngineUtilTest, RandomValuesFollowTheCLibraryFormulas) {
     const PanelRand rand = scripted({4 * 3277, 0, 9 * 3277, 7 * 3277});
     EXPECT_EQ(CQlwTextUtil::FxRandomText(rand, 2, false), "A7");
     EXPECT_EQ(CQlwTextUtil::FxRandomText(scripted({32767, 0}), 2, true), "90");
+}
+
+TEST(EngineUtilTest, FontNamesComeOnceByGroupWithoutTheTerminalFonts) {
+    const StringArray families{"Tahoma", "@Gulim",   "Terminal",     "\xB1\xBC\xB8\xB2",
+                               "Arial",  "Fixedsys", "Noto Sans-KR", "",
+                               "Arial",  "9pt"};
+    EXPECT_EQ(ArrangeFontNames(families, false, true),
+              (StringArray{"\xB1\xBC\xB8\xB2", "Noto Sans-KR", "9pt", "Arial", "Tahoma"}));
+    EXPECT_EQ(ArrangeFontNames(families, true, true), (StringArray{"9pt", "Arial", "Tahoma"}));
+    EXPECT_EQ(ArrangeFontNames(families, true, false), (StringArray{"9pt", "Arial", "Tahoma"}));
+    EXPECT_EQ(ArrangeFontNames(families, false, false).size(), 6u); // "@Gulim" among the others
 }
 
 TEST(EngineUtilTest, PanelPathsAreCutAtBackslashes) {

@@ -1,0 +1,125 @@
+// The Control Box by QTest: its title, the Binary box, widget ids through the engine, the command
+// edit and Send, dot size with Ctrl, and the developer's random colours and Auto stop.
+#include "simulator/panel/CQlwControlBoxDlg.h"
+#include "simulator/panel/tests/PanelWindowFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+namespace kq {
+namespace {
+
+using testing::PanelWindowTest;
+
+class RecordingMessages : public FxMessageHost {
+public:
+    void messageBox(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+class ControlBoxTest : public PanelWindowTest {
+protected:
+    void SetUp() override {
+        PanelWindowTest::SetUp();
+        box = std::make_unique<CQlwControlBoxDlg>(*window, messages);
+    }
+    // The window reads the developer switch to its end.
+    void TearDown() override {
+        box.reset();
+        window.reset();
+    }
+    void click(int id, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(box->Button(id), Qt::LeftButton, modifiers);
+    }
+    void switchDeveloperOn() {
+        card.write("marker", "");
+        marker = std::make_unique<DebugMarker>((card / "marker").string());
+        window->developer = std::make_unique<CQlwDeveloper>(marker.get());
+    }
+    RecordingMessages messages;
+    std::unique_ptr<DebugMarker> marker;
+    std::unique_ptr<CQlwControlBoxDlg> box;
+};
+
+TEST_F(ControlBoxTest, TheDialogIsHiddenAndTitledWithTheEngineVersion) {
+    ASSERT_NE(window->controlBox, nullptr);
+    EXPECT_FALSE(window->controlBox->isVisible());
+    EXPECT_EQ(box->windowTitle(), "Control Box 0.0.0.0");
+    EXPECT_FALSE(box->randomColorCheck->isChecked());
+    EXPECT_FALSE(box->Button(kCbFileRun)->isEnabled());
+    testing::saveScreen(*box, "panel_control_box");
+}
+
+TEST_F(ControlBoxTest, BinaryIsExplainedAndStaysUnchecked) {
+    QTest::mouseClick(box->binaryCheck, Qt::LeftButton, {}, QPoint(5, box->binaryCheck->height() / 2));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0],
+              "현재는 굳이 Binary command를 지원할 필요가 없음. 나중에 혹시 추가할 수도 있음.");
+    EXPECT_FALSE(box->binaryCheck->isChecked());
+}
+
+TEST_F(ControlBoxTest, WidgetButtonsMakeWidgetsWithTheNextIdsAndTheEchoShowsTheParse) {
+    click(kCbButton);
+    click(kCbSlider);
+    click(kCbStatic);
+    EXPECT_NE(window->FindById(1), nullptr);
+    EXPECT_EQ(window->FindById(1)->kind, kWidgetPushButton);
+    EXPECT_EQ(window->FindById(2)->kind, kWidgetSlider);
+    EXPECT_EQ(window->FindById(3)->kind, kWidgetStatic);
+    EXPECT_TRUE(box->commandEdit->text().startsWith("Static 3,620,"));
+    EXPECT_TRUE(box->echoEdit->toPlainText().startsWith("Naked[3]/Naked[620]/"));
+
+    // Typed text goes out trimmed, through the parser, fed in pieces.
+    box->commandEdit->setText("   box 10,10,100,100;  ");
+    click(kCbSend);
+    EXPECT_EQ(box->commandEdit->text(), "box 10,10,100,100;");
+    EXPECT_EQ(box->echoEdit->toPlainText(), "Naked[10]/Naked[10]/Naked[100]/Naked[100]");
+    EXPECT_EQ(window->ScreenDC()->bitmap().pixelColor(100, 50), QColor(0, 0, 0));
+
+    // "Edit" is no command of the panel: the engine names it.
+    click(kCbEdit);
+    EXPECT_EQ(takeNotice(), "Unknown command :   Edit");
+}
+
+TEST_F(ControlBoxTest, DotSizeIsEightWithCtrlHeld) {
+    click(kCbDotSize, Qt::ControlModifier);
+    EXPECT_EQ(window->dotSize, 8);
+    EXPECT_EQ(box->commandEdit->text(), "DotSize 8;");
+}
+
+TEST_F(ControlBoxTest, RandomColoursOnlyWithTheDeveloperSwitch) {
+    window->color = 0x123456;
+    window->controlBox->randomColorCheck->setChecked(true);
+    EXPECT_EQ(window->GetFRColorToDraw(), 0x123456);
+    switchDeveloperOn();
+    std::set<int> colours;
+    for (int i = 0; i < 6; ++i)
+        colours.insert(window->GetFRColorToDraw());
+    EXPECT_GT(colours.size(), 1u);
+    for (int c : colours)
+        EXPECT_EQ(c & ~0xFFFFFF, 0);
+    window->controlBox->randomColorCheck->setChecked(false);
+    EXPECT_EQ(window->GetFRColorToDraw(), 0x123456);
+}
+
+TEST_F(ControlBoxTest, ShiftOverAutoStopsTheNextCommand) {
+    switchDeveloperOn();
+    window->controlBox->show();
+    QCheckBox* autoBox = window->controlBox->autoCheck;
+    autoBox->setChecked(true);
+    QCursor::setPos(autoBox->mapToGlobal(autoBox->rect().center()));
+    if (QCursor::pos() != autoBox->mapToGlobal(autoBox->rect().center()))
+        GTEST_SKIP() << "the platform does not move the cursor";
+    QTest::keyPress(autoBox, Qt::Key_Shift, Qt::ShiftModifier);
+    run("box 0,0,20,20;");
+    QTest::keyRelease(autoBox, Qt::Key_Shift);
+    EXPECT_FALSE(autoBox->isChecked());
+    EXPECT_EQ(window->ScreenDC()->bitmap().pixelColor(20, 10), QColor(255, 255, 255));
+    run("box 0,0,20,20;");
+    EXPECT_EQ(window->ScreenDC()->bitmap().pixelColor(20, 10), QColor(0, 0, 0));
+}
+
+} // namespace
+} // namespace kq
