@@ -119,7 +119,11 @@ TEST_F(SimPanelTest, LeavingVirtualModeResetsTheEngine) {
     const BYTE partial[] = "box 1,2";
     engine().SHCMParseMBCSNoTimeOut(partial, 7, 1);
     auto* widget = new QWidget(&engine());
-    engine().AddWidgetEntry({9, kWidgetStatic, -1, -1, widget});
+    CQlwWidgetEntry entry;
+    entry.ctrlId = 9;
+    entry.kind = kWidgetStatic;
+    entry.control = widget;
+    engine().AddWidgetEntry(entry);
     engine().backColor = 0x0000FF;
 
     h->m_virtual->click();

@@ -1,5 +1,6 @@
 // One realistic panel program through the receive ring and timer 1: drawing, text, a picture,
 // variables, widgets and a screen; the picture by its pixels, the replies by their packets.
+#include "simulator/panel/CQlwSysMsgDlg.h"
 #include "simulator/panel/CQlwWidgets.h"
 #include "simulator/panel/tests/PanelWindowFixture.h"
 
@@ -64,6 +65,23 @@ TEST_F(WholeEngineTest, AProgramDrawsItsPanelAndAnswersItsHost) {
     EXPECT_EQ(at(400, 30), QColor(0x20, 0x20, 0x20));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(50, 450));
     EXPECT_EQ(takeSent(), packet("8C03041**") + packet("8C03040**"));
+}
+
+TEST_F(WholeEngineTest, ANoticeWithoutTimeShowsError721InTheInformationColour) {
+    window->ShowSysMessage("lost", 0, -1);
+    window->OnTimer(CQlwMWindow::kTimerSysMessage);
+    CQlwSysMsgDlg* popup = nullptr;
+    for (QObject* child : window->children())
+        if (auto* p = dynamic_cast<CQlwSysMsgDlg*>(child))
+            popup = p;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Text(), "Error 721");
+    EXPECT_EQ(popup->DisplayTimeMs(), 1500);
+    EXPECT_EQ(popup->BackColor(), 0xFFC8C8);
+    EXPECT_EQ(window->wholeRedraw, 1);
+    // The next command copies the whole panel and clears the flag.
+    run("moveto 1,1;");
+    EXPECT_EQ(window->wholeRedraw, 0);
 }
 
 } // namespace
