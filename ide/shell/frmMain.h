@@ -189,6 +189,8 @@ private:
     void buildViews();
     void connectBoard();
     void buildStatusBar();
+    // The width a status-bar panel has while it is empty.
+    static int statusPanelWidth(int n);
     QAction* item(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)() = nullptr,
                   const QKeySequence& shortcut = {});
     QAction* later(QMenu* menu, const char* name, const QString& caption,

@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kq::shell {
 
 std::string frmMain::fromAnsi(const std::string& text) const {
@@ -46,8 +48,13 @@ link::MsgResult frmMain::askYesNoCancel(const std::string& text, const std::stri
 }
 
 void frmMain::setStatusPanel(int n, const std::string& text) {
-    if (n >= 1 && n <= 5)
-        panel(n)->setText(QString::fromStdString(text));
+    if (n < 1 || n > 5)
+        return;
+    QLabel* label = panel(n);
+    label->setText(QString::fromStdString(text));
+    // A panel never cuts its text short (the usage line of panel 5 is long); an empty one keeps
+    // the width it was built with.
+    label->setMinimumWidth(std::max(statusPanelWidth(n), label->sizeHint().width()));
 }
 
 void frmMain::progress(int value, int max) {

@@ -301,10 +301,14 @@ void frmMain::buildStatusBar() {
         auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("sbrMainPanel%1").arg(n));
         label->setFrameShape(QFrame::StyledPanel);
-        label->setMinimumWidth(n == 1 ? 20 : 60);
+        label->setMinimumWidth(statusPanelWidth(n));
         bar->addWidget(label, stretch[n]);
         panels_[static_cast<std::size_t>(n)] = label;
     }
+}
+
+int frmMain::statusPanelWidth(int n) {
+    return n == 1 ? 20 : 60;
 }
 
 QAction* frmMain::menuItem(const std::string& name) const {

@@ -323,6 +323,28 @@ TEST_F(MainWindowTest, AMaximisedWindowKeepsTheStoredGeometryButExitWritesIt) {
               w.width() * kTwipsPerPixel);
 }
 
+TEST_F(MainWindowTest, StatusPanelsShowTheirWholeTextAtTheStartSize) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.show();
+    const std::pair<int, std::string> texts[] = {
+        {5, "Program :  42 /  81920 Bytes,  Data :  118 /  2048 Bytes"},
+        {2, "Now Downloading..."},
+        {3, "Line : 12345"},
+        {4, "Modified"},
+    };
+    for (const auto& [n, text] : texts)
+        w.setStatusPanel(n, text);
+    QApplication::processEvents();
+    for (const auto& [n, text] : texts) {
+        QLabel* label = w.panel(n);
+        EXPECT_GE(label->contentsRect().width(),
+                  label->fontMetrics().horizontalAdvance(QString::fromStdString(text)))
+            << "panel " << n;
+    }
+    testing::saveScreen(w, QStringLiteral("frmMain_status_usage_en"));
+}
+
 TEST_F(MainWindowTest, ScreensOfTheThreeViewsInEnglishAndKorean) {
     const std::string path = makeProject("Screens", "|P0| - (M0)\n|P1| - (M1)\n[END]",
                                          "' the pump\r\nDIM A AS INTEGER\r\nDO\r\n  A = A + 1\r\n  PRINT "
