@@ -2,8 +2,10 @@
 #include "ide/shell/ShellDialogs.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,8 +31,12 @@ std::optional<std::string> chosenPath(const QString& name) {
 QString qtFileFilter(const std::string& filter) {
     const QStringList parts = fromUtf8(filter).split(QLatin1Char('|'));
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out << parts[i].trimmed() + QStringLiteral(" (") + parts[i + 1].trimmed() + QStringLiteral(")");
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString caption = parts[i].trimmed();
+        const QString patterns = QStringLiteral("(") + parts[i + 1].trimmed() + QStringLiteral(")");
+        // Captions such as "All file(*.*)" name their patterns already; the dialog shows them once.
+        out << (caption.endsWith(patterns) ? caption : caption + QLatin1Char(' ') + patterns);
+    }
     return out.join(QStringLiteral(";;"));
 }
 
@@ -59,16 +65,31 @@ link::MsgResult QtShellDialogs::askYesNoCancel(const std::string& text, const st
                                        : link::MsgResult::Cancel;
 }
 
+QString QtShellDialogs::startPath(const std::string& fileName) const {
+    // The program runs in its build folder; a dialog opened there would put the user's projects
+    // among the intermediate files. It opens where the user last chose a file, else at home.
+    const QString name = QFile::decodeName(fileName.c_str());
+    if (QFileInfo(name).isAbsolute())
+        return name;
+    const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+    return name.isEmpty() ? folder : QDir(folder).filePath(name);
+}
+
+std::optional<std::string> QtShellDialogs::remember(const QString& chosen) {
+    if (!chosen.isEmpty())
+        lastFolder_ = QFileInfo(chosen).absolutePath();
+    return chosenPath(chosen);
+}
+
 std::optional<std::string> QtShellDialogs::openFile(const std::string& filter, const std::string& fileName) {
-    return chosenPath(QFileDialog::getOpenFileName(owner_, QString(), QFile::decodeName(fileName.c_str()),
-                                                   qtFileFilter(filter)));
+    return remember(
+        QFileDialog::getOpenFileName(owner_, QString(), startPath(fileName), qtFileFilter(filter)));
 }
 
 std::optional<std::string> QtShellDialogs::saveFile(const std::string& filter, const std::string& fileName) {
     // The commands ask about an existing file themselves.
-    return chosenPath(QFileDialog::getSaveFileName(owner_, QString(), QFile::decodeName(fileName.c_str()),
-                                                   qtFileFilter(filter), nullptr,
-                                                   QFileDialog::DontConfirmOverwrite));
+    return remember(QFileDialog::getSaveFileName(owner_, QString(), startPath(fileName), qtFileFilter(filter),
+                                                 nullptr, QFileDialog::DontConfirmOverwrite));
 }
 
 QtShellDialogs::QtShellDialogs(QWidget* owner) : owner_(owner), printer_(std::make_unique<QPrinter>()) {}

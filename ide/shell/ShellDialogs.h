@@ -4,13 +4,14 @@
 
 #include "ide/link/LinkHost.h"
 
+#include <QString>
+
 #include <memory>
 #include <optional>
 #include <string>
 
 class QDialog;
 class QPrinter;
-class QString;
 class QWidget;
 
 namespace kq::shell {
@@ -50,8 +51,12 @@ public:
     void runModal(QDialog& dialog) override;
 
 private:
+    QString startPath(const std::string& fileName) const;
+    std::optional<std::string> remember(const QString& chosen);
+
     QWidget* owner_;
     std::unique_ptr<QPrinter> printer_;
+    QString lastFolder_;
 };
 
 } // namespace kq::shell

@@ -7,6 +7,7 @@
 #include "ide/shell/frmOption.h"
 #include "ide/shell/frmPortSetup.h"
 #include "ide/shell/frmUpgrade.h"
+#include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "testing/PtyPair.h"
 #include "testing/TempDir.h"
@@ -14,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -182,6 +186,15 @@ TEST_F(DialogsTest, UpgradeHistoryFollowsTheUserLanguageFile) {
     testing::saveScreen(form, QStringLiteral("frmUpgrade"));
 }
 
+TEST_F(DialogsTest, TheProgramFolderHoldsTheHistoryInBothLanguages) {
+    frmUpgrade english(platform::resourceDir(), false, "Keldar Studio ", dialogs);
+    frmUpgrade korean(platform::resourceDir(), true, "Keldar Studio ", dialogs);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(english.txtUpgrade->toPlainText().startsWith(QStringLiteral("Keldar Studio 4.5")));
+    EXPECT_TRUE(korean.txtUpgrade->toPlainText().contains(QStringLiteral("리눅스")));
+    testing::saveScreen(korean, QStringLiteral("frmUpgrade_ko"));
+}
+
 TEST_F(DialogsTest, AboutBoxClosesOnAClick) {
     frmAbout about("Keldar Studio ");
     about.show();
@@ -195,6 +208,61 @@ TEST_F(DialogsTest, HelpMenuOpensItsWindowsModally) {
     main.menuItem("mnuAboutKeldarStudio")->trigger();
     main.menuItem("mnuUpgradeHistory")->trigger();
     EXPECT_EQ(dialogs.modals, 2);
+}
+
+// Answers the next file dialog: notes the folder it shows, then chooses `choice` or cancels.
+void answerFileDialog(QString& shownFolder, const QString& choice) {
+    QTimer::singleShot(0, [&shownFolder, choice] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        if (choice.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(choice);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TEST(ShellFileDialogs, FiltersNameTheirPatternsOnce) {
+    EXPECT_EQ(qtFileFilter("KELDAR  Source file(*.kql)|*.kql|All file(*.*)|*.*"),
+              QStringLiteral("KELDAR  Source file(*.kql);;All file(*.*)"));
+    EXPECT_EQ(qtFileFilter("Objects|*.obj"), QStringLiteral("Objects (*.obj)"));
+}
+
+TEST(ShellFileDialogs, OpenAtHomeThenWhereTheUserLastChoseAFile) {
+    testing::TempDir home;
+    testing::TempDir projects;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(QString::fromStdString(home.path().string())));
+    // The program works in its build folder; the dialogs must not start there.
+    const auto savedCwd = std::filesystem::current_path();
+    std::filesystem::current_path(projects.path().parent_path());
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    const QString projectFolder = QString::fromStdString(projects.path().string());
+
+    QString shown;
+    answerFileDialog(shown, QString());
+    EXPECT_FALSE(dialogs.openFile("KELDAR  Source file(*.kql)|*.kql", "").has_value());
+    EXPECT_EQ(shown, QDir::homePath());
+
+    answerFileDialog(shown, projectFolder + QStringLiteral("/pump.kql"));
+    const auto saved = dialogs.saveFile("KELDAR  Source file(*.kql)|*.kql", "");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, (projects.path() / "pump.kql").string());
+
+    answerFileDialog(shown, QString());
+    dialogs.openFile("KELDAR  Source file(*.kql)|*.kql", "");
+    EXPECT_EQ(shown, projectFolder);
+    // A bare name (the untitled project's object file) lands in that folder too.
+    answerFileDialog(shown, QString());
+    dialogs.saveFile("KELDAR  object(*.obj)|*.obj", "Untitled.obj");
+    EXPECT_EQ(shown, projectFolder);
+
+    std::filesystem::current_path(savedCwd);
+    qputenv("HOME", savedHome);
 }
 
 } // namespace
