@@ -252,7 +252,7 @@ void frmMain::connectBoard() {
 }
 
 void frmMain::setMnemonicText(const std::string& ansiText) {
-    txtTemp->setPlainText(QString::fromStdString(platform::toUtf8(ansiText)));
+    txtTemp->setPlainText(QString::fromStdString(fromAnsi(ansiText)));
 }
 
 void frmMain::rebuildRamMap() {

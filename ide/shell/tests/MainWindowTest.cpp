@@ -345,6 +345,28 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeTextAtTheStartSize) {
     testing::saveScreen(w, QStringLiteral("frmMain_status_usage_en"));
 }
 
+TEST_F(MainWindowTest, MnemonicListingHeaderReadsInTheChosenLanguage) {
+    const std::string path = makeProject("Listing", "|P0| - (M0)\n[END]", "DIM A AS BYTE\r\n");
+    frmMain& w = window();
+    w.Form_Load(path, true);
+    w.show();
+    for (int language : {0, -1}) {
+        w.menuItem(language ? "mnuUseKor" : "mnuUseEng")->trigger();
+        w.tabMain->setCurrentIndex(2);
+        QApplication::processEvents();
+        const QString header = w.txtTemp->toPlainText().section(QLatin1Char('\n'), 0, 0);
+        ASSERT_FALSE(header.isEmpty());
+        bool hangul = false, latin1 = false;
+        for (QChar c : header) {
+            hangul = hangul || c.script() == QChar::Script_Hangul;
+            latin1 = latin1 || (c.unicode() >= 0x80 && c.unicode() <= 0xFF);
+        }
+        EXPECT_EQ(hangul, language != 0) << header.toStdString();
+        EXPECT_FALSE(latin1) << header.toStdString();
+        w.tabMain->setCurrentIndex(0);
+    }
+}
+
 TEST_F(MainWindowTest, ScreensOfTheThreeViewsInEnglishAndKorean) {
     const std::string path = makeProject("Screens", "|P0| - (M0)\n|P1| - (M1)\n[END]",
                                          "' the pump\r\nDIM A AS INTEGER\r\nDO\r\n  A = A + 1\r\n  PRINT "
