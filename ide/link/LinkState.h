@@ -11,7 +11,18 @@ namespace kq::link {
 struct LinkState {
     int PortNum = 0;
     bool debugTerminalHoldsPort = false;
-    bool monitoring = false;
+    bool monitoring = false; // MonitoringOn: the ladder monitor owns the port
+    // The ladder monitor's share: a scroll the next tick redraws for, a Force I/O popup that
+    // stopped the monitor, the bytes of the last reply, the board height when monitoring started
+    // and the radix of the values shown (-1 hexadecimal, 0 decimal).
+    std::int16_t RedrawPending = 0;
+    std::int16_t ForcePopupPending = 0;
+    unsigned char ReplyLow = 0, ReplyHigh = 0;
+    int PollBottom = 0;
+    std::int16_t HexDisplay = 0;
+    // Counts what went out on the port, so that a reader whose wait let another command send can
+    // tell that the bytes waiting may be that command's answer rather than its own.
+    std::uint32_t sendCount = 0;
     // A link command is running; its waits let the message loop run, so a second command could
     // otherwise start on the same port in the middle of it.
     bool busy = false;

@@ -138,6 +138,7 @@ void Rs232::SleepMs(int ms) {
 }
 
 void Rs232::send(std::string_view bytes) {
+    ++c_.link.sendCount;
     c_.port.output(std::string(bytes));
 }
 
