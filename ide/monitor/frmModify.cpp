@@ -19,11 +19,11 @@ int px(int twips) {
 
 QGroupBox* frame(QWidget* parent, const char* caption, QLineEdit*& edit, const char* hint, int top) {
     auto* box = new QGroupBox(caption, parent);
-    box->setGeometry(px(120), px(top), px(3840), px(1000));
+    box->setGeometry(px(120), px(top), px(4260), px(1000));
     edit = new QLineEdit(box);
-    edit->setGeometry(px(150), px(330), px(1800), px(400));
+    edit->setGeometry(px(150), px(330), px(1650), px(400));
     auto* label = new QLabel(hint, box);
-    label->setGeometry(px(2100), px(330), px(1700), px(400));
+    label->setGeometry(px(1950), px(330), px(2250), px(400));
     return box;
 }
 
@@ -35,13 +35,13 @@ frmModify::frmModify(MonitorControl& control, QWidget* parent)
     setObjectName("frmModify");
     setWindowTitle("Data Modify");
     setModal(true);
-    setFixedSize(px(4100), px(3000));
+    setFixedSize(px(4500), px(3000));
     frame(this, "Relay / Register", txtMadr, "Example)   D10", 60);
     frame(this, "Modify value", txtMdata, "Example)  100, 0123H", 1140);
     cmdOK = new QPushButton("Ok", this);
-    cmdOK->setGeometry(px(720), px(2300), px(1200), px(450));
+    cmdOK->setGeometry(px(900), px(2300), px(1200), px(450));
     cmdCanel = new QPushButton("Canel", this);
-    cmdCanel->setGeometry(px(2160), px(2300), px(1200), px(450));
+    cmdCanel->setGeometry(px(2400), px(2300), px(1200), px(450));
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCanel, &QPushButton::clicked, this, [this] { cmdCanel_Click(); });
     txtMdata->installEventFilter(this);

@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <map>
+
 namespace kq::monitor {
 
 namespace {
@@ -31,17 +33,25 @@ public:
         font_.setPointSize(9);
     }
     void clearPicture() {
+        printed_.clear();
+        fit();
         image_.fill(palette().color(QPalette::Base));
         update();
     }
     const QImage& image() const { return image_; }
+    std::string printed(int row) const {
+        const auto it = printed_.find(row);
+        return it == printed_.end() ? std::string() : it->second;
+    }
 
     int rowHeight() const override {
         // The height of "A" plus 80 twips, in twips.
         return QFontMetrics(font_).height() * kTwips + 80;
     }
-    int height() const override { return image_.height() * kTwips; }
+    int height() const override { return QWidget::height() * kTwips; }
     void band(int y, const std::string& text) override {
+        printed_[y / rowHeight()] = text;
+        fit();
         QPainter p(&image_);
         p.fillRect(QRect(0, px(y), image_.width(), px(rowHeight())), Qt::white);
         p.setFont(font_);
@@ -52,7 +62,17 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent*) override {
+    void resizeEvent(QResizeEvent*) override { fit(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(0, 0, image_);
+    }
+
+private:
+    // The picture follows the box's size (a hidden box gets its resize events only when shown).
+    void fit() {
+        if (image_.size() == size())
+            return;
         QImage grown(size(), QImage::Format_RGB32);
         grown.fill(palette().color(QPalette::Base));
         if (!image_.isNull()) {
@@ -61,14 +81,10 @@ protected:
         }
         image_ = grown;
     }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, image_);
-    }
 
-private:
     QImage image_;
     QFont font_;
+    std::map<int, std::string> printed_; // by row of the picture, since it was last cleared
 };
 
 frmWatch::frmWatch(MonitorControl& control, QWidget* parent)
@@ -101,6 +117,10 @@ frmWatch::~frmWatch() {
 
 const QImage& frmWatch::picture() const {
     return picWatch->image();
+}
+
+std::string frmWatch::printedRow(int row) const {
+    return picWatch->printed(row);
 }
 
 void frmWatch::Form_Load() {

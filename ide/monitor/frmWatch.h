@@ -43,6 +43,9 @@ public:
     char WatchArea() const { return kWatchAreas[static_cast<std::size_t>(area_)].letter; }
     // The picture as it stands.
     const QImage& picture() const;
+    // The text last printed in row r of the picture (0: the header), empty when none since the
+    // picture was cleared.
+    std::string printedRow(int row) const;
 
     QTabBar* tabWatch = nullptr;
     WatchPicture* picWatch = nullptr;

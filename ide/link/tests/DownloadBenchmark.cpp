@@ -3,22 +3,16 @@
 // time the line and the module need, or when the host thread burns 5% or more of the wall time. It
 // reports that ratio and the plain one, the whole wall time against wire and module write time.
 #include "LinkTestSupport.h"
+#include "testing/BenchmarkLimits.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 
 namespace kq::link::test {
 namespace {
 
 bool gLimitExceeded = false;
-
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 void BM_DownloadEightyKiB(benchmark::State& state) {
     constexpr int kBaud = 115200;
@@ -33,11 +27,11 @@ void BM_DownloadEightyKiB(benchmark::State& state) {
         const auto image = patternImage(kSize + 1, 11);
 
         const std::int64_t pausedBefore = h.rs.pausedMs();
-        const double cpu0 = threadCpuSeconds();
+        const double cpu0 = testing::threadCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         const int result = h.rs.DownloadProgram(image, kSize);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double cpu = threadCpuSeconds() - cpu0;
+        const double cpu = testing::threadCpuSeconds() - cpu0;
 
         // The protocol's own pauses (resets, the checksum pause) are time the module asks for.
         const double pauses = static_cast<double>(h.rs.pausedMs() - pausedBefore) / 1000.0;
@@ -70,10 +64,8 @@ void BM_DownloadEightyKiB(benchmark::State& state) {
                          "download took %.3f s (%.3f s of pauses) but the line and module need %.3f s\n",
                          wall, pauses, wire + moduleWrite);
             state.SkipWithError("slower than 1.05 x wire and module time");
-        } else if (cpu >= 0.05 * wall) {
+        } else if (!testing::hostCpuUnderFivePercent(state, cpu, wall)) {
             gLimitExceeded = true;
-            std::fprintf(stderr, "the host used %.3f s of CPU in %.3f s\n", cpu, wall);
-            state.SkipWithError("host CPU at or above 5% of the wall time");
         }
     }
 }
@@ -83,8 +75,5 @@ BENCHMARK(BM_DownloadEightyKiB)->Iterations(1)->UseManualTime()->Unit(benchmark:
 } // namespace kq::link::test
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return kq::link::test::gLimitExceeded ? 1 : 0;
+    return kq::testing::runBenchmarks(argc, argv, kq::link::test::gLimitExceeded);
 }
