@@ -38,9 +38,4 @@ struct MonitorContext {
     MonitorImage& image() { return records.image; }
 };
 
-// The poll tick's interval for a monitor speed.
-inline int monitorInterval(int monSpeed) {
-    return monSpeed * 100 + 100;
-}
-
 } // namespace kq::monitor

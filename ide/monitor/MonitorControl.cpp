@@ -2,6 +2,7 @@
 #include "ide/monitor/MonitorControl.h"
 
 #include "ide/monitor/MonitorMessages.h"
+#include "ide/shell/OptionRules.h"
 
 namespace kq::monitor {
 
@@ -54,7 +55,7 @@ void MonitorControl::StartMonitoring() {
     link.monitoring = true;
     c_.host.redrawLadder();
     c_.host.showMonitorToolbar(true);
-    c_.host.startPollTimer(monitorInterval(c_.monSpeed));
+    c_.host.startPollTimer(shell::monitorIntervalMs(c_.monSpeed));
 }
 
 void MonitorControl::StopMonitoring() {

@@ -1,6 +1,7 @@
 // The main window: its controls, the layout that follows its size and the switch between views.
 #include "ide/shell/frmMain.h"
 #include "ide/monitor/DebugTerminal.h"
+#include "ide/monitor/LadderMonitorWindows.h"
 
 #include "ide/compiler/AliasScan.h"
 #include "ide/shell/SrcEditControl.h"
@@ -49,6 +50,7 @@ frmMain::frmMain(const std::string& settingsFile, std::unique_ptr<SrcEditDispatc
     buildToolbar();
     buildViews();
     buildStatusBar();
+    buildMonitor();
 }
 
 frmMain::~frmMain() {

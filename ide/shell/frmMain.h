@@ -34,7 +34,8 @@ class QToolBar;
 
 namespace kq::monitor {
 class DebugTerminal;
-}
+class LadderMonitorWindows;
+} // namespace kq::monitor
 
 namespace kq::shell {
 
@@ -112,13 +113,14 @@ public:
     void mnuEditorEnvironment_Click();
     void mnuPrinterSetup_Click();
     void mnuDevice_Click(const std::string& model);
-    // Windows of later work: the menu items stay disabled until these open them.
     void mnuPrintLadder_Click();
     void mnuViewrelayusage_Click();
     void mnuGotoLine_Click();
     void mnuSearch_Click();
-    void mnuMonitor_Click();     // the ladder monitor comes with the monitoring windows
-    void mnuWatchwindow_Click(); // the watch window comes with the monitoring windows
+    void mnuMonitor_Click();
+    void mnuWatchwindow_Click();
+    void tmrMon_Timer();
+    monitor::LadderMonitorWindows& monitorWindows() { return *monitor_; }
     void mnuBasicDebugTerminal_Click();
     void mnuSetupPLC_Click(); // frmPlcSetup comes with the setup wizard
 
@@ -191,10 +193,9 @@ private:
     void buildStatusBar();
     // The width a status-bar panel has while it is empty.
     static int statusPanelWidth(int n);
+    void buildMonitor();
     QAction* item(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)() = nullptr,
                   const QKeySequence& shortcut = {});
-    QAction* later(QMenu* menu, const char* name, const QString& caption,
-                   void (frmMain::*handler)() = nullptr, const QKeySequence& shortcut = {});
     void placeEditor(const TwipRect& rect);
     void place(QWidget* w, const TwipRect& rect);
     QComboBox* gotoBox(GotoKind box) const;
@@ -216,6 +217,8 @@ private:
     std::unique_ptr<ProjectCommands> commands_;
     // frmDebug and the process's docking flag; destroyed before the records it writes into.
     std::unique_ptr<monitor::DebugTerminal> debugTerminal_;
+    // The ladder monitor, forced I/O, data modify and the watch window with their records.
+    std::unique_ptr<monitor::LadderMonitorWindows> monitor_;
     QtShellDialogs ownDialogs_{this};
     ShellDialogs* dialogs_ = &ownDialogs_;
     std::array<QLabel*, 6> panels_{};

@@ -1,6 +1,7 @@
 // The main window's commands: the toolbar, the BASIC view's menus and editor events, the goto
 // boxes, the device commands and the windows that the menus open.
 #include "ide/monitor/DebugTerminal.h"
+#include "ide/monitor/LadderMonitorWindows.h"
 #include "ide/shell/frmMain.h"
 
 #include "benchaid/BenchAid.h"
@@ -195,9 +196,13 @@ void frmMain::mnuSearch_Click() {
     dialogs_->runModal(form);
 }
 
-// Windows of later work: their menu items and buttons stay disabled until these open them.
-void frmMain::mnuMonitor_Click() {}
-void frmMain::mnuWatchwindow_Click() {}
+void frmMain::mnuMonitor_Click() {
+    monitor_->mnuMonitor_Click();
+}
+
+void frmMain::mnuWatchwindow_Click() {
+    monitor_->mnuWatchwindow_Click();
+}
 
 void frmMain::mnuBasicDebugTerminal_Click() {
     debugTerminal_->mnuBasicDebugTerminal_Click();

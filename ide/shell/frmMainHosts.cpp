@@ -1,6 +1,7 @@
 // The main window as the host of the modules: what the compiler, the ladder side, the build road
 // and the project commands show and ask.
 #include "ide/monitor/DebugTerminal.h"
+#include "ide/monitor/LadderMonitorWindows.h"
 #include "ide/shell/frmMain.h"
 
 #include "ide/ladder/qt/LadderToolbar.h"
@@ -63,10 +64,32 @@ void frmMain::progress(int value, int max) {
 }
 
 void frmMain::stopMonitoring() {
-    // The ladder monitor comes with the monitoring windows; until then nothing holds the port
-    // for it, and stopping means the flag and the poll timer.
-    tmrMon->stop();
-    records_->linkState.monitoring = false;
+    monitor_->StopMonitoring();
+}
+
+// The monitoring windows on the board, the poll timer, the Force I/O popup and the ladder
+// toolbar's monitoring set.
+void frmMain::buildMonitor() {
+    IdeRecords& r = *records_;
+    monitor::MonitorWindowParts parts{r.linkCtx,        r.rs232,        r.grid,      r.view,
+                                      r.setup.monSpeed, r.monitorImage, *picBoard,   *tabMain,
+                                      *tbrLadder,       *tmrMon,        *mnuForceIO, this};
+    monitor::MonitorWindowHooks hooks;
+    hooks.setMonitorCaption = [this](const std::string& caption) { setMenuCaption("mnuMonitor", caption); };
+    hooks.closeDebugTerminal = [this] { closeDebugTerminal(); };
+    hooks.ladderRun = [this] { records_->devices.mnuLadderRun_Click(); };
+    hooks.ladderStop = [this] { records_->devices.mnuLadderStop_Click(); };
+    hooks.runModal = [this](QDialog& dialog) { dialogs_->runModal(dialog); };
+    monitor_ = std::make_unique<monitor::LadderMonitorWindows>(std::move(parts), std::move(hooks));
+    connect(tmrMon, &QTimer::timeout, this, [this] { tmrMon_Timer(); });
+    auto* m = monitor_.get();
+    connect(menuItem("mnuForceOn"), &QAction::triggered, this, [m] { m->mnuForceOn_Click(); });
+    connect(menuItem("mnuForceOff"), &QAction::triggered, this, [m] { m->mnuForceOff_Click(); });
+    connect(menuItem("mnuForcerelease"), &QAction::triggered, this, [m] { m->mnuForcerelease_Click(); });
+}
+
+void frmMain::tmrMon_Timer() {
+    monitor_->tmrMon_Timer();
 }
 
 void frmMain::closeDebugTerminal() {
@@ -245,6 +268,12 @@ void frmMain::connectBoard() {
     };
     h.monitoring = [this] { return records_->linkState.monitoring; };
     h.stopMonitoring = [this] { stopMonitoring(); };
+    h.startMonitoring = [this] { monitor_->StartMonitoring(); };
+    h.setRedrawPending = [this] { records_->linkState.RedrawPending = 1; };
+    h.forcePopupPending = [this] { return monitor_->forcePopupPending(); };
+    h.monitorCellClick = [this] { monitor_->MonitorCellClick(); };
+    h.monitorToolbarButton = [this](int button) { monitor_->tbrLadderMonitorButton(button); };
+    h.elementCounts = [this] { return monitor_->elementCounts(); };
     h.popupEditMenu = [this] { mnuEditLadder->popup(QCursor::pos()); };
     h.showSearch = [this] { mnuSearch_Click(); };
     ladder::buildLadderToolbar(*tbrLadder,
@@ -256,7 +285,7 @@ void frmMain::setMnemonicText(const std::string& ansiText) {
 }
 
 void frmMain::rebuildRamMap() {
-    // The monitor's RAM map comes with the monitoring windows.
+    monitor_->SetRamMap();
 }
 
 } // namespace kq::shell

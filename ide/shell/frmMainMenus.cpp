@@ -69,13 +69,6 @@ QAction* frmMain::item(QMenu* menu, const char* name, const QString& caption, vo
     return action;
 }
 
-QAction* frmMain::later(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)(),
-                        const QKeySequence& shortcut) {
-    QAction* action = item(menu, name, caption, handler, shortcut);
-    action->setEnabled(false); // its window is not built yet
-    return action;
-}
-
 void frmMain::buildMenus() {
     QMenuBar* bar = menuBar();
     auto* cmd = commands_.get();
@@ -211,8 +204,8 @@ void frmMain::buildMenus() {
            &link::DeviceCommands::mnuLadderStop_Click);
     device(mnuRunTop, "mnuReset", QStringLiteral("Rese&t"), &link::DeviceCommands::mnuReset_Click);
     mnuRunTop->addSeparator();
-    later(mnuRunTop, "mnuMonitor", QStringLiteral("Ladder &Monitor on"), &frmMain::mnuMonitor_Click,
-          QKeySequence(Qt::Key_F2));
+    item(mnuRunTop, "mnuMonitor", QStringLiteral("Ladder &Monitor on"), &frmMain::mnuMonitor_Click,
+         QKeySequence(Qt::Key_F2));
     item(mnuRunTop, "mnuBasicDebugTerminal", QStringLiteral("BASIC &Debug Terminal..."),
          &frmMain::mnuBasicDebugTerminal_Click);
     mnuRunTop->addSeparator();
@@ -227,8 +220,8 @@ void frmMain::buildMenus() {
     mnuRunTop->addSeparator();
     item(mnuRunTop, "mnuViewrelayusage", QStringLiteral("&View Relay Usage..."),
          &frmMain::mnuViewrelayusage_Click);
-    later(mnuRunTop, "mnuWatchwindow", QStringLiteral("View &Watch window..."),
-          &frmMain::mnuWatchwindow_Click);
+    item(mnuRunTop, "mnuWatchwindow", QStringLiteral("View &Watch window..."),
+         &frmMain::mnuWatchwindow_Click);
     connect(item(mnuRunTop, "mnuCheckSyntax", QStringLiteral("Check &Syntax")), &QAction::triggered, this,
             [this] { records_->downloadAndRun.mnuCheckSyntax_Click(); });
 
@@ -259,9 +252,10 @@ void frmMain::buildMenus() {
     // The ladder monitor's pop-up; never on the menu bar.
     mnuForceIO = new QMenu(QStringLiteral("Force I/O"), this);
     mnuForceIO->setObjectName(QStringLiteral("mnuForceIO"));
-    later(mnuForceIO, "mnuForceOn", QStringLiteral("Force I/O On"));
-    later(mnuForceIO, "mnuForceOff", QStringLiteral("Force I/O Off"));
-    later(mnuForceIO, "mnuForcerelease", QStringLiteral("Force I/O release"));
+    item(mnuForceIO, "mnuForceOn", QStringLiteral("Force I/O On"));
+    item(mnuForceIO, "mnuForceOff", QStringLiteral("Force I/O Off"));
+    mnuForceIO->addSeparator();
+    item(mnuForceIO, "mnuForcerelease", QStringLiteral("Force I/O release"));
 }
 
 void frmMain::buildToolbar() {
@@ -282,9 +276,6 @@ void frmMain::buildToolbar() {
             tbrMain->addSeparator();
         }
     }
-    // Their windows are not built yet.
-    for (int index : {16, 20})
-        toolbar_[index]->setEnabled(false);
 }
 
 void frmMain::buildStatusBar() {

@@ -102,6 +102,7 @@ void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
         applyEditorHelpTexts();
     });
     r.linkState.monitoring = false;
+    guarded([&] { rebuildRamMap(); });
     guarded([&] {
         ladder::ComputeCellMetrics(r.view, width() * kTwipsPerPixel);
         ladder::placeCursor(r.view, 1, 0);

@@ -161,13 +161,14 @@ TEST_F(MainWindowTest, EveryCommandOfTheMenusIsThereWithItsShortcut) {
                              "mnuPrintLadder",
                              "mnuBlockCopy",
                              "mnuGotoLine",
-                             "mnuSearch"})
+                             "mnuSearch",
+                             "mnuMonitor",
+                             "mnuWatchwindow"})
         EXPECT_TRUE(w.menuItem(name) && w.menuItem(name)->isEnabled()) << name;
-    EXPECT_TRUE(w.toolbarButton(18)->isEnabled());
-    // Windows that later work brings stay disabled rather than pretend; Restore rung has no command.
-    for (const char* name : {"mnuMonitor", "mnuWatchwindow", "mnuRestoreDeletedLine"})
-        EXPECT_FALSE(w.menuItem(name)->isEnabled()) << name;
-    EXPECT_FALSE(w.toolbarButton(16)->isEnabled());
+    for (int button : {16, 18, 20})
+        EXPECT_TRUE(w.toolbarButton(button)->isEnabled()) << button;
+    // Restore rung has no command: it stays disabled rather than pretend.
+    EXPECT_FALSE(w.menuItem("mnuRestoreDeletedLine")->isEnabled());
     EXPECT_EQ(w.toolbarButton(14)->text(), QStringLiteral("Download and Run"));
     EXPECT_EQ(w.menuItem("mnuDeviceQV2720")->text(), QStringLiteral("QV2721C"));
 }
