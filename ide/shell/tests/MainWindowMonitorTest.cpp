@@ -108,6 +108,7 @@ TEST(MainWindowMonitor, LiveColoursForcedIoAndTheToggle) {
     QTest::mouseClick(m.w->picBoard, Qt::RightButton, {}, onP0);
     EXPECT_FALSE(r.linkState.monitoring);
     EXPECT_TRUE(m.w->mnuForceIO->isVisible());
+    testing::saveScreen(*m.w->mnuForceIO, QStringLiteral("mnuForceIO"));
     m.w->mnuForceIO->hide();
     m.w->menuItem("mnuForceOn")->trigger();
     EXPECT_EQ(m.ram.byte(m.ram.layout().ForceMask), 0x01);
