@@ -206,13 +206,10 @@ bool CFxAssignGroup::ToRevolver(CRevolver& out, const AssignNameTable* table, co
 
 // Parses in place with a running position; every read is bounds-checked against the image, so a
 // short or corrupt image ends the parse with the result the format gives that spot, never a read
-// past the bytes. Variables stored before that spot stay.
-bool CFxAssignGroup::FromRevolver(const CRevolver& in, const AssignNameTable* table, bool merge) {
-    // The image may be a bytes variable of this very store; parse a copy so that storing values
-    // cannot pull the bytes from under the reader.
-    const std::string image = in.ToBytes();
-    if (!merge)
-        RemoveAll();
+// past the bytes. Variables stored before that spot stay. `whole` turns every image that ends
+// inside a record into a failure as well.
+bool CFxAssignGroup::parseImage(const std::string& image, const AssignNameTable* table, bool whole) {
+    const bool cutShort = !whole;
     const BYTE* data = reinterpret_cast<const BYTE*>(image.data());
     const std::size_t size = image.size();
     std::size_t pos = 0;
@@ -229,7 +226,7 @@ bool CFxAssignGroup::FromRevolver(const CRevolver& in, const AssignNameTable* ta
             if (!table)
                 return false;
             if (left() < 2)
-                return true;
+                return cutShort;
             const int index = data[pos] | data[pos + 1] << 8;
             pos += 2;
             const auto it = table->indexToName.find(FxFormatPaddedNumber(index, 10, -1));
@@ -238,10 +235,10 @@ bool CFxAssignGroup::FromRevolver(const CRevolver& in, const AssignNameTable* ta
             name = it->second;
         } else {
             if (left() < 1)
-                return true;
+                return cutShort;
             const std::size_t n = data[pos++];
             if (left() < n)
-                return true;
+                return cutShort;
             name = upToNul(data + pos, n);
             pos += n;
         }
@@ -273,17 +270,17 @@ bool CFxAssignGroup::FromRevolver(const CRevolver& in, const AssignNameTable* ta
         std::uint64_t length = 0;
         if (flags & kFlagLong) {
             if (left() < 4)
-                return true;
+                return cutShort;
             length = le32(data + pos);
             pos += 4;
         } else {
             if (left() < 1)
-                return true;
+                return cutShort;
             length = data[pos++];
         }
         if (flags & kFlagText) {
             if (left() < length)
-                return true;
+                return cutShort;
             SetString(name, upToNul(data + pos, static_cast<std::size_t>(length)));
         } else {
             if (left() < length)
@@ -296,6 +293,15 @@ bool CFxAssignGroup::FromRevolver(const CRevolver& in, const AssignNameTable* ta
     }
 }
 
+bool CFxAssignGroup::FromRevolver(const CRevolver& in, const AssignNameTable* table, bool merge) {
+    // The image may be a bytes variable of this very store; parse a copy so that storing values
+    // cannot pull the bytes from under the reader.
+    const std::string image = in.ToBytes();
+    if (!merge)
+        RemoveAll();
+    return parseImage(image, table, false);
+}
+
 bool CFxAssignGroup::SaveToFile(const std::string& path) const {
     CRevolver image;
     if (!ToRevolver(image))
@@ -306,6 +312,11 @@ bool CFxAssignGroup::SaveToFile(const std::string& path) const {
 bool CFxAssignGroup::LoadFromFile(const std::string& path, bool merge) {
     CRevolver image;
     if (!image.LoadFromFile(path))
+        return false;
+    // A file cut short (a crash while writing, a full disk) must not cost the user the values
+    // held now: it is checked whole before the store is touched.
+    CFxAssignGroup probe;
+    if (!probe.parseImage(image.ToBytes(), nullptr, true))
         return false;
     return FromRevolver(image, nullptr, merge);
 }

@@ -139,6 +139,8 @@ protected:
     int m_lock = 0;
 
 private:
+    // Reads the records of an image into the store; `whole` also fails an image cut inside a record.
+    bool parseImage(const std::string& image, const AssignNameTable* table, bool whole);
     bool passes(const CFxAssignVar& var, const NameSet* include, const NameSet* exclude, bool listedBytesOnly,
                 const NameSet* bytesInclude) const;
     template <typename Lookup> bool lookupEach(const std::string& name, char separator, Lookup lookup) const;

@@ -287,11 +287,53 @@ TEST(AssignGroupFile, FilesOnDisk) {
     EXPECT_FALSE(g.LoadFromFile((dir / "missing.bin").string(), false));
     EXPECT_EQ(g.GetString("kept"), "yes"); // also without merge
 
-    // A settings file cut short inside a bytes value: refused, earlier records loaded.
-    dir.write("cut.bin", hex(kRecordA + " 00 01 62 09 01 02"));
-    EXPECT_FALSE(g.LoadFromFile((dir / "cut.bin").string(), true));
+    dir.write("whole.bin", hex(kRecordA));
+    ASSERT_TRUE(g.LoadFromFile((dir / "whole.bin").string(), true));
     EXPECT_EQ(g.GetString("a"), "abc");
     EXPECT_EQ(g.GetString("kept"), "yes");
+}
+
+// A preference file cut short or damaged anywhere is refused, and the store keeps every value it
+// held, whether the file was to replace the store or to be merged into it; an empty file is a
+// store without variables.
+TEST(AssignGroupFile, ADamagedFileLeavesTheStoreAsItWas) {
+    const struct {
+        const char* where;
+        std::string bytes;
+    } cases[] = {
+        {"a lone integer record's name", "23 05"},
+        {"name length missing", kRecordA + " 08"},
+        {"inside a name", kRecordA + " 08 05 61 62"},
+        {"inside an integer", kRecordA + " 23 01 78 05 00"},
+        {"inside a 1-byte length", kRecordA + " 08 01 78"},
+        {"inside a 4-byte length", kRecordA + " 0C 01 78 2C 01"},
+        {"inside a text value", kRecordA + " 08 01 78 05 61 62"},
+        {"inside a bytes value", kRecordA + " 00 01 62 09 01 02"},
+        {"long text length beyond the file", kRecordA + " 0C 01 78 FF FF FF 7F 61"},
+        {"an empty name", kRecordA + " 08 00 03 61 62 63"},
+        {"an indexed name", kRecordA + " 48 07 00 01 41"},
+    };
+    testing::TempDir dir;
+    for (const auto& c : cases) {
+        dir.write("cut.bin", hex(c.bytes));
+        for (bool merge : {false, true}) {
+            CFxAssignGroup g;
+            g.SetString("kept", "yes");
+            g.SetInt("tab_size", 8);
+            EXPECT_FALSE(g.LoadFromFile((dir / "cut.bin").string(), merge)) << c.where << merge;
+            EXPECT_EQ(g.GetCount(), 2) << c.where << merge;
+            EXPECT_EQ(g.GetString("kept"), "yes") << c.where << merge;
+            EXPECT_EQ(g.GetInt("tab_size", 0), 8) << c.where << merge;
+        }
+    }
+
+    dir.write("empty.bin", "");
+    CFxAssignGroup g;
+    g.SetString("kept", "yes");
+    EXPECT_TRUE(g.LoadFromFile((dir / "empty.bin").string(), true));
+    EXPECT_EQ(g.GetString("kept"), "yes");
+    EXPECT_TRUE(g.LoadFromFile((dir / "empty.bin").string(), false));
+    EXPECT_EQ(g.GetCount(), 0);
 }
 
 } // namespace

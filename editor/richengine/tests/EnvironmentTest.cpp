@@ -41,6 +41,16 @@ TEST(EnvironmentTest, DefaultsFileRoundTripAndColoursKeptOut) {
     EXPECT_EQ(other.GetInt(kEnvTabSize, 0), 8);
     EXPECT_FALSE(other.FileToEnv(dir.path().string())); // a folder cannot be read
     EXPECT_EQ(other.GetInt(kEnvTabSize, 0), 8);
+    // A preference file cut short, inside its first or its last record, keeps every preference
+    // in force rather than leaving an empty store.
+    const std::string cut = (dir.path() / "cut.bin").string();
+    for (const std::string& bytes : {std::string("\x23\x05"), kq::testing::readFile(path) + "\x08\x09font"}) {
+        kq::testing::writeFile(cut, bytes);
+        EXPECT_FALSE(other.FileToEnv(cut));
+        EXPECT_EQ(other.GetInt(kEnvTabSize, 0), 8);
+        EXPECT_EQ(other.GetString(kEnvFontFace), "WenQuanYi Micro Hei Mono");
+        EXPECT_EQ(other.GetCount(), env.GetCount());
+    }
 
     CQntNoteEnvironment copy;
     copy.CopyFrom(env);
