@@ -1,10 +1,12 @@
 // SrcEdit: the source-editor control the IDE hosts as its BASIC view. It owns one editor engine,
-// forwards the members of its dispatch interface to it and turns the engine's notifications into
-// its three events. Texts are byte strings in the ANSI code page.
+// ZorvEdit or the rich-text ZorvNote, forwards the members of its dispatch interface to it and
+// turns the engine's notifications into its three events. Texts are byte strings in the ANSI code
+// page.
 #pragma once
 
 #include "controls/srcedit/EditorEngineChoice.h"
 #include "editor/engine/CEdtMWindow.h"
+#include "editor/richengine/CQntMainWnd.h"
 
 #include <QWidget>
 
@@ -91,9 +93,14 @@ public:
     std::function<void()> ChangeText;
     std::function<void()> PressRKey;
 
-    // The engine this control chose, and the ZorvEdit engine window it hosts.
+    // The engine this control chose and its window; EditEngine and NoteEngine are valid for
+    // their own choice only.
     EditorEngine EngineChoice() const { return m_engineChoice; }
+    QWidget& EngineWindow() const;
     edt::CEdtMWindow& EditEngine() const { return *m_edit; }
+    qnt::CQntMainWnd& NoteEngine() const { return *m_note; }
+    // Whether a property set changed the rich engine's preferences since construction.
+    bool IsModified() const { return m_modified; }
     // Whether the user interface counts as Korean for the preprocessor's messages; the user's
     // locale decides unless a host says otherwise.
     void SetKoreanMessages(bool korean) { m_korean = korean; }
@@ -108,12 +115,19 @@ protected:
 
 private:
     static void fire(const std::function<void()>& handler);
+    bool routeEditKey(QObject* receiver, QEvent* event);
+    bool routeNoteKey(QObject* receiver, QEvent* event);
+    // The rich engine's preferences: a property set writes, perhaps re-applies, saves, and marks.
+    void noteSetInt(const char* key, int value, bool reapply);
+    void noteSaved(bool reapply);
 
     EditorEngine m_engineChoice;
-    // The rich-text engine has no place here yet: until it is built, the Japanese and Chinese
-    // choice is served by ZorvEdit as well.
+    edt::CEdtEnginePaths m_paths;
+    // Exactly one of the two exists; both are children of this window and go with it.
     edt::CEdtMWindow* m_edit = nullptr;
+    qnt::CQntMainWnd* m_note = nullptr;
     bool m_korean;
+    bool m_modified = false;
 };
 
 // The coclass name hosts know the control by.

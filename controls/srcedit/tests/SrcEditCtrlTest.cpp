@@ -36,12 +36,13 @@ TEST(SrcEditControl, TheDisplaysCodePageChoosesTheEngineAndEitherHostsAWorkingEd
     for (int codePage : {949, 932}) {
         Control c(codePage);
         EXPECT_EQ(c.ctrl.EngineChoice(), codePage == 932 ? EditorEngine::ZorvNote : EditorEngine::ZorvEdit);
-        EXPECT_EQ(c.ctrl.MakeText("a\r\nb"), 1);
+        EXPECT_EQ(c.make("a\r\nb"), 1);
         EXPECT_EQ(c.ctrl.GetLineCount(), 2);
         // The engine window fills the control and follows its size.
-        EXPECT_EQ(c.ctrl.EditEngine().geometry(), c.ctrl.rect());
+        EXPECT_EQ(c.ctrl.EngineWindow().geometry(), c.ctrl.rect());
         c.ctrl.resize(300, 200);
-        EXPECT_EQ(c.ctrl.EditEngine().geometry(), QRect(0, 0, 300, 200));
+        EXPECT_EQ(c.ctrl.EngineWindow().geometry(), QRect(0, 0, 300, 200));
+        EXPECT_EQ(c.ctrl.EngineWindow().parentWidget(), &c.ctrl);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "editor/engine/CEdtFindDialog.h"
 #include "editor/engine/CEdtShtPreference.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -14,18 +13,6 @@
 
 namespace kq::test {
 namespace {
-
-// A host window that records the keys that reach it.
-class HostWindow : public QWidget {
-public:
-    int keys = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        ++keys;
-        event->accept();
-    }
-};
 
 TEST(SrcEditKeys, EscClosesTheFindDialogFromTheTextOrTheDialog) {
     for (bool fromDialog : {false, true}) {
@@ -101,15 +88,9 @@ TEST(SrcEditKeys, TheEditorsKeysWinOverTheHostsShortcutsAndTheOthersReachThem) {
     auto* ctrl = new CSrcEditCtrl(&host, edt::test::pathsIn(dir));
     ctrl->resize(400, 300);
     int saves = 0, hostUndos = 0, monitors = 0;
-    const auto shortcut = [&](const QKeySequence& keys, int& count) {
-        auto* action = new QAction(&host);
-        action->setShortcut(keys);
-        QObject::connect(action, &QAction::triggered, [&count] { ++count; });
-        host.addAction(action);
-    };
-    shortcut(QKeySequence(QStringLiteral("Ctrl+S")), saves);
-    shortcut(QKeySequence(QStringLiteral("Ctrl+Z")), hostUndos);
-    shortcut(QKeySequence(Qt::Key_F2), monitors);
+    host.addShortcut(QKeySequence(QStringLiteral("Ctrl+S")), saves);
+    host.addShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), hostUndos);
+    host.addShortcut(QKeySequence(Qt::Key_F2), monitors);
     host.resize(400, 300);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
