@@ -148,6 +148,46 @@ TEST(ViewDraw, TheBarNumbersTheLinesAndContinuesBelowThem) {
     EXPECT_GT(countPixels(img, ToQColor(s.m_barNumber), QRect(0, 0, w, 2 * s.m_lineHeight), 30), 3);
 }
 
+// A paint event for part of the window (as when a menu that covered the bar and the text closes,
+// or the view repaints only the caret after losing the focus) must leave no pixel of that part
+// unpainted and draw it as a whole repaint does.
+TEST(ViewDraw, APartialRepaintPaintsEveryPixelOfItsRegion) {
+    Engine e;
+    setColours(e);
+    e.window.k_MakeText("print \"one\" ' first\r\nsecond line of text\r\nthird");
+    e.view().setFocus();
+    QApplication::processEvents();
+    const QColor unpainted(255, 0, 255);
+    auto render = [&](const QRegion& region) {
+        QImage img(e.window.size(), QImage::Format_RGB32);
+        img.fill(unpainted);
+        // The region's corner lands on the target offset: keep window coordinates.
+        e.window.render(&img, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+        return img;
+    };
+    const QImage whole = render(QRegion(e.window.rect()));
+    ASSERT_EQ(countPixels(whole, unpainted, whole.rect()), 0);
+    const int h = e.window.MainOptionSet().m_lineHeight;
+    const int w = e.window.MainOptionSet().m_barWidth;
+    // Menu-sized areas over the bar and the start of the rows, a part inside one row, a caret cell.
+    const QRect parts[] = {QRect(2, h / 2, w + 120, 5 * h), QRect(w + 30, h + 3, 40, h / 2),
+                           QRect(w + 1, 0, 2, h)};
+    for (const QRect& part : parts) {
+        const QImage img = render(QRegion(part));
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                ASSERT_EQ(img.pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y;
+    }
+    // After losing the focus the view still shows its text: only the caret goes.
+    e.view().clearFocus();
+    QApplication::processEvents();
+    const QImage unfocused = render(QRegion(e.window.rect()));
+    EXPECT_EQ(countPixels(unfocused, unpainted, unfocused.rect()), 0);
+    EXPECT_GT(countPixels(unfocused, Colours().string, QRect(w, 0, 200, h), kInk), 5);
+    EXPECT_GT(
+        countPixels(unfocused, ToQColor(e.window.MainOptionSet().m_barNumber), QRect(0, 0, w, 3 * h), 30), 3);
+}
+
 TEST(ViewDraw, ScreenFiles) {
     Engine e;
     setColours(e);
