@@ -543,28 +543,22 @@ void CQntRichEditCtrl::RecolourLines(int from, int to, bool suppressRedraw) {
 }
 
 int CQntRichEditCtrl::ExecUndo() {
-    SetChangeNotify(false);
-    SetRedraw(false);
-    int first = -1;
-    const bool joinTyping = !m_engine || m_engine->m_env.GetInt(kEnvCharLevelUndo, 0) == 0;
-    const int result = UndoGroup(*this, joinTyping, false, &first);
-    if (result) {
-        const int caret = LineFromChar(-1);
-        RecolourLines(std::min(first, caret), std::max(first, caret), false);
-    }
-    SetChangeNotify(true);
-    SetRedraw(true);
-    if (result && m_engine)
-        m_engine->FireChangeTextIfNecessary();
-    return result;
+    return ExecUndoStep(false);
 }
 
 int CQntRichEditCtrl::ExecRedo() {
-    SetRedraw(false);
+    return ExecUndoStep(true);
+}
+
+// Undo and redo take one group back or forward with notification and drawing held, then recolour
+// the lines between the group's first line and the caret.
+int CQntRichEditCtrl::ExecUndoStep(bool redo) {
     SetChangeNotify(false);
+    SetRedraw(false);
     int first = -1;
     const bool joinTyping = !m_engine || m_engine->m_env.GetInt(kEnvCharLevelUndo, 0) == 0;
-    const int result = RedoGroup(*this, joinTyping, false, &first);
+    const int result =
+        redo ? RedoGroup(*this, joinTyping, false, &first) : UndoGroup(*this, joinTyping, false, &first);
     if (result) {
         const int caret = LineFromChar(-1);
         RecolourLines(std::min(first, caret), std::max(first, caret), false);

@@ -124,6 +124,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    int ExecUndoStep(bool redo);
     void FlushChange();
     void RecordTyped(int s);
     void AutoIndentAfterEnter();

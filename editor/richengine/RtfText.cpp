@@ -1,6 +1,7 @@
 // A small RTF reader that keeps the text and drops the formatting.
 #include "editor/richengine/RtfText.h"
 
+#include "framework/FxStrings.h"
 #include "platform/CodePage.h"
 
 #include <cctype>
@@ -19,16 +20,6 @@ bool isSkippedDestination(std::string_view word) {
         if (word == s)
             return true;
     return false;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void appendUnicode(std::string& out, long code) {
@@ -105,8 +96,8 @@ std::string RtfToPlainText(std::string_view rtf) {
             continue;
         }
         if (s == '\'') {
-            const int hi = i + 1 < n ? hexValue(rtf[i + 1]) : -1;
-            const int lo = i + 2 < n ? hexValue(rtf[i + 2]) : -1;
+            const int hi = i + 1 < n ? FxHexDigit(rtf[i + 1]) : -1;
+            const int lo = i + 2 < n ? FxHexDigit(rtf[i + 2]) : -1;
             i += 3;
             if (hi < 0 || lo < 0)
                 continue;

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/preprocessor/Preprocess.h"
-#include "editor/preprocessor/PreprocessMessage.h"
 #include "ide/compiler/CompileProgram.h"
 #include "ide/compiler/CompilerState.h"
-#include "ide/compiler/tests/RecordingHost.h"
+#include "ide/compiler/tests/PreprocessingHost.h"
 #include "ide/texts/HelpPhraseTable.h"
 #include "platform/CodePage.h"
 #include "testing/TempDir.h"
@@ -17,14 +15,7 @@
 namespace kq::testing {
 namespace {
 
-// The editor control's side of a compile: the preprocessor runs on the editor's text.
-class EditorHost : public RecordingHost {
-public:
-    std::string editorText;
-    std::string preprocess(const std::string& outputPath, const std::string& sysLibPath) override {
-        return edt::PreprocessMessage(edt::Preprocess(editorText, outputPath, sysLibPath), false);
-    }
-};
+using EditorHost = PreprocessingHost;
 
 struct Example {
     std::string phrase;

@@ -1,22 +1,14 @@
 // The wizard's program as whole texts for a table of settings, each compiled by the BASIC
 // compiler through the preprocessor; and the options that a model cannot have.
 #include "ide/wizard/MakeBasicCode.h"
-#include "editor/preprocessor/Preprocess.h"
-#include "editor/preprocessor/PreprocessMessage.h"
+#include "ide/compiler/tests/PreprocessingHost.h"
 #include "ide/compiler/tests/lang/LangFixture.h"
 #include "ide/wizard/WizardDevices.h"
 
 namespace kq::testing {
 namespace {
 
-// The editor control's preprocessing of the text the wizard put into the editor.
-class EditorHost : public RecordingHost {
-public:
-    std::string editorText;
-    std::string preprocess(const std::string& outputPath, const std::string& sysLibPath) override {
-        return edt::PreprocessMessage(edt::Preprocess(editorText, outputPath, sysLibPath), false);
-    }
-};
+using EditorHost = PreprocessingHost;
 
 int deviceIndex(const std::string& name) {
     for (int i = 0; i < kWizardDeviceCount; ++i)
