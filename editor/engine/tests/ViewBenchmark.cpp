@@ -25,6 +25,14 @@ using namespace kq::edt;
 using bench::makeText;
 using bench::threadSeconds;
 
+// 8 ms a page in the program users run; the sanitizers' shadow-memory checks slow every paint
+// two to three times, so the test build allows 2.5 times that.
+#ifdef KQ_SANITIZED_BUILD
+constexpr double kPageLimitSeconds = 0.020;
+#else
+constexpr double kPageLimitSeconds = 0.008;
+#endif
+
 struct Editor {
     explicit Editor(int lines) : window(nullptr, paths()) {
         window.resize(800, 600);
@@ -101,7 +109,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("slowest page repaint: 20,000 lines %.2f ms, 200,000 lines %.2f ms, ratio %.2f "
-                "(limits 8 ms, ratio 2)\n",
-                smallWorst * 1000, largeWorst * 1000, ratio);
-    return largeWorst < 0.008 && smallWorst < 0.008 && ratio < 2.0 ? 0 : 1;
+                "(limits %.0f ms, ratio 2)\n",
+                smallWorst * 1000, largeWorst * 1000, ratio, kPageLimitSeconds * 1000);
+    return largeWorst < kPageLimitSeconds && smallWorst < kPageLimitSeconds && ratio < 2.0 ? 0 : 1;
 }
