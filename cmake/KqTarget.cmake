@@ -11,8 +11,9 @@ endfunction()
 # One GoogleTest program per folder; CTest sees each test case on its own. Tests find the source
 # tree and the built programs through testing/TempDir.h (sourceDir(), binDir()).
 # OWN_MAIN: the sources bring main() (for example to create a QApplication first).
+# SERIAL: the program's tests check timing against a real clock and run alone.
 function(kq_add_test)
-    cmake_parse_arguments(T "OWN_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "OWN_MAIN;SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
     if(NOT KQ_BUILD_TESTS)
         return()
     endif()
@@ -22,11 +23,15 @@ function(kq_add_test)
     if(NOT T_OWN_MAIN)
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     endif()
+    set(serial FALSE)
+    if(T_SERIAL)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${T_NAME}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${serial})
 endfunction()
 
 # kq_add_benchmark(NAME name SOURCES a.cpp ... LIBS lib ...)
@@ -39,6 +44,10 @@ function(kq_add_benchmark)
     add_executable(${B_NAME} ${B_SOURCES})
     kq_warnings(${B_NAME})
     target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+    # Budgets that users feel are set for the optimised program; an instrumented build scales them.
+    if(KQ_SANITIZE)
+        target_compile_definitions(${B_NAME} PRIVATE KQ_SANITIZED_BUILD=1)
+    endif()
     if(KQ_BUILD_TESTS)
         add_test(NAME ${B_NAME} COMMAND ${B_NAME} --benchmark_min_time=0.01
                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

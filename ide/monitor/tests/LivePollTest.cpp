@@ -228,6 +228,8 @@ TEST_F(LivePoll, AFailedPollStopsTheMonitorOnceAndGivesThePortBack) {
 TEST_F(LivePoll, ATickThatFallsDueDuringAWaitIsSkipped) {
     r.cell(0, 0, ladder::NoContact, 6, 0, 0, 1);
     start();
+    // A late answer makes sure the read waits, so the message loop runs during it.
+    r.h.sim.setFaults({.replyDelayMs = 20});
     int nested = 0;
     r.h.pump.setHook([&] {
         ++nested;

@@ -15,7 +15,13 @@ namespace {
 
 constexpr int kCommands = 100000;
 constexpr double kLineBytesPerSecond = 115200.0 / 10.0;
+// The budget is the optimised program's; the instrumented test build does the same work about
+// twice as slowly and is held to half the factor.
+#ifdef KQ_SANITIZED_BUILD
+constexpr double kRequiredFactor = 10.0;
+#else
 constexpr double kRequiredFactor = 20.0;
+#endif
 
 std::string commandStream() {
     const char* samples[] = {
