@@ -2,6 +2,7 @@
 // keys, colours by character format, find and replace, long loads, preferences and printing.
 #include "editor/engine/CEdtHostMessage.h"
 #include "editor/engine/VirtualKeys.h"
+#include "editor/preprocessor/CEdtSystemLibrary.h"
 #include "editor/richengine/CDlgPpAppearance.h"
 #include "editor/richengine/CDlgPpPhrase.h"
 #include "editor/richengine/CQntFindReplaceDialog.h"
@@ -211,6 +212,7 @@ TEST_F(EngineWindowTest, SetDeviceRewritesAndUndoes) {
 TEST_F(EngineWindowTest, PreprocessRecordsAndOutput) {
     kq::testing::TempDir dir;
     load("Print 1");
+    edt::CEdtSystemLibrary::ResetInstance(); // a fresh process, whatever ran before
     const std::string out = (dir.path() / "p.$$$").string();
     const std::string bad = engine->i_Preprocess(out.c_str(), (dir.path() / "nolib.bas").string().c_str());
     EXPECT_EQ(bad.substr(0, 3), "21|");
@@ -465,6 +467,34 @@ TEST_F(EngineWindowTest, StoppingALongLoadEmptiesTheText) {
     waitLoaded();
     EXPECT_EQ(FxRichEditGetTextLength(edit()), 0);
     EXPECT_FALSE(engine->i_CanUndo());
+}
+
+TEST_F(EngineWindowTest, ALoadReplacedBeforeItsEndReleasesWhatItHeld) {
+    // Two loads before the event loop runs: the first one's end is never handled.
+    showAndPaint();
+    ASSERT_EQ(engine->i_MakeText("Print 1"), 1);
+    ASSERT_EQ(engine->i_MakeText("Print 2"), 1);
+    waitLoaded();
+    settle();
+    EXPECT_EQ(text(), "Print 2");
+    EXPECT_TRUE(edit().viewport()->updatesEnabled()) << "the editor draws again";
+    // A long load replaced by a plain one gives the window back and closes its progress.
+    std::string longText;
+    for (int i = 0; i < 6000; ++i)
+        longText += "Print " + kNihon + " 'remark\r\n";
+    QWidget top;
+    engine->setParent(&top);
+    top.show();
+    engine->i_MakeText(longText.c_str());
+    ASSERT_FALSE(top.isEnabled());
+    engine->i_EnableColoring(0);
+    ASSERT_EQ(engine->i_MakeText("Print 3"), 1);
+    settle();
+    EXPECT_EQ(text(), "Print 3");
+    EXPECT_TRUE(top.isEnabled());
+    EXPECT_EQ(engine->GetProgressDialog(), nullptr);
+    EXPECT_TRUE(edit().viewport()->updatesEnabled());
+    engine->setParent(nullptr);
 }
 
 TEST_F(EngineWindowTest, PreferenceSheetAppliesOnOkOnly) {
