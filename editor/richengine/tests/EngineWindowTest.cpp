@@ -379,6 +379,18 @@ TEST_F(EngineWindowTest, FindAndReplaceOverDoubleByteText) {
     EXPECT_EQ(text(), kNihon + "a " + kKana + "\r\nx " + kNihon + "a");
 }
 
+TEST_F(EngineWindowTest, ReplaceDialogKeepsItsDirectionHiddenAndOwnsIt) {
+    auto* replace = new CQntFindReplaceDialog(engine.get(), true, "a", 1);
+    const QPointer<QRadioButton> up = replace->m_up, down = replace->m_down;
+    replace->show();
+    EXPECT_FALSE(up->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_TRUE(replace->SearchDown());
+    delete replace;
+    EXPECT_TRUE(up.isNull()) << "the buttons go with the dialog";
+    EXPECT_TRUE(down.isNull());
+}
+
 TEST_F(EngineWindowTest, ReplaceAllGrowingTextUndoesInOneStep) {
     load("aaa");
     engine->i_Replace();
