@@ -284,6 +284,86 @@ TEST_F(EngineWindowTest, TypingUndoGroupsAndIndentation) {
     EXPECT_EQ(colourAt(2), QColor(0, 0, 200)); // the line left by Enter was coloured
 }
 
+TEST_F(EngineWindowTest, UpAndDownKeepTheColumnAcrossShortLines) {
+    load("abcdefgh\r\nab\r\nabcdefgh\r\n");
+    edit().setFocus();
+    auto caret = [this] {
+        int s = 0, e = 0;
+        edit().GetSel(s, e);
+        EXPECT_EQ(s, e);
+        return e;
+    };
+    edit().SetSel(6, 6);
+    key(Qt::Key_Right); // column 7 becomes the goal
+    key(Qt::Key_Down);
+    EXPECT_EQ(caret(), 11) << "the end of the short line";
+    key(Qt::Key_Down);
+    EXPECT_EQ(caret(), 19) << "back in column 7";
+    key(Qt::Key_Down);
+    EXPECT_EQ(caret(), 21) << "the empty last line";
+    key(Qt::Key_Up);
+    EXPECT_EQ(caret(), 19);
+    // A sideways move takes a new column.
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    key(Qt::Key_Up);
+    EXPECT_EQ(caret(), 11);
+    key(Qt::Key_Up);
+    EXPECT_EQ(caret(), 5);
+    key(Qt::Key_Up);
+    EXPECT_EQ(caret(), 5) << "the first line keeps the caret";
+}
+
+TEST_F(EngineWindowTest, HelpTooltipFollowsThePhraseBeforeTheCaret) {
+    load("");
+    showAndPaint();
+    engine->i_SetHelpTooltip("Print(", "PRINT value");
+    engine->i_SetHelpTooltipEndChars(")");
+    engine->i_SetHelpTooltipColor("yellow");
+    edit().setFocus();
+    edt::CFxToolTipCtrl& tip = edit().HelpTip();
+    auto waitHidden = [&tip] {
+        QElapsedTimer t;
+        t.start();
+        while (tip.isVisible() && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    QTest::keyClicks(&edit(), "x = print(");
+    settle();
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.TipText(), QStringLiteral("PRINT value"));
+    const QRect caret = edit().cursorRect();
+    EXPECT_EQ(tip.geometry().topLeft(),
+              edit().viewport()->mapToGlobal(QPoint(caret.left(), caret.top() + 9 + 10)))
+        << "below the caret line";
+    EXPECT_EQ(tip.grab().toImage().pixelColor(3, 3), QColor(180, 180, 0));
+    QTest::keyClicks(&edit(), "1");
+    settle();
+    EXPECT_TRUE(tip.isVisible()) << "the arguments keep it";
+    QTest::keyClicks(&edit(), ")");
+    waitHidden();
+    EXPECT_FALSE(tip.isVisible()) << "the end character hides it";
+    // Onto the phrase with the arrow keys: nothing shows.
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    settle();
+    EXPECT_EQ(edit().textCursor().position(), 10);
+    EXPECT_FALSE(tip.isVisible());
+    // Typing right after it shows it again; a selection leaves it as it is.
+    key(Qt::Key_End);
+    key(Qt::Key_Return);
+    QTest::keyClicks(&edit(), "PRINT(");
+    settle();
+    EXPECT_TRUE(tip.isVisible());
+    edit().setFocus();
+    engine->i_SelectAll();
+    key(Qt::Key_Shift);
+    settle();
+    EXPECT_TRUE(tip.isVisible());
+    edit().clearFocus();
+    EXPECT_FALSE(tip.isVisible()) << "losing the focus hides it";
+}
+
 TEST_F(EngineWindowTest, BlockIndentEscapeAndContextMenu) {
     load("a\r\nb\r\nc\r\nd\r\ne");
     edit().setFocus();
