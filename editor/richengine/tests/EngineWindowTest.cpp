@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -362,6 +363,56 @@ TEST_F(EngineWindowTest, HelpTooltipFollowsThePhraseBeforeTheCaret) {
     EXPECT_TRUE(tip.isVisible());
     edit().clearFocus();
     EXPECT_FALSE(tip.isVisible()) << "losing the focus hides it";
+}
+
+TEST_F(EngineWindowTest, EveryChangeOfTheTextUndoes) {
+    load("abc\r\ndef");
+    showAndPaint();
+    edit().setFocus();
+    // Overwrite mode: the typed key takes the place of the character after the caret.
+    edit().SetSel(1, 1);
+    edit().setOverwriteMode(true);
+    QTest::keyClicks(&edit(), "X");
+    edit().setOverwriteMode(false);
+    EXPECT_EQ(text(), "aXc\r\ndef");
+    // Edits the control makes without a key of the engine's.
+    QTextCursor c = edit().textCursor();
+    c.setPosition(4);
+    c.setPosition(6, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    settle();
+    EXPECT_EQ(text(), "aXc\r\nf");
+    edit().SetSel(4, 4);
+    edit().insertPlainText("Q\nR");
+    settle();
+    EXPECT_EQ(text(), "aXc\r\nQ\r\nRf");
+    for (const char* before : {"aXc\r\nf", "aXc\r\ndef", "abc\r\ndef"}) {
+        engine->i_Undo();
+        EXPECT_EQ(text(), before);
+    }
+    EXPECT_EQ(engine->i_CanUndo(), 0);
+    for (const char* after : {"aXc\r\ndef", "aXc\r\nf", "aXc\r\nQ\r\nRf"}) {
+        engine->i_Redo();
+        EXPECT_EQ(text(), after);
+    }
+}
+
+TEST_F(EngineWindowTest, AnInputMethodCommitOverASelectionUndoesInOneStep) {
+    load("abcd");
+    showAndPaint();
+    edit().setFocus();
+    edit().SetSel(1, 3);
+    QInputMethodEvent compose(QString::fromUtf8("\xe3\x81\xab"), {}); // に, composing
+    QApplication::sendEvent(&edit(), &compose);
+    QInputMethodEvent commit;
+    commit.setCommitString(FxToQString(kNihon.substr(0, 2))); // 日
+    QApplication::sendEvent(&edit(), &commit);
+    settle();
+    EXPECT_EQ(text(), "a" + kNihon.substr(0, 2) + "d");
+    engine->i_Undo();
+    EXPECT_EQ(text(), "abcd");
+    engine->i_Redo();
+    EXPECT_EQ(text(), "a" + kNihon.substr(0, 2) + "d");
 }
 
 TEST_F(EngineWindowTest, BlockIndentEscapeAndContextMenu) {
