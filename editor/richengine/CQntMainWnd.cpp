@@ -188,9 +188,9 @@ bool CQntMainWnd::event(QEvent* e) {
 
 // ---- replacing the text
 
-// One load at a time: a load still colouring gives way to a newer one. Its end message will be
-// dropped, so what it held (drawing, notifications, the disabled window, the progress dialog) is
-// released here.
+// One load at a time: a load still colouring gives way to a newer one or to clearing. Its end
+// message will be dropped, so what it held (drawing, notifications, the disabled window, the
+// progress dialog) is released here.
 void CQntMainWnd::EndReplacedLoad() {
     if (!m_jobRunning)
         return;
@@ -313,6 +313,7 @@ int CQntMainWnd::i_SaveText(const char* path) {
 }
 
 void CQntMainWnd::i_ClearText() {
+    EndReplacedLoad(); // a load still colouring would bring its text back
     m_richEdit->SetChangeNotify(false);
     m_richEdit->SetSel(0, -1);
     m_richEdit->ReplaceSel("");

@@ -621,6 +621,13 @@ TEST_F(EngineWindowTest, ALoadReplacedBeforeItsEndReleasesWhatItHeld) {
     settle();
     EXPECT_EQ(text(), "Print 2");
     EXPECT_TRUE(edit().viewport()->updatesEnabled()) << "the editor draws again";
+    // Clearing replaces a load as well: the cleared text stays empty.
+    ASSERT_EQ(engine->i_MakeText("Print 4"), 1);
+    engine->i_ClearText();
+    waitLoaded();
+    settle();
+    EXPECT_EQ(text(), "");
+    EXPECT_TRUE(edit().viewport()->updatesEnabled());
     // A long load replaced by a plain one gives the window back and closes its progress.
     std::string longText;
     for (int i = 0; i < 6000; ++i)
