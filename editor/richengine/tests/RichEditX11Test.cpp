@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace kq::qnt {
 namespace {
 
@@ -85,6 +87,67 @@ TEST_F(RichEditX11Test, MiddleButtonPasteUndoes) {
     engine->i_Redo();
     engine->i_Redo();
     EXPECT_EQ(text(), "XYabc1\r\ndef");
+}
+
+// Random edits of every kind, the toolkit's own among them, then Undo down to the load: the loaded
+// text comes back; Redo up again: the edited text comes back.
+TEST_F(RichEditX11Test, UndoingEveryEditRestoresTheLoadedText) {
+    const std::string loaded = "abc\r\n\tdef ghi\r\n\r\njkl";
+    load(loaded);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    std::mt19937 random(35);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto length = [this] { return edit().document()->characterCount() - 1; };
+    const Qt::Key letters[] = {Qt::Key_A, Qt::Key_X, Qt::Key_1, Qt::Key_Space};
+    for (int step = 0; step < 150; ++step) {
+        const int at = pick(length() + 1);
+        const int to = std::min(length(), at + pick(4));
+        switch (pick(8)) {
+        case 0:
+            typeAt(at, letters[pick(4)]);
+            break;
+        case 1:
+            typeAt(at, Qt::Key_Return);
+            break;
+        case 2:
+            typeAt(at, Qt::Key_Backspace);
+            break;
+        case 3:
+            edit().SetSel(at, to);
+            QTest::keyClick(&edit(), Qt::Key_Delete);
+            break;
+        case 4:
+            edit().SetSel(at, at);
+            QTest::keyClick(&edit(), Qt::Key_K, Qt::ControlModifier);
+            break;
+        case 5: {
+            clipboard->setText(pick(2) ? "Q\nR" : "ZZ", QClipboard::Selection);
+            QTextCursor c(edit().document());
+            c.setPosition(at);
+            QTest::mouseClick(edit().viewport(), Qt::MiddleButton, {}, edit().cursorRect(c).center());
+            break;
+        }
+        case 6:
+            edit().SetSel(at, to);
+            QTest::keyClick(&edit(), Qt::Key_B);
+            break;
+        default:
+            pick(2) ? engine->i_Undo() : engine->i_Redo();
+            break;
+        }
+        settle();
+    }
+    const std::string edited = text();
+    ASSERT_NE(edited, loaded);
+    int undone = 0;
+    while (engine->i_CanUndo() && undone < 1000) {
+        engine->i_Undo();
+        ++undone;
+    }
+    EXPECT_EQ(text(), loaded);
+    for (int i = 0; i < undone; ++i)
+        engine->i_Redo();
+    EXPECT_EQ(text(), edited);
 }
 
 } // namespace
