@@ -1,0 +1,22 @@
+// The Korean-language test over the locale variables.
+#include "platform/UserLanguage.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace kq::platform {
+
+bool LocaleIsKorean(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* v : {lcAll, lcMessages, lang})
+        if (v && *v) {
+            const std::string_view locale(v);
+            return locale.substr(0, locale.find_first_of("_.@")) == "ko";
+        }
+    return false;
+}
+
+bool EnvironmentIsKorean() {
+    return LocaleIsKorean(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+} // namespace kq::platform
