@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,66 @@ TEST(LadderBoardWindow, KeysAndTheInputLineDrawARung) {
     EXPECT_GE(b.modifiedMarks.size(), 3u);
 }
 
+// Keys typed as a user types them: to whatever has the keyboard.
+void typeKey(Qt::Key key, const char* step) {
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the keyboard before " << step;
+    QTest::keyClick(focus, key);
+    QTest::qWait(60); // the input line's start and refresh timers
+}
+
+TEST(LadderBoardWindow, TheBoardHasTheKeysAgainWhenTheInputLineCloses) {
+    QWidget window; // the board under its toolbar, as in the main window
+    BoardBench b;
+    QToolBar bar(&window);
+    buildLadderToolbar(bar, [](int) {});
+    bar.setGeometry(0, 0, 600, 30);
+    b.board.setParent(&window);
+    b.board.move(0, 32);
+    window.resize(b.board.width(), b.board.height() + 32);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bnhDrlistSetList(2, 1, "");
+    b.board.setFocus();
+    placeCursor(b.view, 1, 0);
+
+    // F3, Enter, P0, Enter; then F7 places the coil next to it and the arrows move.
+    typeKey(Qt::Key_F3, "F3");
+    typeKey(Qt::Key_Return, "Enter");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P0"));
+    typeKey(Qt::Key_Return, "the operand");
+    EXPECT_EQ(b.grid.at(1, 0).Text, "P0");
+    EXPECT_EQ(QApplication::focusWidget(), &b.board);
+    typeKey(Qt::Key_F7, "F7");
+    EXPECT_EQ(b.grid.at(1, 1).Kind, Coil);
+    typeKey(Qt::Key_Down, "Down");
+    EXPECT_EQ(b.view.CursorRow, 2);
+
+    // A letter opens the line; Tab takes a candidate and Enter accepts it.
+    typeKey(Qt::Key_F3, "F3");
+    for (Qt::Key k : {Qt::Key_F, Qt::Key_Tab, Qt::Key_Return})
+        typeKey(k, "a candidate");
+    EXPECT_EQ(b.grid.at(2, 1).Text.substr(0, 1), "F");
+    typeKey(Qt::Key_Home, "Home");
+    EXPECT_EQ(QApplication::focusWidget(), &b.board);
+    typeKey(Qt::Key_Right, "Right");
+    EXPECT_EQ(b.view.CursorCol, 3);
+
+    // Esc, and a click on the toolbar, end the line without a text.
+    typeKey(Qt::Key_Return, "Enter");
+    typeKey(Qt::Key_Escape, "Esc");
+    typeKey(Qt::Key_Left, "Left");
+    EXPECT_EQ(b.view.CursorCol, 2);
+    typeKey(Qt::Key_Return, "Enter");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::mouseClick(bar.widgetForAction(ladderToolbarButton(bar, 1)), Qt::LeftButton);
+    typeKey(Qt::Key_Left, "Left after the click");
+    EXPECT_EQ(b.view.CursorCol, 1);
+    EXPECT_EQ(QApplication::focusWidget(), &b.board);
+}
+
 TEST(LadderBoardWindow, MouseDragSelectsAndScrollBarScrolls) {
     BoardBench b;
     const auto at = [&](int row, int column) {
@@ -179,6 +240,26 @@ TEST(LadderBoardWindow, MouseDragSelectsAndScrollBarScrolls) {
     EXPECT_EQ(b.view.TopRow, 7);
     b.board.editor().setScrollValue(3);
     EXPECT_EQ(b.board.vsbMain->value(), 3);
+}
+
+TEST(LadderBoardWindow, WheelStepsSmallerThanANotchAddUpToRows) {
+    BoardBench b;
+    const auto turn = [&](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent wheel(at, b.board.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&b.board, &wheel);
+        return b.board.vsbMain->value();
+    };
+    const std::pair<int, int> steps[] = {
+        {-40, 0},  {-40, 0},  {-40, 1},  // a touchpad's thirds of a notch
+        {-120, 2}, {-360, 5},            // whole notches, one row each
+        {60, 5},   {60, 4},              // back up: what was turned down does not count
+        {-60, 4},  {-70, 5},  {-110, 6}, // 10 left over from the last step
+    };
+    for (const auto& [delta, value] : steps)
+        EXPECT_EQ(turn(delta), value) << "after " << delta;
+    EXPECT_EQ(b.view.TopRow, 6);
 }
 
 TEST(LadderBoardWindow, PrintsToPdfPageByPage) {
