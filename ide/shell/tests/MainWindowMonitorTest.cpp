@@ -93,6 +93,7 @@ TEST(MainWindowMonitor, LiveColoursForcedIoAndTheToggle) {
     EXPECT_EQ(m.mark(1, 2), kLit); // M5 off: the normally-closed contact conducts
     EXPECT_EQ(m.wire(1, 1), kLit);
     EXPECT_EQ(m.wire(1, 5), kLit);
+    QApplication::processEvents(); // the toolbar lays out its monitoring set
     testing::saveScreen(*m.w, QStringLiteral("frmMain_ladder_monitor"));
 
     // The arrows move the cursor under the monitor: its frame and its place show at once.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -336,15 +337,58 @@ TEST(LadderToolbarWindow, ButtonsByIndexAndTheirSets) {
     buildLadderToolbar(bar, [&](int index) { clicked.push_back(index); });
     ladderToolbarButton(bar, 13)->trigger();
     EXPECT_EQ(clicked, std::vector<int>{13});
-    EXPECT_FALSE(ladderToolbarButton(bar, 18)->isVisible());
-    EXPECT_TRUE(ladderToolbarButton(bar, 16)->isVisible());
     bar.show();
+    // The editing set ends with its last button: the monitoring set's separators go with it.
+    const auto shown = [&] {
+        std::vector<int> indexes;
+        for (QAction* action : bar.actions())
+            if (action->isVisible())
+                indexes.push_back(action->data().toInt());
+        return indexes;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     saveScreen(bar, QStringLiteral("tbrLadder"));
     showLadderToolbarSet(bar, true);
-    EXPECT_TRUE(ladderToolbarButton(bar, 26)->isVisible());
-    EXPECT_FALSE(ladderToolbarButton(bar, 3)->isVisible());
-    EXPECT_TRUE(ladderToolbarButton(bar, 1)->isVisible());
+    EXPECT_EQ(shown(), (std::vector<int>{1, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}));
+    QApplication::processEvents();
     saveScreen(bar, QStringLiteral("tbrLadder_monitoring"));
+}
+
+TEST(LadderToolbarWindow, PicturesAreBigEnoughToReadAndEveryButtonIsNamed) {
+    QToolBar bar;
+    buildLadderToolbar(bar, [](int) {});
+    bar.show();
+    const QSize icon(kLadderToolbarIconSize, kLadderToolbarIconSize);
+    EXPECT_GE(icon.height(), 24);
+    EXPECT_EQ(bar.iconSize(), icon);
+    QSet<QString> english;
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator())
+            continue;
+        const int index = action->data().toInt();
+        // Drawn at the bar's size, not scaled down from a smaller picture, and not a speck.
+        EXPECT_EQ(action->icon().availableSizes().value(0), icon) << index;
+        const QImage picture = action->icon().pixmap(icon).toImage().convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked += qAlpha(picture.pixel(x, y)) > 128;
+        EXPECT_GT(inked, 20) << index;
+        EXPECT_FALSE(action->toolTip().isEmpty()) << index;
+        english.insert(action->toolTip());
+    }
+    EXPECT_EQ(english.size(), 20); // one name each
+    EXPECT_EQ(ladderToolbarButton(bar, 3)->toolTip(), QStringLiteral("Normally open contact (F3)"));
+    EXPECT_EQ(ladderToolbarButton(bar, 15)->toolTip(), QStringLiteral("Insert rung"));
+
+    setLadderToolbarTips(bar, true);
+    EXPECT_EQ(ladderToolbarButton(bar, 15)->toolTip(), QString::fromUtf8("Rung 삽입"));
+    EXPECT_EQ(ladderToolbarButton(bar, 7)->toolTip(), QString::fromUtf8("출력 코일 (F7)"));
+    for (QAction* action : bar.actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(english.contains(action->toolTip())) << action->data().toInt();
+        }
+    }
 }
 
 } // namespace
