@@ -2,16 +2,17 @@
 #include "platform/UserLanguage.h"
 
 #include <cstdlib>
-#include <string_view>
 
 namespace kq::platform {
 
+std::string_view LocaleLanguage(std::string_view locale) {
+    return locale.substr(0, locale.find_first_of("_.@"));
+}
+
 bool LocaleIsKorean(const char* lcAll, const char* lcMessages, const char* lang) {
     for (const char* v : {lcAll, lcMessages, lang})
-        if (v && *v) {
-            const std::string_view locale(v);
-            return locale.substr(0, locale.find_first_of("_.@")) == "ko";
-        }
+        if (v && *v)
+            return LocaleLanguage(v) == "ko";
     return false;
 }
 
