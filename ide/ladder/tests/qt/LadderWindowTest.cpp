@@ -3,6 +3,7 @@
 // the screen files.
 #include "../LadderFixture.h"
 #include "benchaid/BenchAid.h"
+#include "benchaid/tests/DrlistWindowFixture.h"
 #include "ide/ladder/qt/LadderBoard.h"
 #include "ide/ladder/qt/LadderDialogs.h"
 #include "ide/ladder/qt/LadderToolbar.h"
@@ -161,11 +162,11 @@ TEST(LadderBoardWindow, KeysAndTheInputLineDrawARung) {
 
 // Keys typed as a user types them: to whatever has the keyboard.
 void typeKey(Qt::Key key, const char* step) {
-    QApplication::processEvents();
+    kq::test::settle();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "nothing has the keyboard before " << step;
     QTest::keyClick(focus, key);
-    QTest::qWait(60); // the input line's start and refresh timers
+    kq::test::settle(); // the input line's start text, then its candidates
 }
 
 TEST(LadderBoardWindow, TheBoardHasTheKeysAgainWhenTheInputLineCloses) {
@@ -187,6 +188,7 @@ TEST(LadderBoardWindow, TheBoardHasTheKeysAgainWhenTheInputLineCloses) {
     // F3, Enter, P0, Enter; then F7 places the coil next to it and the arrows move.
     typeKey(Qt::Key_F3, "F3");
     typeKey(Qt::Key_Return, "Enter");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P0"));
     typeKey(Qt::Key_Return, "the operand");
     EXPECT_EQ(b.grid.at(1, 0).Text, "P0");
