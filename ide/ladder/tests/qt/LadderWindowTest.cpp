@@ -172,6 +172,8 @@ void typeKey(Qt::Key key, const char* step) {
 TEST(LadderBoardWindow, TheBoardHasTheKeysAgainWhenTheInputLineCloses) {
     QWidget window; // the board under its toolbar, as in the main window
     BoardBench b;
+    QLineEdit before(&window); // a control ahead of the board, as the main window has them
+    before.setGeometry(620, 0, 80, 24);
     QToolBar bar(&window);
     buildLadderToolbar(bar, [](int) {});
     bar.setGeometry(0, 0, 600, 30);
@@ -219,6 +221,21 @@ TEST(LadderBoardWindow, TheBoardHasTheKeysAgainWhenTheInputLineCloses) {
     typeKey(Qt::Key_Left, "Left after the click");
     EXPECT_EQ(b.view.CursorCol, 1);
     EXPECT_EQ(QApplication::focusWidget(), &b.board);
+
+    // A click in another window: the board has the keys when its window comes back.
+    typeKey(Qt::Key_Return, "Enter");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QWidget other;
+    other.setGeometry(900, 100, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(10, 10));
+    kq::test::settle();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    typeKey(Qt::Key_Right, "Right in the window again");
+    EXPECT_EQ(b.view.CursorCol, 2);
 }
 
 TEST(LadderBoardWindow, MouseDragSelectsAndScrollBarScrolls) {
