@@ -54,6 +54,8 @@ void MonitorControl::StartMonitoring() {
     }
     link.monitoring = true;
     c_.host.redrawLadder();
+    // The cursor stays in sight under the monitor: the arrows still move it.
+    c_.host.drawCursor();
     c_.host.showMonitorToolbar(true);
     c_.host.startPollTimer(shell::monitorIntervalMs(c_.monSpeed));
 }

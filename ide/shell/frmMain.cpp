@@ -159,7 +159,15 @@ void frmMain::LayoutControls() {
         return;
     place(tabFrame, layout.tab);
     tabMain->setGeometry(0, 0, layout.tab.width / kTwipsPerPixel, tabMain->sizeHint().height());
+    // The ladder toolbar is as high as its pictures need; the board starts below it.
+    const QRect bar(layout.board.left / kTwipsPerPixel, (780 - kAboveTabs) / kTwipsPerPixel,
+                    layout.ladderToolbarWidth / kTwipsPerPixel,
+                    std::max((1020 - 780) / kTwipsPerPixel, tbrLadder->sizeHint().height()));
+    tbrLadder->setGeometry(bar);
     place(picBoard, layout.board);
+    if (picBoard->y() <= bar.bottom())
+        picBoard->setGeometry(picBoard->x(), bar.bottom() + 1, picBoard->width(),
+                              std::max(0, picBoard->height() - (bar.bottom() + 1 - picBoard->y())));
     if (picBoard->isHidden()) {
         const bool boxes = records_->compiler.ShowGotoLists;
         if (boxes)
@@ -167,8 +175,6 @@ void frmMain::LayoutControls() {
         placeEditor(layout.editor);
     }
     place(txtTemp, layout.mnemonic);
-    tbrLadder->setGeometry(layout.board.left / kTwipsPerPixel, (780 - kAboveTabs) / kTwipsPerPixel,
-                           layout.ladderToolbarWidth / kTwipsPerPixel, (1020 - 780) / kTwipsPerPixel);
     redrawLadder();
 }
 

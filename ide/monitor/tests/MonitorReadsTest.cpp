@@ -106,6 +106,7 @@ TEST(MonitorControl, StartReadsTheForceMaskAndStopGivesThePortBack) {
     EXPECT_EQ(r.h.link.ForcePopupPending, 0);
     EXPECT_EQ(r.host.caption, "Ladder &Monitor off");
     EXPECT_TRUE(r.host.monitorToolbar);
+    EXPECT_EQ(r.host.calls.back(), "drawCursor");
     EXPECT_EQ(r.host.timerMs, 600);
     EXPECT_TRUE(r.h.port.isOpen());
 

@@ -5,6 +5,7 @@
 
 #include "editor/engine/CEdtEView.h"
 #include "ide/ladder/LadderNotation.h"
+#include "ide/ladder/qt/LadderToolbar.h"
 #include "ide/shell/SrcEditControl.h"
 #include "ide/shell/frmMain.h"
 #include "platform/Profile.h"
@@ -394,6 +395,17 @@ TEST_F(MainWindowTest, ScreensOfTheThreeViewsInEnglishAndKorean) {
     const QImage ladder = testing::renderWidget(w);
     const QRect board(w.picBoard->mapTo(&w, QPoint(0, 0)), w.picBoard->size());
     EXPECT_GT(testing::countPixels(ladder, QColor(255, 255, 255), board), board.width() * board.height() / 2);
+
+    // The ladder toolbar's pictures keep their size above the board, each button named in the
+    // interface language.
+    const QToolBar& bar = *w.tbrLadder;
+    const QWidget* contact = bar.widgetForAction(ladder::ladderToolbarButton(bar, 3));
+    ASSERT_NE(contact, nullptr);
+    EXPECT_GE(contact->height(), ladder::kLadderToolbarIconSize);
+    EXPECT_GT(w.picBoard->y(), bar.geometry().bottom());
+    EXPECT_EQ(ladder::ladderToolbarButton(bar, 15)->toolTip(), QString::fromUtf8("Rung 삽입"));
+    w.menuItem("mnuUseEng")->trigger();
+    EXPECT_EQ(ladder::ladderToolbarButton(bar, 15)->toolTip(), QStringLiteral("Insert rung"));
 }
 
 } // namespace

@@ -44,6 +44,10 @@ TEST(EngineSettings, DefaultLanguageFollowsTheUsersLocale) {
         ScopedEnv lang("LANG", "ko_KR.UTF-8");
         EXPECT_EQ(CQlwSettings().language, "kor");
     }
+    {
+        ScopedEnv lang("LANG", "kok_IN");
+        EXPECT_EQ(CQlwSettings().language, "eng");
+    }
     ScopedEnv lang("LANG", "de_DE.UTF-8");
     EXPECT_EQ(CQlwSettings().language, "eng");
 }
