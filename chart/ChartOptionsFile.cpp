@@ -45,14 +45,23 @@ void ChartSetLaneDefaults(CFxAssignGroup& lane, int index) {
 
 bool ChartSaveOptions(CFxAssignGroup& options, const std::vector<CFxAssignGroup*>& lanes,
                       const std::string& path) {
+    std::string reason;
+    return ChartSaveOptions(options, lanes, path, reason);
+}
+
+bool ChartSaveOptions(CFxAssignGroup& options, const std::vector<CFxAssignGroup*>& lanes,
+                      const std::string& path, std::string& reason) {
     std::vector<CRevolver> images(lanes.size());
-    for (std::size_t n = 0; n < lanes.size(); ++n)
-        if (!lanes[n] || !lanes[n]->ToRevolver(images[n], nullptr, &kLaneVariables))
+    for (std::size_t n = 0; n < lanes.size(); ++n) {
+        if (!lanes[n] || !lanes[n]->ToRevolver(images[n], nullptr, &kLaneVariables)) {
+            reason = "Lane " + std::to_string(n) + " cannot be written.";
             return false;
+        }
+    }
     options.RemoveMatching("dbikey");
     for (std::size_t n = 0; n < lanes.size(); ++n)
         options.SetRevolver(laneKey(n), images[n]);
-    return options.SaveToFile(path);
+    return options.SaveToFile(path, reason);
 }
 
 bool ChartLoadOptions(CFxAssignGroup& options, const std::vector<CFxAssignGroup*>& lanes,
