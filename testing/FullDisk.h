@@ -6,6 +6,7 @@
 #include "testing/TempDir.h"
 
 #include <filesystem>
+#include <string>
 
 namespace kq::testing {
 
@@ -19,6 +20,12 @@ public:
     const std::filesystem::path& folder() const { return dir_.path(); }
     // True when the folder is a tmpfs of its own (a real "No space left on device").
     bool mounted() const { return mounted_; }
+    // What a write refused by this disk is told: "No space left on device" or "File too large".
+    const char* reason() const { return mounted_ ? "No space left on device" : "File too large"; }
+    // The message a window shows when a save of `path` on this disk fails.
+    std::string saveErrorText(const std::string& path) const {
+        return "File Save Error :" + path + "\r\n" + reason();
+    }
     // From here on no byte more can be written into the folder, until free().
     void fill();
     void free();

@@ -327,8 +327,7 @@ TEST_F(ChartTest, OptionsThatCannotBeSavedAreReportedAndTheOldFileKept) {
     }
     disk.free();
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "File Save Error :" + path + "\r\n" +
-                                       (disk.mounted() ? "No space left on device" : "File too large"));
+    EXPECT_EQ(boxes.boxes[0].text, disk.saveErrorText(path));
     EXPECT_EQ(boxes.boxes[0].caption, "Error");
     EXPECT_EQ(testing::readFile(path), before);
     auto chart = makeChart();

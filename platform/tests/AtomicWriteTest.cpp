@@ -92,7 +92,7 @@ TEST(AtomicWrite, AFullDiskKeepsTheOldFileAndSaysWhy) {
     std::string reason;
     EXPECT_FALSE(writeFileAtomic(target, std::string(20000, 'n'), reason));
     disk.free();
-    EXPECT_EQ(reason, disk.mounted() ? "No space left on device" : "File too large");
+    EXPECT_EQ(reason, disk.reason());
     EXPECT_EQ(kq::testing::readFile(target), "old contents");
     EXPECT_EQ(temporariesIn(disk.folder()), 0);
     ASSERT_TRUE(writeFileAtomic(target, "after", reason));
