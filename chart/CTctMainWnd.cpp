@@ -6,8 +6,8 @@
 #include "chart/CTctSHZone.h"
 #include "chart/CTctSTZone.h"
 #include "chart/ChartOptionsFile.h"
-#include "framework/FxSaveFailure.h"
 #include "framework/FxDeveloper.h"
+#include "framework/FxSaveFailure.h"
 #include "framework/qt/CFxMLEventWnd.h"
 #include "framework/qt/FxQtMessageBox.h"
 

@@ -119,7 +119,8 @@ bool writeFileAtomic(const fs::path& path, const std::string& bytes, std::string
         mode = 0666 & ~mask;
     }
     int error = 0;
-    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || fsync(fd) != 0 || ::rename(tmpl.c_str(), target.c_str()) != 0)
+    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || fsync(fd) != 0 ||
+        ::rename(tmpl.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(tmpl.c_str());

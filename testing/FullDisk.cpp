@@ -16,7 +16,8 @@ constexpr const char* kFiller = ".filler";
 }
 
 FullDisk::FullDisk() {
-    mounted_ = ::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") == 0;
+    mounted_ =
+        ::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") == 0;
 }
 
 FullDisk::~FullDisk() {

@@ -6,8 +6,8 @@
 #include "chart/CTctCursorBar.h"
 #include "chart/ChartGeometry.h"
 #include "chart/ChartOptionsFile.h"
-#include "testing/FullDisk.h"
 #include "platform/SerialPort.h"
+#include "testing/FullDisk.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QComboBox>

@@ -126,8 +126,8 @@ TEST(ChartOptions, ALaneWhoseNumberTheGroupCannotHoldKeepsItsDefaults) {
         int number, group;
         bool kept;
     } cases[] = {
-        {"C", 2147483647, 0, false}, {"C", -1, 1, false},     {"X", 2147483647, 3, false},
-        {"P", 13, 1, true},          {"C", 100, 3, true},      {"P", 524000, 0, true},
+        {"C", 2147483647, 0, false}, {"C", -1, 1, false},        {"X", 2147483647, 3, false},
+        {"P", 13, 1, true},          {"C", 100, 3, true},        {"P", 524000, 0, true},
         {"P", 524288, 0, false},     {"Y", 2147483647, 0, true}, // no Y in group 0: never polled
     };
     for (const Case& c : cases) {

@@ -205,7 +205,8 @@ TEST(MLThread, AReusedWorkerStartsItsNextJobAfresh) {
     };
     std::uint32_t ids[2] = {};
     for (int round = 0; round < 2; ++round) {
-        ids[round] = pool.RunJob(job, nullptr, nullptr, &owner, 0x8123, static_cast<std::uintptr_t>(round), 100);
+        ids[round] =
+            pool.RunJob(job, nullptr, nullptr, &owner, 0x8123, static_cast<std::uintptr_t>(round), 100);
         ASSERT_NE(ids[round], 0u);
         ASSERT_TRUE(eventually([&] { return started.load() == round + 1; }));
         clock.advance(101);

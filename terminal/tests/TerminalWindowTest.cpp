@@ -225,9 +225,8 @@ TEST(TerminalWindow, PauseDropsBytesAndResumeKeepsTheText) {
     Terminal t(1);
     // The caret is sent home before the pause; resuming puts it back at the end of the text.
     module.writeMaster("before\x01");
-    ASSERT_TRUE(pumpUntil([&] {
-        return lineOf(t.window, 0) == "before" && t.dlg().m_reRx->Screen().caretColumn() == 0;
-    }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return lineOf(t.window, 0) == "before" && t.dlg().m_reRx->Screen().caretColumn() == 0; }));
     t.dlg().OnPauseResume();
     EXPECT_TRUE(t.dlg().IsPaused());
     const QImage grey = testing::renderWidget(*t.dlg().m_reRx);
@@ -285,7 +284,8 @@ TEST(TerminalWindow, SplitterIsFoundInItsEightPixelBand) {
     QTest::mousePress(band, Qt::LeftButton, {}, start);
     EXPECT_TRUE(d.m_splitter->IsDragging());
     QTest::mouseMove(d.m_splitter, d.m_splitter->mapFrom(&d, QPoint(x, bar.bottom() + 2 - 40)));
-    QTest::mouseRelease(d.m_splitter, Qt::LeftButton, {}, d.m_splitter->mapFrom(&d, QPoint(x, bar.bottom() + 2 - 40)));
+    QTest::mouseRelease(d.m_splitter, Qt::LeftButton, {},
+                        d.m_splitter->mapFrom(&d, QPoint(x, bar.bottom() + 2 - 40)));
     EXPECT_EQ(d.m_splitter->y(), bar.top() - 40);
     // The band follows the bar.
     EXPECT_EQ(d.childAt(x, bar.top() - 41)->cursor().shape(), Qt::SizeVerCursor);
