@@ -3,6 +3,7 @@
 #include "ide/monitor/DebugTerminal.h"
 #include "ide/monitor/LadderMonitorWindows.h"
 
+#include "framework/FxSaveFailure.h"
 #include "ide/compiler/AliasScan.h"
 #include "ide/shell/SrcEditControl.h"
 
@@ -35,6 +36,11 @@ frmMain::frmMain(const std::string& settingsFile, std::unique_ptr<SrcEditDispatc
     : editor_(std::move(editor)) {
     setObjectName(QStringLiteral("frmMain"));
     records_ = std::make_unique<IdeRecords>(*this, *this, *this, settingsFile);
+    records_->settings.SetFailureReport([this](const std::string& path, const std::string& reason) {
+        const ProductProfile& p = records_->profile;
+        messageBox(FxSaveFailureText(path, reason, p.korean()), p.Title + " Error !",
+                   link::MsgIcon::Information, link::MsgButtons::Ok);
+    });
     commands_ = std::make_unique<ProjectCommands>(*records_, *this, *this);
     debugTerminal_ = std::make_unique<monitor::DebugTerminal>(
         monitor::DebugTerminalContext{records_->linkState, records_->port, *this, records_->linkCtx.profile,

@@ -2,6 +2,7 @@
 #include "simulator/host/CSimHostDlg.h"
 
 #include "framework/FxDeveloper.h"
+#include "framework/FxSaveFailure.h"
 #include "framework/FxSystemUtil.h"
 #include "framework/qt/CFxButton.h"
 #include "framework/qt/FxQtText.h"
@@ -161,7 +162,9 @@ void CSimHostDlg::OnDestroy() {
     CSimOptions& options = library_.options();
     options.ControlsToVariables(false, false, this, "Error");
     options.SetString(kOptTxContent, m_panel.TxText());
-    options.SaveSettings();
+    std::string reason;
+    if (!options.SaveSettings(reason))
+        library_.messages().showMessage(FxSaveFailureText(GetHostSettingsPath(), reason), "Error");
 }
 
 void CSimHostDlg::OnTimer() {

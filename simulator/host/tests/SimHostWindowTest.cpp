@@ -5,6 +5,7 @@
 
 #include "framework/qt/CFxButton.h"
 #include "simulator/host/SimHostOptions.h"
+#include "testing/FullDisk.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -212,6 +213,27 @@ TEST_F(SimHostTest, SettingsAreSavedWhenTheHostClosesAndReadBackByTheNext) {
     ASSERT_TRUE(file.LoadFromFile(GetHostSettingsPath(), false));
     EXPECT_EQ(file.GetString(kOptPort), "COM12");
     EXPECT_EQ(file.GetString(kOptStorageFolder), DefaultStorageFolder());
+}
+
+// Settings that cannot be written when the host closes: the old file stays and the user is told,
+// once, with the file and the reason.
+TEST_F(SimHostTest, SettingsThatCannotBeSavedAreReportedWhenTheHostCloses) {
+    testing::FullDisk disk;
+    setenv("XDG_DATA_HOME", disk.folder().c_str(), 1);
+    create(0).m_port->setCurrentText("COM12");
+    library->SimExit();
+    const std::string path = GetHostSettingsPath();
+    const std::string before = testing::readFile(path);
+    library = std::make_unique<CSimLibrary>(&messages, &shell);
+    create(0).m_port->setCurrentText("COM3");
+    messages.shown.clear();
+    disk.fill();
+    library->SimExit();
+    disk.free();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, disk.saveErrorText(path));
+    EXPECT_EQ(messages.shown[0].caption, "Error");
+    EXPECT_EQ(testing::readFile(path), before);
 }
 
 TEST_F(SimHostTest, ADamagedSettingsFileLeavesTheDefaults) {
