@@ -131,6 +131,7 @@ void CSimHostDlg::OnInitDialog() {
     m_engine.setObjectName(QStringLiteral("KqWinWnd"));
     m_engine.show();
     m_engine.hostWindow = this;
+    m_engine.onPortClosed = [this] { UpdatePortControls(); };
     m_engine.setGeometry(7, m_folderText->geometry().y() + m_folderText->height() + 7, kEngineWidth,
                          kEngineHeight);
     const std::string folder = GetStorageFolderOption(options);

@@ -211,7 +211,23 @@ bool CQlwMWindow::UpdateSetCursor() {
     return true;
 }
 
+void CQlwMWindow::guard(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        try {
+            ReportHandlerFailure(e.what());
+        } catch (const std::exception&) {
+            // no memory left even for the notice; the next event tries again
+        }
+    }
+}
+
 void CQlwMWindow::OnTimer(int id) {
+    guard([this, id] { timerWork(id); });
+}
+
+void CQlwMWindow::timerWork(int id) {
     switch (id) {
     case kTimerDrain:
         SHCMParseMBCSTimeOut(receiveRing, 1);
@@ -393,17 +409,22 @@ void CQlwMWindow::LButtonDownProc(const QPoint& at) {
 
 void CQlwMWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        LButtonDownProc(event->position().toPoint());
+        guard([this, at = event->position().toPoint()] { LButtonDownProc(at); });
     QWidget::mousePressEvent(event);
 }
 
 void CQlwMWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        LButtonDownProc(event->position().toPoint());
+        guard([this, at = event->position().toPoint()] { LButtonDownProc(at); });
     QWidget::mouseDoubleClickEvent(event);
 }
 
 void CQlwMWindow::mouseReleaseEvent(QMouseEvent* event) {
+    guard([this, event] { mouseRelease(event); });
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CQlwMWindow::mouseRelease(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && screens->ScreenMode() &&
         screens->OnTouchUp(event->position().toPoint().x(), event->position().toPoint().y()))
         return;
@@ -420,16 +441,17 @@ void CQlwMWindow::mouseReleaseEvent(QMouseEvent* event) {
         }
         autoRepeat.state = 0;
     }
-    QWidget::mouseReleaseEvent(event);
 }
 
 bool CQlwMWindow::eventFilter(QObject* watched, QEvent* event) {
     // Characters typed on the panel or any of its widgets become key packets; the widgets still
     // receive them.
     if (event->type() == QEvent::KeyPress) {
-        const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
-        for (char c : text)
-            OnKeyChar(static_cast<unsigned char>(c));
+        guard([this, event] {
+            const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
+            for (char c : text)
+                OnKeyChar(static_cast<unsigned char>(c));
+        });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -464,8 +486,14 @@ bool CQlwMWindow::IsVirtualLink() const {
 }
 
 void CQlwMWindow::SendToSerial(const std::string& bytes) {
-    if (recvWnd)
-        recvWnd->Send(bytes);
+    if (!recvWnd)
+        return;
+    const std::string error = recvWnd->Send(bytes);
+    if (error.empty())
+        return;
+    ReportHandlerFailure(error);
+    if (onPortClosed)
+        onPortClosed();
 }
 
 void CQlwMWindow::AppendToRxView(const std::string& text, COLORREF colour) {

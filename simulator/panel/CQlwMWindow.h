@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -119,6 +120,8 @@ public:
     std::unique_ptr<CQlwScreenList> screens;
     QPointer<CQlwControlBoxDlg> controlBox;
     int dumpLabelPhase = 0;
+    // Called when a failed write has closed the serial port, so that the host shows it closed.
+    std::function<void()> onPortClosed;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -135,6 +138,10 @@ private:
     void LeaveFullScreen();
     void EnterFullScreen();
     void armTimer(int id, int intervalMs, bool singleShot = false);
+    void timerWork(int id);
+    void mouseRelease(QMouseEvent* event);
+    // Runs the work of an event handler; what it throws is shown on the panel and goes no further.
+    void guard(const std::function<void()>& work);
 
     FxMessageHost* messages_;
     std::unique_ptr<FxMessageHost> ownMessages_;

@@ -391,8 +391,11 @@ void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
 
     if (refused)
         return;
-    if (count > skip)
+    if (count > skip) {
         receiveRing.Append(bytes + skip, count - skip);
+        if (developer->FxIsLogMarkerPresent())
+            developer->FxTraceSend("Appending to Buffer " + std::to_string(count - skip) + " bytes");
+    }
 }
 
 void CQlwPanelEngine::ShowSysMessage(const std::string& text, int timeMs, int colour) {

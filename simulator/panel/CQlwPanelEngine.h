@@ -34,6 +34,7 @@ inline constexpr COLORREF kChecksumNoticeColor = 0xFFAAFF;
 inline constexpr int kChecksumNoticeMs = 2000;
 inline constexpr COLORREF kOverflowNoticeColor = 0x6464FF;
 inline constexpr int kOverflowNoticeMs = 5000;
+inline constexpr int kLinkNoticeMs = 5000;
 inline constexpr int kInfoNoticeColor = -1;
 inline constexpr int kInfoNoticeMs = 3000;
 
@@ -115,6 +116,11 @@ public:
 
     // Timed notices.
     void ShowSysMessage(const std::string& text, int timeMs, int colour);
+    // A failure that ended an event of the window (a serial write that failed, a handler that ran
+    // out of memory): the user is told on the panel, and the engine goes on.
+    void ReportHandlerFailure(const std::string& text) {
+        ShowSysMessage(text, kLinkNoticeMs, kErrorNoticeColor);
+    }
     std::optional<SysMessagePopup> TakePendingSysMessage();
 
     // The demonstration feeder (timer 50) and the engine reset (host and serial path).

@@ -105,6 +105,23 @@ TEST_F(SimSerialLinkTest, SerialDataEndsTheDemonstration) {
     EXPECT_EQ(h->engine().demoState, 1);
 }
 
+TEST_F(SimSerialLinkTest, AFailedSendClosesThePortWithANoticeAndTheHostLivesOn) {
+    library->SimOpenPort(12, 115200);
+    ASSERT_TRUE(h->IsPortOpen());
+    pty.hangUp(); // the adapter is pulled
+    // The touch's packet cannot go out: the panel says why and the port shows closed.
+    QTest::mouseClick(&h->engine(), Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_FALSE(h->IsPortOpen());
+    EXPECT_EQ(h->m_openClose->text(), "Open");
+    EXPECT_TRUE(h->m_port->isEnabled());
+    EXPECT_NE(h->engine().pendingMessage.text.find("Input/output error"), std::string::npos)
+        << h->engine().pendingMessage.text;
+    // A reply on the closed port is simply not sent.
+    h->engine().receiveRing.AppendText("getlcdstate;");
+    EXPECT_TRUE(testing::waitFor([&] { return h->engine().receiveRing.GetCount() == 0; }));
+    EXPECT_FALSE(h->IsPortOpen());
+}
+
 TEST_F(SimSerialLinkTest, VirtualModeWhileThePortIsOpen) {
     // Opened from outside while the virtual link is on: the user can neither close the port nor
     // leave virtual mode until the host closes it.
