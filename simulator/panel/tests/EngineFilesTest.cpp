@@ -94,6 +94,13 @@ TEST(StoragePaths, PathsStayInsideTheCard) {
     fs::create_directories(dir / "card" / "sub");
     fs::create_directories(dir / "outside");
     fs::create_symlink(dir / "outside", dir / "card" / "away");
+    // Links whose targets do not exist yet: opening them for writing would create the target.
+    fs::create_symlink(dir / "outside" / "new.txt", dir / "card" / "dangling");
+    fs::create_symlink("../outside/newdir", dir / "card" / "danglingDir");
+    fs::create_symlink("dangling", dir / "card" / "chain");
+    fs::create_symlink("sub/later.txt", dir / "card" / "staysIn");
+    fs::create_symlink("loop2", dir / "card" / "loop1");
+    fs::create_symlink("loop1", dir / "card" / "loop2");
     const std::vector<std::string> roots{card, flash};
     struct Case {
         std::string panel;
@@ -110,6 +117,11 @@ TEST(StoragePaths, PathsStayInsideTheCard) {
         {"..\\x", std::nullopt},
         {card, std::nullopt},
         {card + "\\away\\secret", std::nullopt},
+        {"dangling", std::nullopt},
+        {"danglingDir\\f.txt", std::nullopt},
+        {"chain", std::nullopt},
+        {"loop1", std::nullopt},
+        {"staysIn", fs::path(card) / "staysIn"},
         {"", std::nullopt},
     };
     for (const Case& c : cases)

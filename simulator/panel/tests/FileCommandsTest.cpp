@@ -63,6 +63,20 @@ TEST_F(FileCommandsTest, PathsLeadingOutOfTheCardAreRefusedWithANotice) {
     EXPECT_EQ(engine.takeSent(), BuildEventPacket(kEventFileRead, "000", 13, false));
 }
 
+TEST_F(FileCommandsTest, ADanglingLinkOutOfTheCardCreatesNothingOutside) {
+    fs::create_directories(engine.root() / "outside");
+    const fs::path target = engine.root() / "outside" / "made.txt";
+    fs::create_symlink(target, engine.card("dangling"));
+    testing::writeFile(engine.card("a.txt"), "AAA");
+    for (const char* command :
+         {"fcreate 'dangling','x';", "fappend 'dangling','x';", "fcopy 'a.txt','dangling';"}) {
+        engine.feed(command);
+        EXPECT_EQ(engine.takeNotice().text, "Path outside the Storage Card refused : " + cardName("dangling"))
+            << command;
+        EXPECT_FALSE(fs::exists(target)) << command;
+    }
+}
+
 TEST_F(FileCommandsTest, FreadAnswersWithItsDataInBothModes) {
     testing::writeFile(engine.card("ten.bin"), std::string("0123456789"));
     engine.feed("fread 'ten.bin',4,100,7;");
