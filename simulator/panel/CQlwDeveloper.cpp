@@ -170,8 +170,10 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     if (CQlwFileUtil::FxReadFileText(script, text, false, ' ')) {
         StringArray lines;
         FxSplitByString(lines, text, "\r\n");
-        if (StampVersionLines(lines, version))
-            CQlwFileUtil::FxWriteLinesFile(lines, script);
+        if (StampVersionLines(lines, version) && !CQlwFileUtil::FxWriteLinesFile(lines, script)) {
+            host.Message("Cannot copy to " + script);
+            return;
+        }
     }
 
     const std::string& source = paths.firmwareSource;

@@ -2,6 +2,7 @@
 // dumping, touch repeat, buffer warning, drawing speed, the backlight library, the test set-up
 // and the delay.
 #include "platform/OptionalLibrary.h"
+#include "platform/WholeFile.h"
 #include "simulator/panel/CQlwHCArgs.h"
 #include "simulator/panel/CQlwPanelEngine.h"
 #include "simulator/panel/PanelStorage.h"
@@ -158,8 +159,10 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
             return true;
         for (const auto& [source, target] : {std::pair{"__sample__.wav", "brandel_sample.wav"},
                                              std::pair{"__sample__.bmp", "brandel_sample.bmp"}}) {
-            if (!fs::exists(card / target, ec))
-                fs::copy_file(fs::path(e.windowsFolder) / source, card / target, ec);
+            std::string bytes;
+            if (!fs::exists(card / target, ec) &&
+                platform::readFile(fs::path(e.windowsFolder) / source, bytes))
+                platform::writeFileAtomic(card / target, bytes); // a copy cut short would stay so for good
         }
         return true;
     });
