@@ -397,7 +397,10 @@ void CQlwMWindow::paintEvent(QPaintEvent*) {
 void CQlwMWindow::LButtonDownProc(const QPoint& at) {
     if (screens->ScreenMode() && screens->OnTouchDown(at.x(), at.y()))
         return;
-    // Presses on a child control reach the control itself; what arrives here is the bare panel.
+    // A control that leaves the press unused (a static, a progress bar) hands it on to the panel;
+    // the press still belongs to the control.
+    if (childAt(at))
+        return;
     mouseDown = 1;
     lastTouch_ = at;
     OnTouch(1, at.x(), at.y());
@@ -428,6 +431,8 @@ void CQlwMWindow::mouseRelease(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && screens->ScreenMode() &&
         screens->OnTouchUp(event->position().toPoint().x(), event->position().toPoint().y()))
         return;
+    if (childAt(event->position().toPoint()))
+        return;
     if (event->button() == Qt::LeftButton && mouseDown) {
         mouseDown = 0;
         if (autoRepeat.state == 2) {
@@ -446,12 +451,19 @@ void CQlwMWindow::mouseRelease(QMouseEvent* event) {
 bool CQlwMWindow::eventFilter(QObject* watched, QEvent* event) {
     // Characters typed on the panel or any of its widgets become key packets; the widgets still
     // receive them.
+    // A key a control leaves unused travels on to its parent, through this filter once more: it
+    // counts where it first arrived only. The release of the key ends its journey.
     if (event->type() == QEvent::KeyPress) {
-        guard([this, event] {
-            const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
-            for (char c : text)
-                OnKeyChar(static_cast<unsigned char>(c));
-        });
+        if (event != keyOnItsWay_) {
+            guard([this, event] {
+                const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
+                for (char c : text)
+                    OnKeyChar(static_cast<unsigned char>(c));
+            });
+        }
+        keyOnItsWay_ = watched == this ? nullptr : event;
+    } else if (event->type() == QEvent::KeyRelease) {
+        keyOnItsWay_ = nullptr;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -147,6 +147,7 @@ private:
     std::unique_ptr<FxMessageHost> ownMessages_;
     std::map<int, QTimer*> timers_;
     QPoint lastTouch_;
+    const QEvent* keyOnItsWay_ = nullptr; // a key press a control passed on to its parent
     std::unique_ptr<platform::WavePlayer> sound_;
 };
 
