@@ -141,10 +141,14 @@ public:
     void JGHCMount1(const std::string& name);
     void MountInFront(const std::string& bytes);
 
-    // The panel's clock: the computer's local clock moved by what setclock asked for.
-    std::chrono::system_clock::time_point PanelNow() {
-        return clock_.wallNow() + std::chrono::milliseconds(clockOffsetMs);
+    // The computer's clock in whole milliseconds since 1970, rounded down.
+    std::int64_t WallMs() {
+        return std::chrono::floor<std::chrono::milliseconds>(clock_.wallNow().time_since_epoch()).count();
     }
+    // The panel's clock, in the same unit: the computer's moved by what setclock asked for. Sixty-four
+    // bits of milliseconds hold every year the panel can be set to, where the platform's own time
+    // point (nanoseconds) ends in 2262.
+    std::int64_t PanelNowMs() { return WallMs() + clockOffsetMs; }
     void SaveSettings() { settings.Save(settingsPath); }
 
     // What the window supplies.
