@@ -57,7 +57,8 @@ void noticeWriteFailure(CQlwPanelEngine& e, const std::string& fileName) {
     e.ShowSysMessage("File Write Fail : " + fileName, kErrorNoticeMs, kErrorNoticeColor);
 }
 
-// Up to `limit` bytes from the offset; false when the file does not open or nothing is there.
+// Up to `limit` bytes from the offset; true only when all that was asked for arrived. A read the limit
+// cuts short keeps the part that fits but is no success.
 bool readSlice(const fs::path& path, int offset, int length, int limit, std::string& data) {
     data.clear();
     createParentFolders(path);
@@ -71,6 +72,7 @@ bool readSlice(const fs::path& path, int offset, int length, int limit, std::str
     std::uintmax_t n = size - static_cast<std::uintmax_t>(offset);
     if (length != NotGivenNumber && length >= 0 && static_cast<std::uintmax_t>(length) < n)
         n = static_cast<std::uintmax_t>(length);
+    const bool cutShort = n > static_cast<std::uintmax_t>(limit);
     n = std::min<std::uintmax_t>(n, static_cast<std::uintmax_t>(limit));
     if (length != NotGivenNumber && length <= 0)
         return false;
@@ -80,7 +82,7 @@ bool readSlice(const fs::path& path, int offset, int length, int limit, std::str
     const bool whole = in.gcount() == static_cast<std::streamsize>(n);
     if (!whole)
         data.clear();
-    return whole;
+    return whole && !cutShort;
 }
 
 } // namespace
