@@ -5,6 +5,7 @@
 #include "simulator/panel/CQlwSettings.h"
 #include "simulator/panel/PanelStorage.h"
 #include "simulator/panel/tests/PanelTestEngine.h"
+#include "simulator/panel/tests/TestBitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,16 @@ TEST(BmpReader, RefusesHeadersThatDisagreeWithTheFile) {
     EXPECT_FALSE(LoadBmpFromBytes("XY" + good.substr(2), out));
 }
 
+TEST(BmpReader, APictureOfMorePixelsThanTheLimitIsRefusedBeforeItIsMade) {
+    PanelBitmap out;
+    EXPECT_EQ(DecodeBmp(testing::oneBitBmp(4097, 4096), out), BmpStatus::kTooLarge); // a 2 MiB file
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(DecodeBmp(testing::oneBitBmp(16384, 16384), out), BmpStatus::kTooLarge);
+    ASSERT_EQ(DecodeBmp(testing::oneBitBmp(4096, 4096), out), BmpStatus::kOk); // the limit itself
+    EXPECT_EQ(out.pixels.size(), static_cast<std::size_t>(kMaxBmpPixels));
+    EXPECT_EQ(out.at(4095, 4095), 0xFF0000u);
+}
+
 TEST(CmpFiles, LoadingUndisguisesInMemoryAndLeavesTheFileAlone) {
     testing::TempDir dir;
     std::string disguised = EncodeBmp24(samplePicture(3, 3));
@@ -206,14 +217,14 @@ TEST(CmpFiles, LoadingUndisguisesInMemoryAndLeavesTheFileAlone) {
     EXPECT_EQ(disguised.substr(0, 2), "CM");
     testing::writeFile(dir / "picture.CMP", disguised);
     PanelBitmap out;
-    ASSERT_TRUE(ReadPictureFile(dir / "picture.CMP", out));
+    ASSERT_EQ(ReadPictureFile(dir / "picture.CMP", out), BmpStatus::kOk);
     EXPECT_EQ(out.pixels, samplePicture(3, 3).pixels);
     EXPECT_EQ(testing::readFile(dir / "picture.CMP"), disguised);
 
     // Damaged pixel data: no picture, and still the same bytes on disk.
     const std::string damaged = disguised.substr(0, 60);
     testing::writeFile(dir / "bad.cmp", damaged);
-    EXPECT_FALSE(ReadPictureFile(dir / "bad.cmp", out));
+    EXPECT_EQ(ReadPictureFile(dir / "bad.cmp", out), BmpStatus::kNotBitmap);
     EXPECT_EQ(testing::readFile(dir / "bad.cmp"), damaged);
 
     std::string shortFile = "CM0123456789";
@@ -221,7 +232,7 @@ TEST(CmpFiles, LoadingUndisguisesInMemoryAndLeavesTheFileAlone) {
     EXPECT_EQ(shortFile, "CM0123456789");
     // A ".bmp" name is read as it is: a disguised file under it is no picture.
     testing::writeFile(dir / "picture.bmp", disguised);
-    EXPECT_FALSE(ReadPictureFile(dir / "picture.bmp", out));
+    EXPECT_EQ(ReadPictureFile(dir / "picture.bmp", out), BmpStatus::kNotBitmap);
 }
 
 } // namespace
