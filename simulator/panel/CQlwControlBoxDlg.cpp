@@ -142,7 +142,7 @@ int CQlwControlBoxDlg::RandomColour() {
 void CQlwControlBoxDlg::OnBinary(bool checked) {
     if (!checked)
         return;
-    messages_.messageBox(kBinaryNotNeeded);
+    messages_.messageBoxUtf8(kBinaryNotNeeded);
     binaryCheck->setChecked(false);
 }
 

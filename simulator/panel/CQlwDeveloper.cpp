@@ -4,6 +4,7 @@
 
 #include "framework/FxFormatPaddedNumber.h"
 #include "framework/FxSystemUtil.h"
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "simulator/panel/CQlwUtil.h"
 
@@ -161,7 +162,7 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     if (script.empty())
         return;
     if (CQlwFileUtil::FxIsReadOnlyFile(script, false)) {
-        host.Message(script + " is read-only");
+        host.Message(platform::toUtf8(script) + " is read-only");
         return;
     }
     if (fs::path(script).extension() != ".rc")
@@ -171,7 +172,7 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
         StringArray lines;
         FxSplitByString(lines, text, "\r\n");
         if (StampVersionLines(lines, version) && !CQlwFileUtil::FxWriteLinesFile(lines, script)) {
-            host.Message("Cannot copy to " + script);
+            host.Message("Cannot copy to " + platform::toUtf8(script));
             return;
         }
     }
@@ -196,7 +197,7 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     std::error_code ec;
     fs::create_directories(fs::path(source).parent_path(), ec);
     if (!CQlwFileUtil::FxWriteLinesFile(lines, source))
-        host.Message("Cannot copy to " + source);
+        host.Message("Cannot copy to " + platform::toUtf8(source));
 }
 
 void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host) {
@@ -204,10 +205,13 @@ void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost
         return;
     const std::string versionText = VersionText("_");
     const fs::path root = paths.releaseRoot;
-    const fs::path release = root / (paths.productName + " 인스톨 " + versionText);
+    const std::string installWord = " 인스톨 "; // UTF-8, as the folder's name on the disk
+    const fs::path release = root / (paths.productName + installWord + versionText);
     std::error_code ec;
     if (fs::exists(release, ec)) {
-        if (!host.AskYesNo("이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + release.string(), ""))
+        const std::string shown =
+            platform::toUtf8((root / paths.productName).string()) + installWord + versionText;
+        if (!host.AskYesNo("이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + shown, ""))
             return;
         fs::remove_all(release, ec);
     }

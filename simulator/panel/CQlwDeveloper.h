@@ -36,7 +36,8 @@ struct CQlwDeveloperPaths {
     static std::string DefaultIniPath();
 };
 
-// What the developer tools ask of a person.
+// What the developer tools ask of a person. Texts and titles are UTF-8, so that the tools' Korean
+// questions read as Korean whatever the code page; paths are converted to it where they are put in.
 class CQlwDeveloperHost {
 public:
     virtual ~CQlwDeveloperHost() = default;

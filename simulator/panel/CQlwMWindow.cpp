@@ -43,8 +43,12 @@ platform::Clock& systemClock() {
 // Message boxes of the engine for a person at the screen.
 class QtMessageHost : public FxMessageHost {
 public:
-    void messageBox(const std::string& text) override {
-        QMessageBox::information(QApplication::activeWindow(), QString(), FxToQString(text));
+    void messageBox(const std::string& text) override { show(FxToQString(text)); }
+    void messageBoxUtf8(const std::string& text) override { show(QString::fromStdString(text)); }
+
+private:
+    static void show(const QString& text) {
+        QMessageBox::information(QApplication::activeWindow(), QString(), text);
     }
 };
 
@@ -52,10 +56,10 @@ public:
 class QtDeveloperHost : public CQlwDeveloperHost {
 public:
     explicit QtDeveloperHost(FxMessageHost& messages) : messages_(messages) {}
-    void Message(const std::string& text) override { messages_.messageBox(text); }
+    void Message(const std::string& text) override { messages_.messageBoxUtf8(text); }
     bool AskYesNo(const std::string& text, const std::string& title) override {
-        return QMessageBox::question(QApplication::activeWindow(), FxToQString(title), FxToQString(text)) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(QApplication::activeWindow(), QString::fromStdString(title),
+                                     QString::fromStdString(text)) == QMessageBox::Yes;
     }
     void OpenFolder(const std::string& path) override {
         QDesktopServices::openUrl(QUrl::fromLocalFile(FxToQString(path)));

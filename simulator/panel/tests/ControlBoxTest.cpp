@@ -1,7 +1,9 @@
 // The Control Box by QTest: its title, the Binary box, widget ids through the engine, the command
 // edit and Send, dot size with Ctrl, and the developer's random colours and Auto stop.
+#include "platform/CodePage.h"
 #include "simulator/panel/CQlwControlBoxDlg.h"
 #include "simulator/panel/tests/PanelWindowFixture.h"
+#include "testing/qt/MessageBoxAnswerer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,6 +18,7 @@ using testing::PanelWindowTest;
 class RecordingMessages : public FxMessageHost {
 public:
     void messageBox(const std::string& text) override { shown.push_back(text); }
+    void messageBoxUtf8(const std::string& text) override { shown.push_back("utf8:" + text); }
     std::vector<std::string> shown;
 };
 
@@ -56,8 +59,31 @@ TEST_F(ControlBoxTest, BinaryIsExplainedAndStaysUnchecked) {
     QTest::mouseClick(box->binaryCheck, Qt::LeftButton, {}, QPoint(5, box->binaryCheck->height() / 2));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0],
-              "현재는 굳이 Binary command를 지원할 필요가 없음. 나중에 혹시 추가할 수도 있음.");
+              "utf8:현재는 굳이 Binary command를 지원할 필요가 없음. 나중에 혹시 추가할 수도 있음.");
     EXPECT_FALSE(box->binaryCheck->isChecked());
+}
+
+// The window's own message boxes show its Korean texts as Korean, whatever the code page: the
+// Binary notice and the release tool's question.
+TEST_F(ControlBoxTest, KoreanNoticesAndQuestionsReadAsKoreanInEveryCodePage) {
+    switchDeveloperOn();
+    const std::filesystem::path config = std::filesystem::path(FxDebugMarkerPath()).parent_path();
+    const std::filesystem::path root = card / "release";
+    std::filesystem::create_directories(root / "Lumiscreen 인스톨 0_0_0_0"); // made before: the tool asks
+    std::filesystem::create_directories(config);
+    testing::writeFile(config / "panel-developer.ini", "[paths]\nrelease_root=" + root.string() + "\n");
+    for (int codePage : {1252, 949}) {
+        platform::setAnsiCodePage(codePage);
+        testing::MessageBoxAnswerer boxes(QMessageBox::No);
+        window->controlBox->binaryCheck->click();
+        window->APPublish();
+        ASSERT_EQ(boxes.shown.size(), 2u) << codePage;
+        EXPECT_EQ(boxes.shown[0],
+                  ": 현재는 굳이 Binary command를 지원할 필요가 없음. 나중에 혹시 추가할 수도 있음.");
+        EXPECT_EQ(boxes.shown[1], ": 이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + root.string() +
+                                      "/Lumiscreen 인스톨 0_0_0_0");
+    }
+    platform::setAnsiCodePage(0);
 }
 
 TEST_F(ControlBoxTest, WidgetButtonsMakeWidgetsWithTheNextIdsAndTheEchoShowsTheParse) {
