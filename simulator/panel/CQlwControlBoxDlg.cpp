@@ -62,7 +62,8 @@ constexpr const char kBinaryNotNeeded[] =
 
 CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& messages, PanelRand rand)
     : QDialog(&engine, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      commands(engine.commandTable, rand), engine_(engine), messages_(messages), rand_(std::move(rand)) {
+      commands(engine.commandTable, rand ? rand : engine.RandSource()), engine_(engine), messages_(messages),
+      rand_(rand ? std::move(rand) : engine.RandSource()) {
     QFont font("Tahoma");
     font.setPointSize(8);
     setFont(font);

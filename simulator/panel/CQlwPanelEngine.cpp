@@ -38,7 +38,7 @@ bool IsSilentUnknownCommand(const std::string& name) {
 
 CQlwPanelEngine::CQlwPanelEngine(platform::Clock& clock)
     : CQlwHCParser(clock), settingsPath(GetEngineSettingsPath()), flashDiskFolder(GetFlashDiskPath()),
-      windowsFolder(GetSimulatedWindowsPath()), random_(static_cast<unsigned>(clock.monotonicMs())) {
+      windowsFolder(GetSimulatedWindowsPath()), random_(std::random_device{}()) {
     RegisterPipelineCommands(*this);
     RegisterStyleCommands(*this);
     RegisterFileCommands(*this);
@@ -129,6 +129,10 @@ void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {
     lastCommandText = GetRawCommandText();
     if (reset)
         HCPInitialize();
+}
+
+int CQlwPanelEngine::Rand() {
+    return std::uniform_int_distribution<int>(0, 32767)(random_);
 }
 
 COLORREF CQlwPanelEngine::RandomViewColour() {

@@ -12,6 +12,7 @@
 #include "simulator/panel/CQlwHCArgs.h"
 #include "simulator/panel/CQlwHCParser.h"
 #include "simulator/panel/CQlwSettings.h"
+#include "simulator/panel/CQlwUtil.h"
 #include "simulator/panel/PanelEventPacket.h"
 
 #include <array>
@@ -206,6 +207,11 @@ public:
 
     platform::Clock& clock() { return clock_; }
     COLORREF RandomViewColour();
+    // The engine's one source of random values, seeded afresh for each engine: 0..32767.
+    int Rand();
+    PanelRand RandSource() {
+        return [this] { return Rand(); };
+    }
 
     // Members of the engine window that are not about the window.
     CQlwCommandTable commandTable;

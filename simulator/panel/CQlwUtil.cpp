@@ -13,10 +13,6 @@
 
 namespace kq {
 
-int PanelStdRand() {
-    return std::rand();
-}
-
 bool CQlwTextUtil::FxGetField(const std::string& text, int index, char separator, std::string& field) {
     field.clear();
     if (index < 0)

@@ -9,10 +9,9 @@
 
 namespace kq {
 
-// A source of values as the C library's rand() gives them (0..32767); tests pass their own.
+// A source of values as the C library's rand() gives them (0..32767): the engine's own, or a
+// test's.
 using PanelRand = std::function<int()>;
-// std::rand.
-int PanelStdRand();
 
 struct CQlwTextUtil {
     // The index-th piece between separators; false (and "") beyond the last one.
