@@ -522,6 +522,15 @@ void CQlwMWindow::AppendToRxView(const std::string& text, COLORREF colour) {
     QString shown = FxToQString(text);
     shown.remove('\r');
     cursor.insertText(shown, format);
+    // A bounded history: past the limit the oldest lines go, down to about half of it.
+    QTextDocument* document = rxView->document();
+    if (document->characterCount() > kRxViewMaxChars) {
+        QTextCursor oldest(document);
+        oldest.setPosition(document->characterCount() - kRxViewKeepChars, QTextCursor::KeepAnchor);
+        oldest.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        oldest.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        oldest.removeSelectedText();
+    }
     if (QScrollBar* bar = rxView->verticalScrollBar())
         bar->setValue(bar->maximum());
 }

@@ -47,6 +47,10 @@ inline constexpr const char* kFullScreenHint = "전체화면 모드로부터 빠
 
 class CQlwMWindow : public QWidget, public CQlwPanelEngine, public CQlwGRWidget {
 public:
+    // The host's receive view keeps at most this many characters, dropping its oldest lines down to
+    // the second figure when it grows past it.
+    static constexpr int kRxViewMaxChars = 262144;
+    static constexpr int kRxViewKeepChars = 131072;
     // Timer ids; each is a QTimer of its own whose handler is OnTimer(id).
     enum TimerId : int {
         kTimerDrain = 1,
