@@ -13,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 namespace kq {
 
@@ -38,6 +40,39 @@ bool copyOver(const fs::path& from, const fs::path& to) {
 void makeWritable(const fs::path& path) {
     std::error_code ec;
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+// A release folder made afresh: one that exists is replaced only when the developer agrees.
+// `shown` is how the question names it.
+bool freshReleaseFolder(const fs::path& release, const std::string& shown, CQlwDeveloperHost& host) {
+    std::error_code ec;
+    if (fs::exists(release, ec)) {
+        if (!host.AskYesNo("이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + shown, ""))
+            return false;
+        fs::remove_all(release, ec);
+    }
+    return true;
+}
+
+struct ReleaseCopy {
+    fs::path from;
+    fs::path to;
+    const char* error;
+};
+
+// Copies in order, stopping at the first that fails with its numbered message; after each copy the
+// hook may adjust what was copied.
+bool copyAll(const std::vector<ReleaseCopy>& copies, CQlwDeveloperHost& host,
+             const std::function<void(std::size_t)>& afterCopy = {}) {
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (!copyOver(copies[i].from, copies[i].to)) {
+            host.Message(copies[i].error);
+            return false;
+        }
+        if (afterCopy)
+            afterCopy(i);
+    }
+    return true;
 }
 
 } // namespace
@@ -207,14 +242,11 @@ void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost
     const fs::path root = paths.releaseRoot;
     const std::string installWord = " 인스톨 "; // UTF-8, as the folder's name on the disk
     const fs::path release = root / (paths.productName + installWord + versionText);
+    const std::string shown =
+        platform::toUtf8((root / paths.productName).string()) + installWord + versionText;
+    if (!freshReleaseFolder(release, shown, host))
+        return;
     std::error_code ec;
-    if (fs::exists(release, ec)) {
-        const std::string shown =
-            platform::toUtf8((root / paths.productName).string()) + installWord + versionText;
-        if (!host.AskYesNo("이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + shown, ""))
-            return;
-        fs::remove_all(release, ec);
-    }
     const fs::path flashDisk = root / "common" / "Flash Disk 폴더";
     const fs::path windows = root / "common" / "Windows 폴더";
     fs::create_directories(flashDisk, ec);
@@ -222,11 +254,7 @@ void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost
     fs::create_directories(release, ec);
 
     const fs::path build = paths.buildFolder;
-    const struct {
-        fs::path from;
-        fs::path to;
-        const char* error;
-    } copies[] = {
+    const std::vector<ReleaseCopy> copies{
         {build / "__sample__.bmp", windows / "__sample__.bmp", "Error 01"},
         {build / "__sample__.wav", windows / "__sample__.wav", "Error 02"},
         {build / paths.launcherProgram, windows / paths.launcherProgram, "Error 03"},
@@ -236,18 +264,33 @@ void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost
         {build / paths.firmwareProgram, windows / paths.firmwareProgram, "Error 07"},
         {build / paths.firmwareProgram, release / (paths.productName + versionText + ".dat"), "Error 08"},
     };
-    for (const auto& copy : copies) {
-        if (!copyOver(copy.from, copy.to)) {
-            host.Message(copy.error);
-            return;
-        }
-        if (&copy == &copies[1]) {
+    // The samples come from a read-only store; their copies must stay writable.
+    const bool copied = copyAll(copies, host, [&](std::size_t i) {
+        if (i == 1) {
             makeWritable(windows / "__sample__.bmp");
             makeWritable(windows / "__sample__.wav");
         }
-    }
+    });
+    if (!copied)
+        return;
     if (host.AskYesNo("성공적으로 마쳤습니다. 폴더를 열까요?", "v" + VersionText(".")))
         host.OpenFolder(release.string());
+}
+
+void CQlwDeveloper::PublishSimulator(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host) {
+    if (!FxIsLogMarkerPresent() || paths.releaseRoot.empty())
+        return;
+    const std::string name = "Simulator " + VersionText("_");
+    const fs::path release = fs::path(paths.releaseRoot) / name;
+    if (!freshReleaseFolder(release, platform::toUtf8(release.string()), host))
+        return;
+    std::error_code ec;
+    fs::create_directories(release, ec);
+    const fs::path build = paths.buildFolder;
+    if (copyAll({{build / "libZorvSim.so", release / "libZorvSim.so", "Error 01"},
+                 {build / "libZorvWin.so", release / "libZorvWin.so", "Error 02"}},
+                host))
+        host.Message("Simulator staged in " + platform::toUtf8(release.string()));
 }
 
 } // namespace kq

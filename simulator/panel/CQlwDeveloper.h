@@ -72,6 +72,8 @@ public:
     static bool StampVersionLines(StringArray& lines, const std::array<int, 4>& version);
     // The release folder of the version, filled from the build folder.
     void APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host);
+    // The simulator's own release folder for an installer: its two libraries from the build folder.
+    void PublishSimulator(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host);
 
     std::string VersionText(const char* separator) const;
 

@@ -191,6 +191,11 @@ void CQlwMWindow::APPublish() {
     developer->APPublish(CQlwDeveloperPaths::Load(CQlwDeveloperPaths::DefaultIniPath()), host);
 }
 
+void CQlwMWindow::PublishSimulator() {
+    QtDeveloperHost host(*messages_);
+    developer->PublishSimulator(CQlwDeveloperPaths::Load(CQlwDeveloperPaths::DefaultIniPath()), host);
+}
+
 void CQlwMWindow::InitMWindow(int mode, QTextEdit* rx, QAbstractButton* check, const std::string& folder) {
     rxView = rx;
     virtualCheck = check;

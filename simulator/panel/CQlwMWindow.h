@@ -85,8 +85,9 @@ public:
     // A slider widget was moved (its scroll notification).
     void NoteSliderMoved(QWidget* slider);
     static COLORREF InvertColor(COLORREF colour) { return (~colour) & 0xFFFFFF; }
-    // The release-folder tool of the developers.
+    // The release-folder tools of the developers: the panel's, and the simulator's own.
     void APPublish();
+    void PublishSimulator();
 
     // Developer facilities while the developer switch is on: the Control Box's random colours and its
     // Auto stop, the check of the widget table.

@@ -28,7 +28,9 @@ bool CQlwRecvWnd::OpenPort(int port, int baud) {
     try {
         comm_->SetReceiveThreshold(1);
         comm_->SetInputMode(kComInputModeBinary);
-        comm_->SetPortNumber(static_cast<short>(port));
+        // An open port keeps its number: the control refuses a change while it is open.
+        if (!comm_->IsPortOpened() || comm_->GetPortNumber() != port)
+            comm_->SetPortNumber(static_cast<short>(port));
         comm_->SetLineSettings(std::to_string(baud) + ",N,8,1");
         if (comm_->IsPortOpened()) {
             Trace("Port Already Open");

@@ -5,6 +5,7 @@
 #include "framework/qt/CFxButton.h"
 #include "platform/Folders.h"
 #include "testing/PtyPair.h"
+#include "testing/TraceRecorder.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -120,6 +121,35 @@ TEST_F(SimSerialLinkTest, AFailedSendClosesThePortWithANoticeAndTheHostLivesOn) 
     h->engine().receiveRing.AppendText("getlcdstate;");
     EXPECT_TRUE(testing::waitFor([&] { return h->engine().receiveRing.GetCount() == 0; }));
     EXPECT_FALSE(h->IsPortOpen());
+}
+
+TEST_F(SimSerialLinkTest, ThePortsDeveloperTraceLinesWithTheSwitchOnAndNoneWithout) {
+    testing::TraceRecorder trace;
+    h->engine().developer->traceClient().SetWindows(&trace);
+    library->SimOpenPort(12, 9600);
+    pty.writeMaster("getlcdstate;");
+    readPacket(11);
+    library->SimClosePort();
+    EXPECT_TRUE(trace.take().empty());
+
+    testing::TempDir dir;
+    dir.write("marker", "");
+    DebugMarker on((dir / "marker").string());
+    h->engine().developer = std::make_unique<CQlwDeveloper>(&on);
+    h->engine().developer->traceClient().SetWindows(&trace);
+    CQlwRecvWnd& port = *h->engine().recvWnd;
+    ASSERT_TRUE(port.OpenPort(12, 9600));
+    ASSERT_TRUE(port.OpenPort(12, 9600));
+    pty.writeMaster("getlcdstate;");
+    ASSERT_TRUE(testing::waitFor([&] { return trace.window->received.size() == 3; }));
+    port.ClosePort();
+    port.ClosePort();
+    EXPECT_FALSE(port.OpenPort(13, 9600)); // no device behind it
+    EXPECT_EQ(trace.take(),
+              (std::vector<std::string>{"xta1:Port Opened Successfully", "xta1:Port Already Open",
+                                        "xta1:Appending to Buffer 12 bytes", "xta1:Port Closed",
+                                        "xta1:No port to close", "xta1:Cannot Open Port"}));
+    h->engine().developer = std::make_unique<CQlwDeveloper>(); // the switch and trace end with the test
 }
 
 TEST_F(SimSerialLinkTest, VirtualModeWhileThePortIsOpen) {
