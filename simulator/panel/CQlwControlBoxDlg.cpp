@@ -159,7 +159,7 @@ void CQlwControlBoxDlg::OnButton(int id) {
     }
     if (id == kCbUkm) {
         std::error_code ec;
-        std::filesystem::remove(std::filesystem::current_path(ec) / "Storage Card" / kOverlayMarkerName, ec);
+        std::filesystem::remove(engine_.overlayMarkerPath, ec);
         return;
     }
     CQlwControlBoxCommands::Press press;

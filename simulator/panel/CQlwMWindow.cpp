@@ -4,6 +4,7 @@
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "platform/qt/WavePlayer.h"
+#include "simulator/panel/CQlwControlBoxCommands.h"
 #include "simulator/panel/CQlwControlBoxDlg.h"
 #include "simulator/panel/CQlwEngineOptions.h"
 #include "simulator/panel/CQlwSysMsgDlg.h"
@@ -133,6 +134,11 @@ QTimer* CQlwMWindow::Timer(int id) const {
 }
 
 void CQlwMWindow::OnCreate(const std::string& optionFile) {
+    if (overlayMarkerPath.empty()) {
+        std::error_code ec;
+        overlayMarkerPath = std::filesystem::current_path(ec) / "Storage Card" / kOverlayMarkerName;
+    }
+    ReadOverlaySetting();
     const std::string message = ApplyEngineOptions(*this, optionFile);
     if (!message.empty())
         messages_->messageBox(message);
@@ -194,6 +200,27 @@ void CQlwMWindow::APPublish() {
 void CQlwMWindow::PublishSimulator() {
     QtDeveloperHost host(*messages_);
     developer->PublishSimulator(CQlwDeveloperPaths::Load(CQlwDeveloperPaths::DefaultIniPath()), host);
+}
+
+void CQlwMWindow::ReadOverlaySetting() {
+    std::error_code ec;
+    overlayOn_ = developer->FxIsLogMarkerPresent() && std::filesystem::exists(overlayMarkerPath, ec);
+    if (overlayOn_) {
+        armTimer(kTimerOverlay, 10);
+    } else if (QTimer* timer = Timer(kTimerOverlay)) {
+        timer->stop();
+        update(OverlayRect());
+    }
+}
+
+void CQlwMWindow::DTPrint() {
+    const std::int64_t now = clock().monotonicMs();
+    if (!overlayOn_ || (lastOverlay_ && now - *lastOverlay_ < kOverlayRedrawMs))
+        return;
+    lastOverlay_ = now;
+    overlayPhase_ ^= 1;
+    overlayLines_ = OverlayLines();
+    update(OverlayRect());
 }
 
 void CQlwMWindow::InitMWindow(int mode, QTextEdit* rx, QAbstractButton* check, const std::string& folder) {
@@ -277,6 +304,9 @@ void CQlwMWindow::timerWork(int id) {
                 (Qt::ControlModifier | Qt::AltModifier))
             LeaveFullScreen();
         break;
+    case kTimerOverlay:
+        DTPrint();
+        break;
     case kTimerDumpLabel:
         if (dumping) {
             dumpLabelPhase ^= 1;
@@ -290,6 +320,10 @@ void CQlwMWindow::timerWork(int id) {
 
 QRect CQlwMWindow::DumpLabelRect() const {
     return QRect(QPoint(width() - 61, 3), QPoint(width() - 3, 25));
+}
+
+QRect CQlwMWindow::OverlayRect() const {
+    return QRect(QPoint(width() - 130, 30), QPoint(width() - 5, 90));
 }
 
 void CQlwMWindow::PresentRect(const CQlwRect& rect) {
@@ -400,6 +434,20 @@ void CQlwMWindow::paintEvent(QPaintEvent*) {
         p.setFont(font);
         p.setPen(Qt::black);
         p.drawText(QPoint(width() - 57, 6 + QFontMetrics(font).ascent()), "Dumping");
+    }
+    if (overlayOn_ && !overlayLines_.empty()) {
+        // Over the panel as the dump label is, never into its picture.
+        p.fillRect(OverlayRect(), FxQColor(kOverlayColors[overlayPhase_]));
+        // 8 points on the panel's 96 dots to the inch; a wider stand-in for the face is cut at the box.
+        QFont font("Tahoma");
+        font.setPixelSize(11);
+        p.setFont(font);
+        p.setClipRect(OverlayRect());
+        p.setPen(Qt::black);
+        const int ascent = QFontMetrics(font).ascent();
+        for (std::size_t i = 0; i < overlayLines_.size(); ++i)
+            p.drawText(QPoint(width() - 127, 31 + 11 * static_cast<int>(i) + ascent),
+                       QString::fromStdString(overlayLines_[i]));
     }
 }
 

@@ -14,9 +14,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QTextEdit;
@@ -60,10 +63,14 @@ public:
         kTimerSysMessage = 13,
         kTimerDemo = 50,
         kTimerSliders = 130,
+        kTimerOverlay = 612,
         kTimerDumpLabel = 613,
     };
     // The "Dumping" label's two colours, switched at each tick of its timer.
     static constexpr COLORREF kDumpLabelColors[2] = {0xFF9696, 0xFFC8C8};
+    // The status overlay's two colours, switched at each drawing, and how often it is drawn.
+    static constexpr COLORREF kOverlayColors[2] = {0xDCFADC, 0x469646};
+    static constexpr std::int64_t kOverlayRedrawMs = 300;
 
     // The clock and the message host default to the system's; tests pass their own.
     explicit CQlwMWindow(QWidget* parent = nullptr, platform::Clock* clock = nullptr,
@@ -113,6 +120,12 @@ public:
 
     CFxMemDC* ScreenDC() const { return screenDC.get(); }
     QRect DumpLabelRect() const;
+    QRect OverlayRect() const;
+    // The developers' status overlay: on only with the developer switch on and the overlay marker
+    // present; read at creation, and again by whoever changed either. Timer 612 runs while it is on.
+    void ReadOverlaySetting();
+    void DTPrint();
+    bool OverlayOn() const { return overlayOn_; }
     QTimer* Timer(int id) const;
 
     QTextEdit* rxView = nullptr;
@@ -125,6 +138,8 @@ public:
     std::unique_ptr<CQlwScreenList> screens;
     QPointer<CQlwControlBoxDlg> controlBox;
     int dumpLabelPhase = 0;
+    // The overlay marker: "overlay.marker" in the "Storage Card" folder below the current folder.
+    std::filesystem::path overlayMarkerPath;
     // Called when a failed write has closed the serial port, so that the host shows it closed.
     std::function<void()> onPortClosed;
 
@@ -152,6 +167,10 @@ private:
     std::unique_ptr<FxMessageHost> ownMessages_;
     std::map<int, QTimer*> timers_;
     QPoint lastTouch_;
+    bool overlayOn_ = false;
+    int overlayPhase_ = 0;
+    std::optional<std::int64_t> lastOverlay_;
+    std::vector<std::string> overlayLines_;
     const QEvent* keyOnItsWay_ = nullptr; // a key press a control passed on to its parent
     std::unique_ptr<platform::WavePlayer> sound_;
 };

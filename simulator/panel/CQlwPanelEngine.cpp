@@ -131,6 +131,17 @@ void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {
         HCPInitialize();
 }
 
+std::vector<std::string> CQlwPanelEngine::OverlayLines() {
+    const auto& v = developer->version;
+    std::string ver = "Ver " + std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]);
+    if (developer->FxIsLogMarkerPresent())
+        ver += "(K)";
+    return {ver, std::string("CM:") + __DATE__ + ", " + __TIME__,
+            "Buffer Untreated : " + std::to_string(receiveRing.GetCount()),
+            "Warning bytes : " + std::to_string(warningBytes),
+            "Overflow bytes : " + std::to_string(overflowBytes)};
+}
+
 int CQlwPanelEngine::Rand() {
     return std::uniform_int_distribution<int>(0, 32767)(random_);
 }

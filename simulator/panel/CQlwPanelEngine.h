@@ -25,6 +25,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kq {
 
@@ -207,6 +208,9 @@ public:
 
     platform::Clock& clock() { return clock_; }
     COLORREF RandomViewColour();
+    // The five lines of the developers' status overlay: version, build, and the receive ring's fill
+    // against its two levels.
+    std::vector<std::string> OverlayLines();
     // The engine's one source of random values, seeded afresh for each engine: 0..32767.
     int Rand();
     PanelRand RandSource() {

@@ -1,5 +1,6 @@
 // The Control Box by QTest: its title, the Binary box, widget ids through the engine, the command
 // edit and Send, dot size with Ctrl, and the developer's random colours and Auto stop.
+#include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "simulator/panel/CQlwControlBoxDlg.h"
 #include "simulator/panel/tests/PanelWindowFixture.h"
@@ -107,6 +108,58 @@ TEST_F(ControlBoxTest, WidgetButtonsMakeWidgetsWithTheNextIdsAndTheEchoShowsTheP
     // "Edit" is no command of the panel: the engine names it.
     click(kCbEdit);
     EXPECT_EQ(takeNotice(), "Unknown command :   Edit");
+}
+
+TEST_F(ControlBoxTest, TheStatusOverlayNeedsTheSwitchAndItsMarkerAndUkmRemovesTheMarker) {
+    const QRect box = window->OverlayRect();
+    EXPECT_EQ(box, QRect(QPoint(670, 30), QPoint(795, 90)));
+    const auto overlayColour = [&] { return testing::renderWidget(*window).pixelColor(box.left() + 1, 89); };
+    const QColor panel = overlayColour();
+    // Off by default, and off with only one of the two.
+    EXPECT_FALSE(window->OverlayOn());
+    EXPECT_EQ(window->Timer(CQlwMWindow::kTimerOverlay), nullptr);
+    window->overlayMarkerPath = card / "Storage Card" / "overlay.marker";
+    card.write("Storage Card/overlay.marker", "");
+    window->ReadOverlaySetting();
+    EXPECT_FALSE(window->OverlayOn());
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    EXPECT_EQ(overlayColour(), panel);
+
+    switchDeveloperOn();
+    window->ReadOverlaySetting();
+    ASSERT_TRUE(window->OverlayOn());
+    ASSERT_NE(window->Timer(CQlwMWindow::kTimerOverlay), nullptr);
+    EXPECT_TRUE(window->Timer(CQlwMWindow::kTimerOverlay)->isActive());
+    EXPECT_EQ(window->Timer(CQlwMWindow::kTimerOverlay)->interval(), 10);
+    window->receiveRing.AppendText("clear;");
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    const std::vector<std::string> lines = window->OverlayLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Ver 0.0.0(K)");
+    EXPECT_EQ(lines[1].rfind("CM:", 0), 0u);
+    EXPECT_EQ(lines[2], "Buffer Untreated : 6");
+    EXPECT_EQ(lines[3], "Warning bytes : 524288");
+    EXPECT_EQ(lines[4], "Overflow bytes : 1048576");
+    const QColor first = overlayColour();
+    EXPECT_TRUE(first == FxQColor(CQlwMWindow::kOverlayColors[0]) ||
+                first == FxQColor(CQlwMWindow::kOverlayColors[1]));
+    testing::saveScreen(testing::renderWidget(*window).copy(box.adjusted(-10, -10, 5, 10)),
+                        "panel_engine_overlay");
+    // Drawn again, in the other colour, only once 300 ms have passed.
+    clock.advance(290);
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    EXPECT_EQ(overlayColour(), first);
+    clock.advance(10);
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    EXPECT_NE(overlayColour(), first);
+
+    // ukm takes the marker away; the overlay ends when the setting is read again.
+    window->controlBox->Button(kCbUkm)->click();
+    EXPECT_FALSE(card.exists("Storage Card/overlay.marker"));
+    window->ReadOverlaySetting();
+    EXPECT_FALSE(window->OverlayOn());
+    EXPECT_FALSE(window->Timer(CQlwMWindow::kTimerOverlay)->isActive());
+    EXPECT_EQ(overlayColour(), panel);
 }
 
 TEST_F(ControlBoxTest, DotSizeIsEightWithCtrlHeld) {
