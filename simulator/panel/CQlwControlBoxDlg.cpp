@@ -87,7 +87,8 @@ CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& message
                 control = box;
             } else {
                 control = new QPushButton(QString::fromUtf8(cell.caption), this);
-                connect(control, &QAbstractButton::clicked, this, [this, id = cell.id] { OnButton(id); });
+                connect(control, &QAbstractButton::clicked, this,
+                        [this, id = cell.id] { engine_.guard([this, id] { OnButton(id); }); });
             }
             control->setObjectName(QString::number(cell.id));
             buttons_[cell.id] = control;
@@ -100,7 +101,7 @@ CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& message
     auto* send = new QPushButton("Send", this);
     send->setObjectName(QString::number(kCbSend));
     buttons_[kCbSend] = send;
-    connect(send, &QPushButton::clicked, this, [this] { OnButton(kCbSend); });
+    connect(send, &QPushButton::clicked, this, [this] { engine_.guard([this] { OnButton(kCbSend); }); });
     commandEdit = new QLineEdit(this);
     commandEdit->setObjectName(QString::number(kCbCommandEdit));
     echoEdit = new QTextEdit(this);

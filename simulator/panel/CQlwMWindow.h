@@ -125,6 +125,9 @@ public:
     // present; read at creation, and again by whoever changed either. Timer 612 runs while it is on.
     void ReadOverlaySetting();
     void DTPrint();
+    // Runs the work of an event handler, here or in a control of the panel: what it throws is shown
+    // on the panel and goes no further.
+    void guard(const std::function<void()>& work);
     bool OverlayOn() const { return overlayOn_; }
     QTimer* Timer(int id) const;
 
@@ -160,8 +163,6 @@ private:
     void armTimer(int id, int intervalMs, bool singleShot = false);
     void timerWork(int id);
     void mouseRelease(QMouseEvent* event);
-    // Runs the work of an event handler; what it throws is shown on the panel and goes no further.
-    void guard(const std::function<void()>& work);
 
     FxMessageHost* messages_;
     std::unique_ptr<FxMessageHost> ownMessages_;
