@@ -488,8 +488,6 @@ void CQlwMWindow::mouseRelease(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && screens->ScreenMode() &&
         screens->OnTouchUp(event->position().toPoint().x(), event->position().toPoint().y()))
         return;
-    if (childAt(event->position().toPoint()))
-        return;
     if (event->button() == Qt::LeftButton && mouseDown) {
         mouseDown = 0;
         if (autoRepeat.state == 2) {

@@ -283,6 +283,10 @@ TEST_F(WidgetTest, APressOnAStaticOrAProgressBarIsNoTouch) {
         QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(takeSent(), "") << "control " << id;
     }
+    // A touch of the bare panel released over a control still ends with its release.
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(25, 25));
+    EXPECT_EQ(takeSent(), packet("84112C12C") + packet("840019019"));
     run("showctrl 1,0;"); // a hidden control leaves the panel bare
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(25, 25));
     EXPECT_EQ(takeSent(), packet("841019019") + packet("840019019"));
