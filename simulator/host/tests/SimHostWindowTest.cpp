@@ -6,6 +6,7 @@
 #include "framework/qt/CFxButton.h"
 #include "simulator/host/SimHostOptions.h"
 #include "testing/FullDisk.h"
+#include "testing/qt/MessageBoxAnswerer.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -72,6 +73,48 @@ TEST_F(SimHostTest, FreshInstallationShowsTheDefaults) {
     EXPECT_EQ(window->windowTitle(), "Lumiscreen Simulator v2.00");
     expectMargins(*window, h.panel(), {10, 2 - h.panel().height()});
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SimHostTest, TheDeveloperButtonsWorkWithTheDeveloperSwitchAndDoNothingWithout) {
+    namespace fs = std::filesystem;
+    CSimHostDlg& h = create(0);
+    const fs::path config = fs::path(FxDebugMarkerPath()).parent_path();
+    testing::TempDir work;
+    fs::create_directories(config);
+    testing::writeFile(config / "panel-developer.ini",
+                       "[paths]\nrelease_root=" + (work / "release").string() +
+                           "\nbuild_folder=" + (work / "build").string() + "\n");
+    work.write("build/libZorvSim.so", "sim");
+    work.write("build/libZorvWin.so", "win");
+    testing::MessageBoxAnswerer boxes(QMessageBox::No);
+
+    // Switch off: hidden, and a click that reaches them all the same does nothing.
+    h.m_apPublish->click();
+    h.m_app->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(work / "release"));
+
+    work.write("marker", "");
+    DebugMarker on((work / "marker").string());
+    h.engine().developer = std::make_unique<CQlwDeveloper>(&on);
+    h.ShowDeveloperButtons();
+    EXPECT_TRUE(h.m_apPublish->isVisibleTo(&h));
+    EXPECT_TRUE(h.m_app->isVisibleTo(&h));
+    // APP stages the simulator's libraries, and asks before it replaces them.
+    const fs::path staged = work / "release" / "Simulator 0_0_0_0";
+    h.m_app->click();
+    EXPECT_EQ(testing::readFile(staged / "libZorvSim.so"), "sim");
+    EXPECT_EQ(testing::readFile(staged / "libZorvWin.so"), "win");
+    h.m_app->click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0], ": Simulator staged in " + staged.string());
+    EXPECT_EQ(boxes.shown[1], ": 이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + staged.string());
+    // 1002 runs the panel's release tool, which stops at its first missing build output.
+    h.m_apPublish->click();
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2], ": Error 01");
+    EXPECT_TRUE(fs::is_directory(work / "release" / "Lumiscreen 인스톨 0_0_0_0"));
+    h.engine().developer = std::make_unique<CQlwDeveloper>(); // the switch above ends with the test
 }
 
 TEST_F(SimHostTest, VirtualModeChecksTheBoxAndShowsThePanelAfterTheFirstTick) {
