@@ -4,11 +4,11 @@
 #include "simulator/panel/CQlwEngineFiles.h"
 #include "simulator/panel/CQlwUtil.h"
 #include "simulator/panel/tests/PanelTestEngine.h"
+#include "testing/FullDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,62 +107,26 @@ TEST(KilledSaves, TheDevelopersWholeFileWriterLeavesTheOldFileOrTheNew) {
         a, b);
 }
 
-// A small file system of its own, filled up; skipped where the test may not mount one.
-class FullDisk {
-public:
-    FullDisk() {
-        fs::create_directories(dir_ / "disk");
-        mounted_ = mount("tmpfs", (dir_ / "disk").c_str(), "tmpfs", 0, "size=256k") == 0;
-    }
-    ~FullDisk() {
-        if (mounted_)
-            umount((dir_ / "disk").c_str());
-    }
-    bool mounted() const { return mounted_; }
-    fs::path path() const { return dir_ / "disk"; }
-    // Takes every free block.
-    void fill() {
-        const std::string block(4096, 'f');
-        for (int i = 0;; ++i) {
-            FILE* out = fopen((path() / ("filler" + std::to_string(i))).c_str(), "wb");
-            if (!out)
-                return;
-            std::size_t written = 0;
-            while (fwrite(block.data(), 1, block.size(), out) == block.size() && fflush(out) == 0)
-                written += block.size();
-            fclose(out);
-            if (written == 0)
-                return;
-        }
-    }
-
-private:
-    testing::TempDir dir_;
-    bool mounted_ = false;
-};
-
 TEST(FullDiskSaves, ARefusedWriteKeepsTheOldFileAndIsReported) {
-    FullDisk disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "no small file system can be mounted here";
+    testing::FullDisk disk;
     testing::PanelTestEngine engine;
-    engine.storageFolder = disk.path().string();
+    engine.storageFolder = disk.folder().string();
     const std::string old(4096, 'o'); // one whole block: anything more needs another
-    testing::writeFile(disk.path() / "f.txt", old);
-    testing::writeFile(disk.path() / "a.bin", std::string(8192, 'a'));
-    testing::writeFile(disk.path() / "t.bin", "old target");
+    testing::writeFile(disk.folder() / "f.txt", old);
+    testing::writeFile(disk.folder() / "a.bin", std::string(8192, 'a'));
+    testing::writeFile(disk.folder() / "t.bin", "old target");
     disk.fill();
 
     engine.feed("fcreate 'f.txt','new text';");
-    EXPECT_EQ(testing::readFile(disk.path() / "f.txt"), old);
+    EXPECT_EQ(testing::readFile(disk.folder() / "f.txt"), old);
     EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.storageFolder + "\\f.txt");
     engine.feed("fcopy 'a.bin','t.bin';");
-    EXPECT_EQ(testing::readFile(disk.path() / "t.bin"), "old target");
+    EXPECT_EQ(testing::readFile(disk.folder() / "t.bin"), "old target");
     EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.storageFolder + "\\t.bin");
     engine.feed("fappend 'f.txt','" + std::string(1000, 'n') + "';");
     EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.storageFolder + "\\f.txt");
-    EXPECT_FALSE(CQlwFileUtil::FxWriteWholeFile((disk.path() / "t.bin").string(), "new target"));
-    EXPECT_EQ(testing::readFile(disk.path() / "t.bin"), "old target");
+    EXPECT_FALSE(CQlwFileUtil::FxWriteWholeFile((disk.folder() / "t.bin").string(), "new target"));
+    EXPECT_EQ(testing::readFile(disk.folder() / "t.bin"), "old target");
 }
 
 } // namespace
