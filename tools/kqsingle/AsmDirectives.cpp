@@ -107,8 +107,7 @@ void Assembler::directive(std::string_view operands) {
         ended_ = true;
     } else if (op == std::string_view("ENDMOD") || op == std::string_view("COL") ||
                op == std::string_view("PAGSIZ") || op == std::string_view("PAGE") ||
-               op == std::string_view("TITL") || op == std::string_view("STITL") ||
-               op.rfind("LST", 0) == 0) {
+               op == std::string_view("TITL") || op == std::string_view("STITL") || op.rfind("LST", 0) == 0) {
         // listing layout: the listing keeps whole lines so that no marker at a line's end is lost
     } else if (op == std::string_view("RSEG")) {
         std::string_view name = trim(operands);
@@ -191,8 +190,7 @@ void Assembler::dataBytes(std::string_view operands) {
     if (!at) {
         return;
     }
-    std::copy(bytes.begin(), bytes.end(),
-              currentSegment().bytes.begin() + static_cast<std::ptrdiff_t>(*at));
+    std::copy(bytes.begin(), bytes.end(), currentSegment().bytes.begin() + static_cast<std::ptrdiff_t>(*at));
     for (const auto& [k, v] : later) {
         setField(Field::Data8, v, *at + k);
     }

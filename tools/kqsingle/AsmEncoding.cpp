@@ -116,8 +116,7 @@ void Assembler::resolveFixups() {
             continue;
         }
         if (!fieldTakesRelocation(fx.field)) {
-            errorAt(entryFor(fx.ordinal, fx.file, fx.line), "A code address is not allowed here",
-                    where());
+            errorAt(entryFor(fx.ordinal, fx.file, fx.line), "A code address is not allowed here", where());
             continue;
         }
         relocations_.push_back(

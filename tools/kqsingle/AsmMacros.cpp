@@ -163,8 +163,8 @@ void Assembler::hashDirective(std::string_view text) {
     const std::string_view rest = trim(text.substr(i));
     if (word == "INCLUDE") {
         std::string_view name = rest;
-        if (name.size() >= 2 && ((name.front() == '"' && name.back() == '"') ||
-                                 (name.front() == '<' && name.back() == '>'))) {
+        if (name.size() >= 2 &&
+            ((name.front() == '"' && name.back() == '"') || (name.front() == '<' && name.back() == '>'))) {
             name = name.substr(1, name.size() - 2);
         }
         include(trim(name));

@@ -27,7 +27,8 @@ std::optional<std::uint16_t> pointerOpcode(std::string_view text) {
 
 // The addressing bits of a pointer operand; nothing when the text is no pointer of that kind.
 // Y+q and Z+q leave the text of q in `displacement`.
-std::optional<std::uint16_t> pointerBits(OperandKind kind, std::string_view text, std::string_view& displacement) {
+std::optional<std::uint16_t> pointerBits(OperandKind kind, std::string_view text,
+                                         std::string_view& displacement) {
     if (kind == OperandKind::Pointer) {
         return pointerOpcode(text);
     }
@@ -104,7 +105,8 @@ void Assembler::instruction(const InstructionDef& def, std::string_view operandT
     const bool bare = shape.mayBeBare && ops.empty();
     const std::size_t count = bare ? 0 : shape.count;
     if (ops.size() != count) {
-        error(std::string(def.mnemonic) + " takes " + std::to_string(count) + " operand" + (count == 1 ? "" : "s"));
+        error(std::string(def.mnemonic) + " takes " + std::to_string(count) + " operand" +
+              (count == 1 ? "" : "s"));
         return;
     }
     std::uint16_t w = shape.mayBeBare && !bare ? def.extra : def.opcode;

@@ -202,8 +202,7 @@ void Assembler::statementFields(const Fields& f, bool opIsUpper) {
         upperInto(f.op, op_);
     }
     if (!f.label.empty() && isDefinitionWord(op_)) {
-        defineValue(f.label, f.operands,
-                    op_ == std::string_view("EQU") || op_ == std::string_view("DEFINE"));
+        defineValue(f.label, f.operands, op_ == std::string_view("EQU") || op_ == std::string_view("DEFINE"));
         return;
     }
     if (!f.label.empty()) {
