@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace kq::assembler {
@@ -118,7 +119,7 @@ constexpr InstructionDef kInstructions[] = {
     {"SEZ", F::None, 0x9418, 0},
     {"SLEEP", F::None, 0x9588, 0},
     {"SPM", F::None, 0x95E8, 0},
-    {"ST", F::St, 0x0000, 0},
+    {"ST", F::St, 0x0200, 0},
     {"STD", F::Std, 0x8200, 0},
     {"STS", F::Sts, 0x9200, 0},
     {"SUB", F::RdRr, 0x1800, 0},
@@ -205,6 +206,87 @@ int instructionWords(const InstructionDef& def) {
         return 2;
     default:
         return 1;
+    }
+}
+
+const OperandShape& operandShape(OperandForm form) {
+    using K = OperandKind;
+    static const OperandShape kShapes[] = {
+        /* None */ {0, {}},
+        /* RdRr */ {2, {{K::Rd}, {K::Rr}}},
+        /* Rd */ {1, {{K::Rd}}},
+        /* RdTwice */ {1, {{K::RdRr}}},
+        /* RdHighK */ {2, {{K::RdHigh}, {K::Value, Field::Imm8}}},
+        /* RdHighNotK */ {2, {{K::RdHigh}, {K::Value, Field::ImmNot8}}},
+        /* RdHigh */ {1, {{K::RdHigh}}},
+        /* RdPairK6 */ {2, {{K::RdPair}, {K::Value, Field::Imm6}}},
+        /* RdEvenRrEven */ {2, {{K::RdEven}, {K::RrEven}}},
+        /* RdHighRrHigh */ {2, {{K::RdHigh}, {K::RrHigh}}},
+        /* RdMidRrMid */ {2, {{K::RdMid}, {K::RrMid}}},
+        /* Branch */ {1, {{K::Value, Field::Rel7}}},
+        /* BranchS */ {2, {{K::Value, Field::Sreg3}, {K::Value, Field::Rel7}}},
+        /* Rel12 */ {1, {{K::Value, Field::Rel12}}},
+        /* Abs22 */ {1, {{K::Value, Field::Abs22}}},
+        /* InRdA */ {2, {{K::Rd}, {K::Value, Field::Io6}}},
+        /* OutARr */ {2, {{K::Value, Field::Io6}, {K::Rd}}},
+        /* IoBit */ {2, {{K::Value, Field::Io5}, {K::Value, Field::Bit3}}},
+        /* RegBit */ {2, {{K::Rd}, {K::Value, Field::Bit3}}},
+        /* SFlag */ {1, {{K::Value, Field::Sreg3}}},
+        /* Ld */ {2, {{K::Rd}, {K::Pointer}}},
+        /* St */ {2, {{K::Pointer}, {K::Rd}}},
+        /* Ldd */ {2, {{K::Rd}, {K::PointerQ}}},
+        /* Std */ {2, {{K::PointerQ}, {K::Rd}}},
+        /* Lds */ {2, {{K::Rd}, {K::Value, Field::Abs16}}},
+        /* Sts */ {2, {{K::Value, Field::Abs16}, {K::Rd}}},
+        /* LpmLike */ {2, {{K::Rd}, {K::PointerZ}}, true},
+    };
+    static_assert(std::size(kShapes) == static_cast<std::size_t>(OperandForm::LpmLike) + 1);
+    return kShapes[static_cast<std::size_t>(form)];
+}
+
+bool isRegisterKind(OperandKind kind) {
+    return kind <= OperandKind::RrEven;
+}
+
+RegisterRange registerRange(OperandKind kind) {
+    switch (kind) {
+    case OperandKind::RdHigh:
+    case OperandKind::RrHigh:
+        return {16, 31, false};
+    case OperandKind::RdMid:
+    case OperandKind::RrMid:
+        return {16, 23, false};
+    case OperandKind::RdPair:
+        return {24, 30, true};
+    case OperandKind::RdEven:
+    case OperandKind::RrEven:
+        return {0, 30, true};
+    default:
+        return {0, 31, false};
+    }
+}
+
+std::uint16_t registerBits(OperandKind kind, int r) {
+    const auto rr = static_cast<std::uint16_t>((r & 15) | ((r & 16) << 5));
+    switch (kind) {
+    case OperandKind::Rr:
+        return rr;
+    case OperandKind::RdRr:
+        return static_cast<std::uint16_t>((r << 4) | rr);
+    case OperandKind::RdHigh:
+    case OperandKind::RdMid:
+        return static_cast<std::uint16_t>((r - 16) << 4);
+    case OperandKind::RrHigh:
+    case OperandKind::RrMid:
+        return static_cast<std::uint16_t>(r - 16);
+    case OperandKind::RdPair:
+        return static_cast<std::uint16_t>(((r - 24) / 2) << 4);
+    case OperandKind::RdEven:
+        return static_cast<std::uint16_t>((r / 2) << 4);
+    case OperandKind::RrEven:
+        return static_cast<std::uint16_t>(r / 2);
+    default:
+        return static_cast<std::uint16_t>(r << 4);
     }
 }
 

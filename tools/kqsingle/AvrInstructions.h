@@ -80,6 +80,51 @@ std::optional<Field> fieldFromName(std::string_view name);
 // Bytes that the field occupies from its offset (the instruction's first byte).
 int fieldBytes(Field field);
 
+// What one operand of an instruction is, and which bits of the instruction word it fills.
+enum class OperandKind : std::uint8_t {
+    Rd,       // R0..R31 in bits 4-8
+    Rr,       // R0..R31 in bits 0-3 and 9
+    RdRr,     // one register in both places (LSL Rd is ADD Rd,Rd)
+    RdHigh,   // R16..R31 in bits 4-7
+    RrHigh,   // R16..R31 in bits 0-3
+    RdMid,    // R16..R23 in bits 4-6
+    RrMid,    // R16..R23 in bits 0-2
+    RdPair,   // R24, R26, R28 or R30 in bits 4-5
+    RdEven,   // an even register in bits 4-7
+    RrEven,   // an even register in bits 0-3
+    Pointer,  // X, X+, -X, Y, Y+, -Y, Z, Z+, -Z: the addressing bits
+    PointerQ, // Y+q or Z+q: the base in bit 3, q into Disp6
+    PointerZ, // Z or Z+ of LPM and ELPM
+    Value,    // an expression put into a field
+};
+
+struct OperandSpec {
+    OperandKind kind;
+    Field field = Field::Imm8; // where a Value goes
+};
+
+// The operands an operand form is written with, in source order.
+struct OperandShape {
+    std::size_t count;
+    OperandSpec operands[2];
+    // It may also stand without operands (LPM, ELPM); written with them, its opcode is `extra`.
+    bool mayBeBare = false;
+};
+
+const OperandShape& operandShape(OperandForm form);
+
+// The registers a register operand allows.
+struct RegisterRange {
+    int low;
+    int high;
+    bool evenOnly;
+};
+
+bool isRegisterKind(OperandKind kind);
+RegisterRange registerRange(OperandKind kind);
+// The bits of the instruction word that register `r` fills as an operand of this kind.
+std::uint16_t registerBits(OperandKind kind, int r);
+
 // Puts a value into the field of the instruction whose bytes start at `code` (little-endian words).
 // `pcWord` is the word address of the instruction (relative fields count from the next word).
 // Returns an error text when the value does not fit.
