@@ -102,6 +102,11 @@ public:
     // Result (when `result` is given) or a new composition string. Returns false when the
     // composition was refused.
     bool OnImeComposition(const std::string& composition, const std::string* result);
+    // Japanese and Chinese display character sets take no composition.
+    bool IsImeRefused() const;
+    // Ends a composition in progress with the syllable it shows, where it stands (before a click
+    // or a caret key acts).
+    void FinishComposition();
 
     // Editing commands that need the window.
     void FChooseAll();
@@ -165,6 +170,11 @@ private:
     void indentBlock(bool unindent);
     void enterWithIndent();
     void acceptCandidate();
+    int imePlaceholderCount() const;
+    void removeImePlaceholders(int count);
+    // Types a composition's result in order; `continues`: the composition goes on after it.
+    void typeImeResult(const std::string& result, int continues);
+    void refuseComposition();
     void autoScrollTick();
 
     CEdtQtFonts* m_fonts;
