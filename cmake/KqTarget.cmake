@@ -12,10 +12,17 @@ endfunction()
 # tree and the built programs through testing/TempDir.h (sourceDir(), binDir()).
 # OWN_MAIN: the sources bring main() (for example to create a QApplication first).
 # SERIAL: the program's tests check timing against a real clock and run alone.
+# XCB: the program runs on a private Xvfb with a window manager (testing/qt/XcbTestMain.cpp), for
+# what only a real X server shows.
 function(kq_add_test)
-    cmake_parse_arguments(T "OWN_MAIN;SERIAL" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "OWN_MAIN;SERIAL;XCB" "NAME" "SOURCES;LIBS" ${ARGN})
     if(NOT KQ_BUILD_TESTS)
         return()
+    endif()
+    if(T_XCB)
+        list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/testing/qt/XcbTestMain.cpp)
+        list(APPEND T_LIBS kqtesting_qt)
+        set(T_OWN_MAIN TRUE)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
     kq_warnings(${T_NAME})
