@@ -194,6 +194,8 @@ private:
     bool m_hasLastMouse = false;
     CEdtNPosition m_lastMouse;
     QPoint m_previousPointer;
+    // What a finished composition typed, until the input method's echo of it has been dropped.
+    std::string m_imeEcho;
 };
 
 } // namespace kq::edt

@@ -21,6 +21,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace kq::edt {
 
 namespace {
@@ -530,6 +532,7 @@ void CEdtEView::onLeftDown(const QPoint& point) {
     m_helpShown = 0;
     DestroyHelpTip();
     CloseSuggestPopup();
+    m_imeEcho.clear();
     FinishComposition();
     if (!m_caretShown)
         CreateEditCaret();
@@ -636,6 +639,7 @@ bool CEdtEView::event(QEvent* event) {
 
 void CEdtEView::keyPressEvent(QKeyEvent* event) {
     event->accept();
+    m_imeEcho.clear();
     if (!m_isMain)
         return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -827,18 +831,17 @@ void CEdtEView::refuseComposition() {
 void CEdtEView::FinishComposition() {
     if (!m_composing)
         return;
-    // The input method hands over what it is composing; one that cannot leaves the syllable
-    // shown, which then becomes the text where it stands.
-    if (QInputMethod* im = QGuiApplication::inputMethod(); im && hasFocus())
-        im->commit();
-    if (!m_composing)
-        return;
+    // The syllable shown becomes the text where it stands; then the input method is told to
+    // start afresh. Some engines answer that by committing what they held once more, after the
+    // caret has moved on: that echo is dropped when it comes.
     const std::string shown = m_composition;
-    m_compositionEnded = 1;
     m_composing = 0;
     typeImeResult(shown, 0);
     OnImeEndComposition();
     m_compositionEnded = 0;
+    m_imeEcho = shown;
+    if (QInputMethod* im = QGuiApplication::inputMethod())
+        im->reset();
 }
 
 void CEdtEView::inputMethodEvent(QInputMethodEvent* event) {
@@ -847,6 +850,14 @@ void CEdtEView::inputMethodEvent(QInputMethodEvent* event) {
         return;
     const std::string preedit = platform::fromUtf8(event->preeditString().toStdString());
     const std::string commit = platform::fromUtf8(event->commitString().toStdString());
+    if (!m_imeEcho.empty() && !m_composing && preedit.empty()) {
+        // The clearing of the pre-edit may come first, on its own.
+        if (commit.empty())
+            return;
+        if (std::exchange(m_imeEcho, {}) == commit)
+            return;
+    }
+    m_imeEcho.clear();
     if (IsImeRefused()) {
         if (!preedit.empty() || !commit.empty() || m_composing)
             refuseComposition();

@@ -172,6 +172,13 @@ TEST(ViewIme, AClickOrACaretKeyFinishesTheSyllableWhereItIs) {
     EXPECT_FALSE(e.view().m_composing);
     EXPECT_TRUE(e.view().IsCaretShown());
     EXPECT_EQ(e.view().m_caret.m_line, 1);
+    // An input method that commits what it held once more when it is reset: the echo is dropped.
+    ime(e, "");
+    ime(e, "", "글");
+    EXPECT_EQ(e.line(0), "a" + kHan + "b" + kGeul + "c");
+    EXPECT_EQ(e.line(1), "xyz");
+    ime(e, "", "글");
+    EXPECT_EQ(e.line(1), "x" + kGeul + "yz") << "a later commit of the same text is typed";
 }
 
 TEST(ViewIme, CursorPositionAndSurroundingTextShareOneUnit) {
