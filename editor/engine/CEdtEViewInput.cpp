@@ -7,6 +7,7 @@
 #include "editor/engine/CEdtSuggestPopup.h"
 #include "editor/engine/CFxToolTipCtrl.h"
 #include "editor/engine/CaretNavigation.h"
+#include "editor/engine/EngineUtil.h"
 #include "editor/engine/FindText.h"
 #include "editor/engine/VirtualKeys.h"
 #include "editor/engine/WordPicking.h"
@@ -371,7 +372,8 @@ void CEdtEView::QCLoad() {
     const std::string bytes = text.substr(0, text.find('\0'));
     if (bytes.empty())
         return;
-    FCTReplace(bytes, 1, 1, 0);
+    // Other programs end lines in LF (some in CR); the text's loader splits at CR LF.
+    FCTReplace(FxToTextLineEnds(bytes), 1, 1, 0);
 }
 
 bool CEdtEView::QCSave(int wholeLine) {
@@ -386,7 +388,7 @@ bool CEdtEView::QCSave(int wholeLine) {
     } else {
         text = GetSFCText();
     }
-    QApplication::clipboard()->setText(QString::fromUtf8(platform::toUtf8(text)));
+    QApplication::clipboard()->setText(QString::fromUtf8(platform::toUtf8(FxToPlatformLineEnds(text))));
     return true;
 }
 
@@ -653,9 +655,15 @@ void CEdtEView::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (text.isEmpty())
         return;
+    // Alt with a key is a menu or window command, never a character; Ctrl types only the control
+    // character of a letter, as the keyboard translation gives it (Ctrl+I a tab, Ctrl+M a line
+    // break; the editing operation ignores the others).
+    if (event->modifiers() & Qt::AltModifier)
+        return;
     for (QChar ch : text) {
-        // Ctrl with a letter types its control character, as the keyboard translation gives it.
-        if (ctrl && ch.unicode() < 0x80 && ch.isLetter())
+        if (ctrl && !(ch.unicode() < 0x80 && ch.isLetter()))
+            continue;
+        if (ctrl)
             ch = QChar(ch.toUpper().unicode() & 0x1F);
         const std::string bytes = platform::fromUtf8(QString(ch).toStdString());
         if (bytes.size() == 2 && platform::isLeadByte(static_cast<unsigned char>(bytes[0])))
