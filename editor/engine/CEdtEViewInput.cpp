@@ -815,12 +815,17 @@ bool CEdtEView::OnImeComposition(const std::string& composition, const std::stri
         EVDrawTLines(m_caret.m_line, m_caret.m_line, 0, 0, nullptr);
         return true;
     }
+    // The caret goes back before the new placeholders, which a full line puts on a line of their
+    // own.
+    int placed = 0;
+    for (int k = 0; k < d; ++k) {
+        const CEdtNPosition at = m_caret;
+        AsVEdit(0, 0, 1, 0, 1, 1);
+        placed += m_caret == at ? 0 : 1;
+    }
+    m_caret.m_char = std::max(0, m_caret.m_char - placed);
     if (old.empty())
         m_compositionStart = m_caret.m_char;
-    const CEdtNPosition before = m_caret;
-    for (int k = 0; k < d; ++k)
-        AsVEdit(0, 0, 1, 0, 1, 1);
-    m_caret = before;
     ICMove_(1, 1, kScrollNow, 1, 1);
     return true;
 }

@@ -181,6 +181,28 @@ TEST(ViewIme, AClickOrACaretKeyFinishesTheSyllableWhereItIs) {
     EXPECT_EQ(e.line(1), "x" + kGeul + "yz") << "a later commit of the same text is typed";
 }
 
+TEST(ViewIme, ASyllableAfterAFullLastLineOpensALineThatUndoTakesAway) {
+    Engine e;
+    const std::string full(kMaxLineChars, 'f');
+    e.window.k_MakeText(full.substr(1).c_str());
+    e.caret(0, kMaxLineChars - 1);
+    e.type("f");
+    e.view().ResetYUBuffer();
+    ime(e, "ㅎ");
+    ime(e, "한");
+    ime(e, "");
+    ime(e, "", "한");
+    EXPECT_EQ(e.text(), full + "\r\n" + kHan);
+    EXPECT_EQ(e.view().m_caret, CEdtNPosition(1, 1));
+    ime(e, "한");
+    ime(e, "", "한");
+    EXPECT_EQ(e.text(), full + "\r\n" + kHan + kHan);
+    while (e.view().IsYUndoable())
+        e.window.k_Undo();
+    EXPECT_EQ(e.view().GetLineCount(), 1);
+    EXPECT_EQ(e.text(), full);
+}
+
 TEST(ViewIme, CursorPositionAndSurroundingTextShareOneUnit) {
     Engine e;
     e.window.k_MakeText((kHan + kGeul + "ab").c_str());
