@@ -7,6 +7,7 @@
 #include "editor/engine/HelpLookup.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QTimer>
 
 #include <string>
@@ -124,6 +125,9 @@ public:
     void HideHelpTip();
     void DestroyHelpTip();
     void CloseSuggestPopup();
+    // Closes the completion pop-up and the help tooltip (the editor lost the user, or its text
+    // was replaced).
+    void ClosePopups();
     CEdtSuggestPopup* SuggestPopup() const { return m_popup; }
     CFxToolTipCtrl* HelpTip() const { return m_tip; }
 
@@ -157,6 +161,7 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void drawRow(QPainter& painter, int index, const CEdtNPosition& selBegin, const CEdtNPosition& selEnd,
@@ -170,6 +175,8 @@ private:
     void indentBlock(bool unindent);
     void enterWithIndent();
     void acceptCandidate();
+    // Follows the view's top-level window while a pop-up is open (see eventFilter).
+    void WatchTopLevel();
     int imePlaceholderCount() const;
     void removeImePlaceholders(int count);
     // Types a composition's result in order; `continues`: the composition goes on after it.
@@ -196,6 +203,7 @@ private:
     QPoint m_previousPointer;
     // What a finished composition typed, until the input method's echo of it has been dropped.
     std::string m_imeEcho;
+    QPointer<QWidget> m_watchedTop;
 };
 
 } // namespace kq::edt

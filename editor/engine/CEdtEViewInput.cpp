@@ -689,10 +689,9 @@ void CEdtEView::focusInEvent(QFocusEvent* event) {
 void CEdtEView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     HideEditCaret();
-    if (!m_popup) {
-        m_helpShown = 0;
-        HideHelpTip();
-    }
+    // The pop-ups take no focus, so the user has gone to another widget or window: they would
+    // otherwise stay on top of it.
+    ClosePopups();
 }
 
 // The input method.

@@ -218,6 +218,7 @@ void CEdtMWindow::k_ClearText() {
 }
 
 BOOL CEdtMWindow::k_LoadText(const char* path) {
+    m_view->ClosePopups();
     return m_view->LoadTextFile(path ? path : "");
 }
 
@@ -226,6 +227,7 @@ BOOL CEdtMWindow::k_SaveText(const char* path) {
 }
 
 int CEdtMWindow::k_MakeText(const char* text) {
+    m_view->ClosePopups();
     m_view->MakeText(text ? text : "");
     m_view->CreateEditCaret();
     return 1;
@@ -465,8 +467,9 @@ void CEdtMWindow::k_SetHelpTooltipColor(const char* name) {
 void CEdtMWindow::k_PrintText() {
     CEdtTextPrintJob job(*m_view, *m_prompts);
     QPrinter printer(QPrinter::HighResolution);
-    if (job.OnPreparePrinting(printer))
-        job.Run(printer, printer.fromPage(), printer.toPage());
+    if (job.OnPreparePrinting(printer) && !job.Run(printer, printer.fromPage(), printer.toPage()) &&
+        job.m_startFailed)
+        m_prompts->Message(CFxPrintJob::StartFailureText(printer), "Print failure");
 }
 
 void CEdtMWindow::OpenBackupFolder(bool create) {
