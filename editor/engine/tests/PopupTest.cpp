@@ -6,6 +6,7 @@
 #include "editor/engine/CEdtKCData.h"
 #include "editor/engine/CEdtSuggestPopup.h"
 #include "editor/engine/CFxToolTipCtrl.h"
+#include "testing/qt/ScreenShot.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -99,6 +100,14 @@ TEST(Popups, ShowWholeOnTheScreen) {
     EXPECT_TRUE(area.contains(e.view().SuggestPopup()->geometry())) << "above the line instead";
     EXPECT_LE(e.view().SuggestPopup()->geometry().bottom(), caret.top());
     EXPECT_TRUE(area.contains(e.view().HelpTip()->geometry()));
+    // The whole list and its hint line are painted.
+    CEdtSuggestPopup& popup = *e.view().SuggestPopup();
+    const QImage image = kq::testing::renderWidget(popup);
+    const int listBottom = popup.GetListHeight();
+    const QImage hintLine = image.copy(0, listBottom, image.width(), image.height() - listBottom);
+    EXPECT_GT(kq::testing::countPixelsNear(hintLine, QColor(145, 145, 145), 40), 10) << "the key hint";
+    kq::testing::saveScreen(*e.view().SuggestPopup(), QStringLiteral("completion_popup"));
+    kq::testing::saveScreen(*e.view().HelpTip(), QStringLiteral("help_tooltip"));
 }
 
 TEST(Popups, TheKeyHintShowsForThirtySecondsFromTheFirstPaint) {
