@@ -203,6 +203,9 @@ private:
     QPoint m_previousPointer;
     // What a finished composition typed, until the input method's echo of it has been dropped.
     std::string m_imeEcho;
+    // The last result an input method committed with no pre-edit after it, until a key or a
+    // click; it becomes the expected echo when the focus leaves.
+    std::string m_lastImeResult;
     QPointer<QWidget> m_watchedTop;
 };
 

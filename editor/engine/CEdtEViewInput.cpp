@@ -535,6 +535,7 @@ void CEdtEView::onLeftDown(const QPoint& point) {
     DestroyHelpTip();
     CloseSuggestPopup();
     m_imeEcho.clear();
+    m_lastImeResult.clear();
     FinishComposition();
     if (!m_caretShown)
         CreateEditCaret();
@@ -642,6 +643,7 @@ bool CEdtEView::event(QEvent* event) {
 void CEdtEView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     m_imeEcho.clear();
+    m_lastImeResult.clear();
     if (!m_isMain)
         return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -689,6 +691,13 @@ void CEdtEView::focusInEvent(QFocusEvent* event) {
 void CEdtEView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     HideEditCaret();
+    // A syllable still shown is finished where it stands. One that the toolkit handed over as the
+    // focus left may come once more from the engine when it is reset; should it arrive here after
+    // the user came back, it is dropped.
+    if (m_composing)
+        FinishComposition();
+    else if (!m_lastImeResult.empty())
+        m_imeEcho = m_lastImeResult;
     // The pop-ups take no focus, so the user has gone to another widget or window: they would
     // otherwise stay on top of it.
     ClosePopups();
@@ -870,6 +879,7 @@ void CEdtEView::inputMethodEvent(QInputMethodEvent* event) {
             return;
     }
     m_imeEcho.clear();
+    m_lastImeResult = preedit.empty() ? commit : std::string();
     if (IsImeRefused()) {
         if (!preedit.empty() || !commit.empty() || m_composing)
             refuseComposition();

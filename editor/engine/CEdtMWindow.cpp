@@ -42,6 +42,10 @@ CEdtMWindow::CEdtMWindow(QWidget* parent, CEdtEnginePaths paths)
 CEdtMWindow::~CEdtMWindow() {
     if (m_findDialog)
         delete m_findDialog;
+    // The view goes first, while the options and prompts it uses still exist: losing the focus
+    // finishes a composition, which edits the text.
+    delete m_view;
+    m_view = nullptr;
 }
 
 BOOL CEdtMWindow::CreateAndInitMWindow(QWidget* parent) {

@@ -4,6 +4,7 @@
 #include "editor/engine/tests/ViewTestSupport.h"
 #include "testing/qt/ChildProcess.h"
 
+#include <QLineEdit>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,29 @@ TEST_F(ViewIbus, AClickFinishesTheSyllableWhereItIsAndMovesTheCaret) {
         << "caret at " << e.view().m_caret.m_char;
     typeMarkerAndWait();
     EXPECT_EQ(e.text(), "a" + kHan + "bcd1ef");
+}
+
+TEST_F(ViewIbus, LeavingTheEditorFinishesTheSyllableInIt) {
+    e.window.k_MakeText("abc");
+    e.caret(0, 1);
+    composeHan();
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kWaitMs));
+    other.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.view().m_composing; }, kWaitMs));
+    // Back in the editor, typing goes on after the syllable.
+    e.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window, kWaitMs));
+    e.view().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.view().hasFocus(); }, kWaitMs));
+    typeMarkerAndWait();
+    EXPECT_EQ(e.text(), "a" + kHan + "1bc");
+    // The toolkit's ibus context resets the engine after handing over the pre-edit, and the
+    // Hangul engine answers a reset by committing the syllable again, to the widget that has the
+    // focus by then: the line edit gets a copy, as it does between two of the toolkit's own line
+    // edits. That is outside the editor.
 }
 
 } // namespace
