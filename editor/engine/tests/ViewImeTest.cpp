@@ -203,6 +203,32 @@ TEST(ViewIme, ASyllableAfterAFullLastLineOpensALineThatUndoTakesAway) {
     EXPECT_EQ(e.text(), full);
 }
 
+TEST(ViewIme, LeavingTheEditorFinishesTheSyllableAndDropsItsEcho) {
+    Engine e;
+    e.window.show();
+    e.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window, 30000));
+    e.view().setFocus();
+    e.window.k_MakeText("abc");
+    e.caret(0, 1);
+    ime(e, "한");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 30000));
+    EXPECT_FALSE(e.view().m_composing);
+    EXPECT_EQ(e.text(), "a" + kHan + "bc");
+    e.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window, 30000));
+    e.view().setFocus();
+    ime(e, "");
+    ime(e, "", "한");
+    EXPECT_EQ(e.text(), "a" + kHan + "bc") << "the engine's echo after a reset";
+    e.type("x");
+    ime(e, "", "한");
+    EXPECT_EQ(e.text(), "a" + kHan + "x" + kHan + "bc");
+}
+
 TEST(ViewIme, CursorPositionAndSurroundingTextShareOneUnit) {
     Engine e;
     e.window.k_MakeText((kHan + kGeul + "ab").c_str());
