@@ -30,6 +30,8 @@ public:
     bool LoadSettings(const std::string& path);
     void ClampReadValues();
     bool SaveSettings(const std::string& path) const;
+    // The same; `reason` says why a file could not be written.
+    bool SaveSettings(const std::string& path, std::string& reason) const;
 
     // Restarted by every apply.
     void SetSuggestHint(CEdtSuggestHint* hint) { m_hint = hint; }

@@ -19,6 +19,8 @@ bool FxReadTextFile(const std::string& path, std::string& text, bool replaceNul,
 // Creates the missing folders, then replaces the file in one step; false (nothing written) when
 // either fails.
 bool FxWriteTextFile(const std::string& path, const std::string& text);
+// The same; on failure `reason` says why.
+bool FxWriteTextFile(const std::string& path, const std::string& text, std::string& reason);
 void FxWriteStringToFile(std::string& file, const std::string& text);
 // Line ends between the text and other programs: the text's lines end in CR LF, the platform's
 // clipboard text in LF. Taking text in accepts LF, CR LF and a lone CR alike.
