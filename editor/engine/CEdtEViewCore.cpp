@@ -263,8 +263,6 @@ void CEdtEViewCore::FCTReplace(const std::string& text, int redraw, int moveCare
     const CEdtEditScope scope(*this);
     const CEdtFCState kept = *this;
     const bool hadSelection = !IsEmpty();
-    if (hadSelection)
-        AsVEditGUKMDelete(1, 0, 0, 0, 0);
     auto step = std::make_unique<CEdtYUStep>(this);
     step->m_kind = kGUKMInsert;
     step->m_chained = chain ? 1 : 0;
@@ -294,15 +292,44 @@ void CEdtEViewCore::FCTReplace(const std::string& text, int redraw, int moveCare
     const int column = fragmentLines == 1 ? std::max(0, at.m_char) : 0;
     if (lastCount + tail + column > kMaxLineChars)
         step->m_fragment.AppendLine(std::make_unique<CEdtXJChar>());
-    CEdtYUStep* s = step.get();
-    KMAAdd(std::move(step), 0);
-    if (!hadSelection && !opened) {
-        s->KMAPerform(0, moveCaret, 1, redraw, &kept);
-        if (!s->m_refused)
-            RCIAssignByXJCIndex(*this, m_caret.m_line);
-    } else {
-        performBoth(redraw);
+    if (!hadSelection) {
+        CEdtYUStep* s = step.get();
+        KMAAdd(std::move(step), 0);
+        if (opened) {
+            performBoth(redraw);
+        } else {
+            s->KMAPerform(0, moveCaret, 1, redraw, &kept);
+            if (!s->m_refused)
+                RCIAssignByXJCIndex(*this, m_caret.m_line);
+        }
+        return;
     }
+    // The selection goes first, unless joining what it leaves of its first and last lines would
+    // pass the line limit: the text then goes in at the selection's end first, so that the join
+    // takes the text's first line and the rest of the old line keeps its own line.
+    CEdtHGXJChar removed;
+    ExtractText(*this, removed);
+    if (KModifyFits(kGUKMInsert, 1, kept, &removed)) {
+        AsVEditGUKMDelete(1, 0, 0, 0, 0);
+        KMAAdd(std::move(step), 0);
+        performBoth(redraw);
+        return;
+    }
+    const CEdtNPosition begin = kept.GetBegin();
+    const int lines = step->m_fragment.GetLineCount();
+    const int lastLength = lines ? step->m_fragment.Lines().back()->GetCount() : 0;
+    step->m_selA.m_caret = kept.GetEnd();
+    step->m_selA.m_anchor.SetNPosition(-1, 0);
+    step->m_chained = 1;
+    KMAAdd(std::move(step), 0);
+    AsVEditGUKMDelete(chain, 0, 0, 0, 0);
+    performBoth(redraw);
+    if (m_editRefused)
+        return;
+    m_caret.SetNPosition(begin.m_line + std::max(0, lines - 1),
+                         lines > 1 ? lastLength : begin.m_char + lastLength);
+    ClearAnchor();
+    Ops().ICMove_(1, 1, kScrollNow, 1, 1);
 }
 
 std::string CEdtEViewCore::GetSFCText() const {

@@ -292,7 +292,19 @@ TEST(Undo, NoEditMakesALineLongerThanTheLimitAndUndoRestoresTheText) {
          {0, 2000},
          {1, 0},
          [](Editor& e) { e.view.FCTReplace("x", 1, 1, 0); },
-         ""},
+         a + "x\r\n" + b},
+        {"paste over the whole of a full line",
+         full,
+         {0, 0},
+         {0, kMaxLineChars},
+         [](Editor& e) { e.view.FCTReplace("y", 1, 1, 0); },
+         "y"},
+        {"paste of lines over a selected line break",
+         twoLines,
+         {0, 1990},
+         {1, 10},
+         [](Editor& e) { e.view.FCTReplace("12\r\n34", 1, 1, 0); },
+         std::string(1990, 'a') + "12\r\n34" + std::string(1990, 'b')},
         {"overwrite at the end of the full last line",
          full,
          none,
@@ -329,6 +341,22 @@ TEST(Undo, NoEditMakesALineLongerThanTheLimitAndUndoRestoresTheText) {
             e.view.YUndo(1, 1);
         EXPECT_TRUE(e.text() == c.text) << shape(e.text()) << " after undo, not " << shape(c.text);
     }
+}
+
+TEST(Undo, PasteOverAJoinTooLongForOneLineUndoesAndRedoesAsOneUnit) {
+    const std::string a(2000, 'a');
+    const std::string b(2000, 'b');
+    Editor e;
+    e.load(a + "\r\n" + b);
+    e.select(0, 2000, 1, 0);
+    e.view.FCTReplace("x", 1, 1, 0);
+    EXPECT_TRUE(e.text() == a + "x\r\n" + b);
+    EXPECT_EQ(e.view.m_caret, CEdtNPosition(1, 0)) << "after the text and its added line break";
+    e.view.YUndo(1, 1);
+    EXPECT_TRUE(e.text() == a + "\r\n" + b);
+    e.view.YRedo(1, 1);
+    EXPECT_TRUE(e.text() == a + "x\r\n" + b);
+    EXPECT_FALSE(e.view.IsYRedoable());
 }
 
 TEST(Undo, SplitWithASelectionIsRefusedWithTheErrorMessage) {
