@@ -41,20 +41,25 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&e.window, kWaitMs));
         e.view().setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return e.view().hasFocus(); }, kWaitMs));
-        // The engine starts in Latin mode, and keeps its mode from window to window; Shift+Space
-        // switches between the two.
-        for (int attempt = 0; attempt < 2 && !e.view().m_composing; ++attempt) {
-            e.window.k_MakeText("");
-            keys({"g"});
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return e.view().m_composing != 0 || !e.text().empty(); }, kWaitMs));
-            if (!e.view().m_composing)
+        // The engine starts in Latin mode and keeps its mode from window to window; Shift+Space
+        // switches between the two. Until the toolkit has joined the input method, keys come as
+        // they are: "g" is typed, and it is tried again.
+        e.window.k_MakeText("");
+        for (int attempt = 0; attempt < 6 && !e.view().m_composing; ++attempt) {
+            if (attempt > 0)
                 keys({"shift+space"});
+            const std::size_t before = e.text().size();
+            keys({"g"});
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return e.view().m_composing != 0 || (e.text().size() > before && e.text().back() == 'g');
+                },
+                kWaitMs));
         }
         ASSERT_TRUE(e.view().m_composing) << "the engine did not compose: " << e.text();
         keys({"BackSpace"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !e.view().m_composing; }, kWaitMs));
-        ASSERT_EQ(e.text(), "");
+        e.window.k_MakeText("");
     }
 
     // Composes 한 at the caret and waits until the view shows it.
