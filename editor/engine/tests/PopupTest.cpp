@@ -78,6 +78,15 @@ TEST(Popups, CloseWhenTheEditorLosesTheUserOrItsText) {
     }
 }
 
+TEST(Popups, TheCompletionListClosesWhenTheViewMovesInItsWindow) {
+    Engine e;
+    prepare(e);
+    openBoth(e);
+    ASSERT_TRUE(shown(e).suggest);
+    e.view().move(e.view().pos() + QPoint(0, 4));
+    EXPECT_FALSE(shown(e).suggest);
+}
+
 TEST(Popups, ShowWholeOnTheScreen) {
     Engine e;
     prepare(e);
