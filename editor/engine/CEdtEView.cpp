@@ -356,6 +356,11 @@ void CEdtEView::resizeEvent(QResizeEvent* event) {
     XSBSApply_(1);
 }
 
+void CEdtEView::moveEvent(QMoveEvent* event) {
+    QAbstractScrollArea::moveEvent(event);
+    CloseSuggestPopup();
+}
+
 void CEdtEView::scrollContentsBy(int, int) {
     HideHelpTip();
     CloseSuggestPopup();

@@ -8,6 +8,7 @@
 #include "framework/FxSaveFailure.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QTimer>
 
 #include <string>
@@ -103,6 +104,11 @@ public:
     // Result (when `result` is given) or a new composition string. Returns false when the
     // composition was refused.
     bool OnImeComposition(const std::string& composition, const std::string* result);
+    // Japanese and Chinese display character sets take no composition.
+    bool IsImeRefused() const;
+    // Ends a composition in progress with the syllable it shows, where it stands (before a click
+    // or a caret key acts).
+    void FinishComposition();
 
     // Editing commands that need the window.
     void FChooseAll();
@@ -120,6 +126,9 @@ public:
     void HideHelpTip();
     void DestroyHelpTip();
     void CloseSuggestPopup();
+    // Closes the completion pop-up and the help tooltip (the editor lost the user, or its text
+    // was replaced).
+    void ClosePopups();
     CEdtSuggestPopup* SuggestPopup() const { return m_popup; }
     CFxToolTipCtrl* HelpTip() const { return m_tip; }
 
@@ -140,6 +149,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -154,6 +164,7 @@ protected:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void drawRow(QPainter& painter, int index, const CEdtNPosition& selBegin, const CEdtNPosition& selEnd,
@@ -167,6 +178,13 @@ private:
     void indentBlock(bool unindent);
     void enterWithIndent();
     void acceptCandidate();
+    // Follows the view's top-level window while a pop-up is open (see eventFilter).
+    void WatchTopLevel();
+    int imePlaceholderCount() const;
+    void removeImePlaceholders(int count);
+    // Types a composition's result in order; `continues`: the composition goes on after it.
+    void typeImeResult(const std::string& result, int continues);
+    void refuseComposition();
     void autoScrollTick();
 
     CEdtQtFonts* m_fonts;
@@ -186,6 +204,12 @@ private:
     bool m_hasLastMouse = false;
     CEdtNPosition m_lastMouse;
     QPoint m_previousPointer;
+    // What a finished composition typed, until the input method's echo of it has been dropped.
+    std::string m_imeEcho;
+    // The last result an input method committed with no pre-edit after it, until a key or a
+    // click; it becomes the expected echo when the focus leaves.
+    std::string m_lastImeResult;
+    QPointer<QWidget> m_watchedTop;
 };
 
 } // namespace kq::edt

@@ -47,11 +47,38 @@ int CEdtEViewCore::MakeText(std::string_view text) {
     return JFLoad(*this, text, 1, 0, 1, 1, 1, 1, 1, 1);
 }
 
+CEdtEditScope::CEdtEditScope(CEdtEViewCore& view) : m_view(view), m_outer(view.m_editDepth++ == 0) {
+    if (!m_outer)
+        return;
+    view.m_editRefused = 0;
+    m_count = view.GetStepCount();
+    m_index = view.m_index;
+    if (const CEdtYUStep* last = view.GetLastYUStep())
+        m_lastChained = last->m_chained;
+    m_selection = view;
+}
+
+CEdtEditScope::~CEdtEditScope() {
+    --m_view.m_editDepth;
+    if (!m_outer || !m_view.m_editRefused)
+        return;
+    // Every step the operation performed was undone when the refusal came.
+    m_view.DropSteps(m_count, m_index);
+    if (CEdtYUStep* last = m_view.GetLastYUStep())
+        last->m_chained = m_lastChained;
+    static_cast<CEdtFCState&>(m_view) = m_selection;
+    m_view.m_editRefused = 0;
+    m_view.Ops().ICMove_(1, 1, kScrollNone, 1, 1);
+    m_view.Ops().EVDrawAll();
+}
+
 void CEdtEViewCore::addAndPerform(std::unique_ptr<CEdtYUStep> step, const CEdtFCState& kept, int redraw,
                                   int recolourNow) {
     CEdtYUStep* s = step.get();
     KMAAdd(std::move(step), 0);
     s->KMAPerform(0, 1, recolourNow, redraw, &kept);
+    if (s->m_refused)
+        return;
     if (recolourNow)
         RCIAssignByXJCIndex(*this, m_caret.m_line);
     Ops().EvenZSuggest(s->m_kind);
@@ -59,7 +86,8 @@ void CEdtEViewCore::addAndPerform(std::unique_ptr<CEdtYUStep> step, const CEdtFC
 
 void CEdtEViewCore::performBoth(int redraw) {
     m_index -= 2;
-    YRedo(redraw, 1);
+    if (!YRedo(redraw, 1))
+        return;
     if (!IsTimeRCIAEarly(Now()))
         RCIAssignByXJCIndex(*this, m_caret.m_line);
 }
@@ -83,6 +111,7 @@ void holdCell(CEdtYUStep& step, const EdtCharCell& cell) {
 
 void CEdtEViewCore::AsVEdit(unsigned char lead, unsigned char code, int isText, int replaceAtCaret, int chain,
                             int redraw) {
+    const CEdtEditScope scope(*this);
     const CEdtFCState kept = *this;
     if (isText) {
         // Bytes of 0x80 and above that lead no double-byte character are characters of the code
@@ -99,10 +128,16 @@ void CEdtEViewCore::AsVEdit(unsigned char lead, unsigned char code, int isText, 
             deleted = true;
         } else if (m_editMode == 2 || replaceAtCaret) {
             const int n = XJCIndexToJCCount_(pos.m_line, -1);
-            if (n >= kMaxLineChars && pos.m_char >= n)
+            if (n >= kMaxLineChars && pos.m_char >= n) {
+                // After the last line a recorded break opens the line, so that undo removes it.
+                if (pos.m_line == GetLineCount() - 1) {
+                    KMAAdd(makeStep(this, kTLSplit, pos, 1), 0);
+                    deleted = true;
+                }
                 pos.SetNPosition(pos.m_line + 1, 0);
+            }
             const CEdtXJChar* line = pos.m_line >= 0 ? XJCIndexToXJChar_(pos.m_line) : nullptr;
-            if (line && pos.m_char < line->GetCount()) {
+            if (!deleted && line && pos.m_char < line->GetCount()) {
                 auto del = makeStep(this, kUKMDelete, pos, 1);
                 holdCell(*del, line->CellAt(pos.m_char));
                 KMAAdd(std::move(del), 0);
@@ -124,17 +159,17 @@ void CEdtEViewCore::AsVEdit(unsigned char lead, unsigned char code, int isText, 
         const bool atEnd = pos.m_char >= n;
         if (n >= kMaxLineChars) {
             // A full line breaks right after the new character; at its end the character opens
-            // a new line.
+            // a new line. The break comes first, so that the line never passes the limit, and
+            // the caret goes to the start of the line after the break.
+            KMAAdd(makeStep(this, kTLSplit, pos, 1), 0);
             if (atEnd)
                 ins->m_selA.m_caret.SetNPosition(pos.m_line + 1, 0);
-            else
-                ins->m_chained = 1;
             KMAAdd(std::move(ins), 0);
-            auto split =
-                makeStep(this, kTLSplit, CEdtNPosition(pos.m_line, atEnd ? pos.m_char : pos.m_char + 1),
-                         chain || atEnd);
-            KMAAdd(std::move(split), atEnd ? 1 : 0);
             performBoth(redraw);
+            if (!atEnd && !m_editRefused) {
+                m_caret.SetNPosition(pos.m_line + 1, 0);
+                Ops().ICMove_(1, 1, kScrollNow, 0, 0);
+            }
             return;
         }
         m_deferredColumn = m_lastEditTime ? m_caret.m_char : 0;
@@ -207,6 +242,7 @@ void CEdtEViewCore::AsVEdit(unsigned char lead, unsigned char code, int isText, 
 }
 
 void CEdtEViewCore::AsVEditGUKMDelete(int chain, int moveCaret, int perform, int recolour, int redraw) {
+    const CEdtEditScope scope(*this);
     const CEdtFCState kept = *this;
     auto step = std::make_unique<CEdtYUStep>(this);
     step->m_kind = kGUKMDelete;
@@ -218,27 +254,32 @@ void CEdtEViewCore::AsVEditGUKMDelete(int chain, int moveCaret, int perform, int
     KMAAdd(std::move(step), 0);
     if (perform) {
         s->KMAPerform(0, moveCaret, recolour, redraw, &kept);
-        if (recolour)
+        if (recolour && !s->m_refused)
             RCIAssignByXJCIndex(*this, m_caret.m_line);
     }
 }
 
 void CEdtEViewCore::FCTReplace(const std::string& text, int redraw, int moveCaret, int chain) {
+    const CEdtEditScope scope(*this);
     const CEdtFCState kept = *this;
     const bool hadSelection = !IsEmpty();
-    const CEdtNPosition begin = GetBegin();
-    const CEdtNPosition end = GetEnd();
-    if (hadSelection)
-        AsVEditGUKMDelete(1, 0, 0, 0, 0);
     auto step = std::make_unique<CEdtYUStep>(this);
     step->m_kind = kGUKMInsert;
     step->m_chained = chain ? 1 : 0;
     step->m_selA = kept;
     step->m_selA.m_dragging = 0;
     const int caretLineCount = XJCIndexToJCCount_(m_caret.m_line, 0);
+    CEdtNPosition end = GetEnd();
+    bool opened = false;
     if (!hadSelection && m_caret.m_char >= caretLineCount && caretLineCount >= kMaxLineChars) {
+        // After the last line a recorded break opens the line, so that undo removes it.
+        if (m_caret.m_line == GetLineCount() - 1) {
+            KMAAdd(makeStep(this, kTLSplit, m_caret, 1), 0);
+            opened = true;
+        }
         step->m_selA.m_caret.SetNPosition(m_caret.m_line + 1, 0);
         step->m_selA.m_anchor.SetNPosition(-1, 0);
+        end = step->m_selA.m_caret;
     }
     const CEdtNPosition at = step->m_selA.GetBegin();
     step->m_fragment.JFLoad(*this, text, 0, std::max(0, at.m_char), 0, 0, 0, 0, 0, 0);
@@ -251,14 +292,44 @@ void CEdtEViewCore::FCTReplace(const std::string& text, int redraw, int moveCare
     const int column = fragmentLines == 1 ? std::max(0, at.m_char) : 0;
     if (lastCount + tail + column > kMaxLineChars)
         step->m_fragment.AppendLine(std::make_unique<CEdtXJChar>());
-    CEdtYUStep* s = step.get();
-    KMAAdd(std::move(step), 0);
     if (!hadSelection) {
-        s->KMAPerform(0, moveCaret, 1, redraw, &kept);
-        RCIAssignByXJCIndex(*this, m_caret.m_line);
-    } else {
-        performBoth(redraw);
+        CEdtYUStep* s = step.get();
+        KMAAdd(std::move(step), 0);
+        if (opened) {
+            performBoth(redraw);
+        } else {
+            s->KMAPerform(0, moveCaret, 1, redraw, &kept);
+            if (!s->m_refused)
+                RCIAssignByXJCIndex(*this, m_caret.m_line);
+        }
+        return;
     }
+    // The selection goes first, unless joining what it leaves of its first and last lines would
+    // pass the line limit: the text then goes in at the selection's end first, so that the join
+    // takes the text's first line and the rest of the old line keeps its own line.
+    CEdtHGXJChar removed;
+    ExtractText(*this, removed);
+    if (KModifyFits(kGUKMInsert, 1, kept, &removed)) {
+        AsVEditGUKMDelete(1, 0, 0, 0, 0);
+        KMAAdd(std::move(step), 0);
+        performBoth(redraw);
+        return;
+    }
+    const CEdtNPosition begin = kept.GetBegin();
+    const int lines = step->m_fragment.GetLineCount();
+    const int lastLength = lines ? step->m_fragment.Lines().back()->GetCount() : 0;
+    step->m_selA.m_caret = kept.GetEnd();
+    step->m_selA.m_anchor.SetNPosition(-1, 0);
+    step->m_chained = 1;
+    KMAAdd(std::move(step), 0);
+    AsVEditGUKMDelete(chain, 0, 0, 0, 0);
+    performBoth(redraw);
+    if (m_editRefused)
+        return;
+    m_caret.SetNPosition(begin.m_line + std::max(0, lines - 1),
+                         lines > 1 ? lastLength : begin.m_char + lastLength);
+    ClearAnchor();
+    Ops().ICMove_(1, 1, kScrollNow, 1, 1);
 }
 
 std::string CEdtEViewCore::GetSFCText() const {

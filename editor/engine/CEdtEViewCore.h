@@ -76,8 +76,11 @@ public:
     int m_findFlags = 1;
     int m_recolourAfterScan = 0;
     std::string m_completionPrefix;
+    // Set when the edit primitive refused a step of the edit in progress.
+    int m_editRefused = 0;
 
 private:
+    friend class CEdtEditScope;
     void addAndPerform(std::unique_ptr<CEdtYUStep> step, const CEdtFCState& kept, int redraw,
                        int recolourNow);
     void performBoth(int redraw);
@@ -88,6 +91,26 @@ private:
     CEdtViewOps* m_ops;
     platform::SystemClock m_systemClock;
     platform::Clock* m_clock;
+    int m_editDepth = 0;
+};
+
+// One editing operation, however many steps it records: when the edit primitive refuses one of
+// them, the operation leaves the text, the selection and the undo buffer as they were. Nested
+// operations belong to the outermost one.
+class CEdtEditScope {
+public:
+    explicit CEdtEditScope(CEdtEViewCore& view);
+    ~CEdtEditScope();
+    CEdtEditScope(const CEdtEditScope&) = delete;
+    CEdtEditScope& operator=(const CEdtEditScope&) = delete;
+
+private:
+    CEdtEViewCore& m_view;
+    bool m_outer;
+    int m_count = 0;
+    int m_index = -1;
+    int m_lastChained = 0;
+    CEdtFCState m_selection;
 };
 
 } // namespace kq::edt

@@ -7,6 +7,7 @@
 #include "editor/engine/CEdtSuggestPopup.h"
 #include "editor/engine/CFxToolTipCtrl.h"
 #include "editor/engine/CaretNavigation.h"
+#include "editor/engine/EngineUtil.h"
 #include "editor/engine/FindText.h"
 #include "editor/engine/VirtualKeys.h"
 #include "editor/engine/WordPicking.h"
@@ -14,10 +15,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+
+#include <utility>
 
 namespace kq::edt {
 
@@ -367,7 +372,8 @@ void CEdtEView::QCLoad() {
     const std::string bytes = text.substr(0, text.find('\0'));
     if (bytes.empty())
         return;
-    FCTReplace(bytes, 1, 1, 0);
+    // Other programs end lines in LF (some in CR); the text's loader splits at CR LF.
+    FCTReplace(FxToTextLineEnds(bytes), 1, 1, 0);
 }
 
 bool CEdtEView::QCSave(int wholeLine) {
@@ -382,7 +388,7 @@ bool CEdtEView::QCSave(int wholeLine) {
     } else {
         text = GetSFCText();
     }
-    QApplication::clipboard()->setText(QString::fromUtf8(platform::toUtf8(text)));
+    QApplication::clipboard()->setText(QString::fromUtf8(platform::toUtf8(FxToPlatformLineEnds(text))));
     return true;
 }
 
@@ -528,8 +534,9 @@ void CEdtEView::onLeftDown(const QPoint& point) {
     m_helpShown = 0;
     DestroyHelpTip();
     CloseSuggestPopup();
-    if (m_composing)
-        return;
+    m_imeEcho.clear();
+    m_lastImeResult.clear();
+    FinishComposition();
     if (!m_caretShown)
         CreateEditCaret();
     const bool wasEmpty = IsEmpty();
@@ -635,20 +642,30 @@ bool CEdtEView::event(QEvent* event) {
 
 void CEdtEView::keyPressEvent(QKeyEvent* event) {
     event->accept();
+    m_imeEcho.clear();
+    m_lastImeResult.clear();
     if (!m_isMain)
         return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int vk = virtualKeyOf(event->key());
+    if (vk && m_composing)
+        FinishComposition();
     if (vk && PreTranslateKey(vk, shift || event->key() == Qt::Key_Backtab, ctrl))
         return;
     // Untranslated keys become typed characters.
     const QString text = event->text();
     if (text.isEmpty())
         return;
+    // Alt with a key is a menu or window command, never a character; Ctrl types only the control
+    // character of a letter, as the keyboard translation gives it (Ctrl+I a tab, Ctrl+M a line
+    // break; the editing operation ignores the others).
+    if (event->modifiers() & Qt::AltModifier)
+        return;
     for (QChar ch : text) {
-        // Ctrl with a letter types its control character, as the keyboard translation gives it.
-        if (ctrl && ch.unicode() < 0x80 && ch.isLetter())
+        if (ctrl && !(ch.unicode() < 0x80 && ch.isLetter()))
+            continue;
+        if (ctrl)
             ch = QChar(ch.toUpper().unicode() & 0x1F);
         const std::string bytes = platform::fromUtf8(QString(ch).toStdString());
         if (bytes.size() == 2 && platform::isLeadByte(static_cast<unsigned char>(bytes[0])))
@@ -674,13 +691,44 @@ void CEdtEView::focusInEvent(QFocusEvent* event) {
 void CEdtEView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     HideEditCaret();
-    if (!m_popup) {
-        m_helpShown = 0;
-        HideHelpTip();
-    }
+    // A syllable still shown is finished where it stands. One that the toolkit handed over as the
+    // focus left may come once more from the engine when it is reset; should it arrive here after
+    // the user came back, it is dropped.
+    if (m_composing)
+        FinishComposition();
+    else if (!m_lastImeResult.empty())
+        m_imeEcho = m_lastImeResult;
+    // The pop-ups take no focus, so the user has gone to another widget or window: they would
+    // otherwise stay on top of it.
+    ClosePopups();
 }
 
 // The input method.
+
+namespace {
+
+// The characters of a code-page string as (lead, code) pairs, lead 0 for a single byte.
+std::vector<std::pair<unsigned char, unsigned char>> codePageCells(const std::string& bytes) {
+    std::vector<std::pair<unsigned char, unsigned char>> cells;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (i + 1 < bytes.size() && platform::isLeadByte(c)) {
+            cells.emplace_back(c, static_cast<unsigned char>(bytes[i + 1]));
+            i += 2;
+        } else {
+            cells.emplace_back(0, c);
+            ++i;
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+bool CEdtEView::IsImeRefused() const {
+    const int charset = Options().m_displayCharset;
+    return charset == 128 || charset == 136;
+}
 
 void CEdtEView::OnImeStartComposition() {
     m_composing = 1;
@@ -695,9 +743,58 @@ void CEdtEView::OnImeEndComposition() {
     m_compositionEnded = 1;
 }
 
+int CEdtEView::imePlaceholderCount() const {
+    if (m_compositionStart < 0 || m_caret.m_line < 0)
+        return 0;
+    const CEdtXJChar* line = XJCIndexToXJChar_(m_caret.m_line);
+    int n = 0;
+    while (line && m_compositionStart + n < line->GetCount()) {
+        const EdtCharCell cell = line->CellAt(m_compositionStart + n);
+        if (cell.lead != 0 || cell.ch != 0)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+void CEdtEView::removeImePlaceholders(int count) {
+    for (int k = 0; k < count; ++k) {
+        auto step = std::make_unique<CEdtYUStep>(this);
+        step->m_kind = kUKMDelete;
+        step->m_selA.m_caret = m_caret;
+        step->m_selA.m_anchor.SetNPosition(-1, 0);
+        step->m_chained = 1;
+        step->m_fragment.MakeSTLine(0, 0, 0);
+        CEdtYUStep* s = step.get();
+        KMAAdd(std::move(step), 0);
+        const CEdtFCState kept = *this;
+        s->KMAPerform(0, 0, 0, 1, &kept);
+    }
+}
+
+void CEdtEView::typeImeResult(const std::string& result, int continues) {
+    // The result takes the places of the placeholders that stood for it; what it holds beyond
+    // them, and a result that arrives with no composition shown, is typed at the caret.
+    const int placeholders = imePlaceholderCount();
+    if (placeholders > 0) {
+        m_caret.m_char = m_compositionStart;
+        ClearAnchor();
+    }
+    const auto cells = codePageCells(result);
+    const int count = static_cast<int>(cells.size());
+    for (int k = 0; k < count; ++k) {
+        const int chain = k + 1 < count || continues;
+        AsVEdit(cells[k].first, cells[k].second, 1, k < placeholders ? 1 : 0, chain, 1);
+    }
+    if (placeholders > count)
+        removeImePlaceholders(placeholders - count);
+    m_compositionStart = -1;
+    m_composition.clear();
+    m_compositionEnded = 0;
+}
+
 bool CEdtEView::OnImeComposition(const std::string& composition, const std::string* result) {
-    const int charset = Options().m_displayCharset;
-    if (charset == 128 || charset == 136) {
+    if (IsImeRefused()) {
         if (m_engine)
             m_engine->Prompts().Message(
                 "Sorry! Please run again the application if you want to input Japanese or Chinese",
@@ -705,17 +802,7 @@ bool CEdtEView::OnImeComposition(const std::string& composition, const std::stri
         return false;
     }
     if (result) {
-        m_composition = *result;
-        m_caret.m_char = m_compositionStart >= 0 ? m_compositionStart : 0;
-        ClearAnchor();
-        const int count = static_cast<int>(result->size() / 2);
-        const int chain = !(m_composing == 0 && m_compositionEnded == 1);
-        for (int k = 0; k < count; ++k)
-            AsVEdit(static_cast<unsigned char>((*result)[2 * k]),
-                    static_cast<unsigned char>((*result)[2 * k + 1]), 1, 1, chain, 1);
-        m_compositionStart = m_composing ? m_compositionStart + 1 : -1;
-        m_composition.clear();
-        m_compositionEnded = 0;
+        typeImeResult(*result, m_composing && !m_compositionEnded);
         return true;
     }
     const std::string old = m_composition;
@@ -724,18 +811,9 @@ bool CEdtEView::OnImeComposition(const std::string& composition, const std::stri
     const bool grows = d > 0 && !old.empty();
     const bool shrinks = d < 0 && !old.empty();
     if (shrinks) {
-        for (int k = 0; k < -d; ++k) {
-            auto step = std::make_unique<CEdtYUStep>(this);
-            step->m_kind = kUKMDelete;
-            step->m_selA.m_caret = m_caret;
-            step->m_selA.m_anchor.SetNPosition(-1, 0);
-            step->m_chained = 1;
-            step->m_fragment.MakeSTLine(0, 0, 0);
-            CEdtYUStep* s = step.get();
-            KMAAdd(std::move(step), 0);
-            const CEdtFCState kept = *this;
-            s->KMAPerform(0, 0, 0, 1, &kept);
-        }
+        removeImePlaceholders(-d);
+        if (composition.empty())
+            m_compositionStart = -1;
         return true;
     }
     EdtCharCell cell{};
@@ -745,14 +823,46 @@ bool CEdtEView::OnImeComposition(const std::string& composition, const std::stri
         EVDrawTLines(m_caret.m_line, m_caret.m_line, 0, 0, nullptr);
         return true;
     }
+    // The caret goes back before the new placeholders, which a full line puts on a line of their
+    // own.
+    int placed = 0;
+    for (int k = 0; k < d; ++k) {
+        const CEdtNPosition at = m_caret;
+        AsVEdit(0, 0, 1, 0, 1, 1);
+        placed += m_caret == at ? 0 : 1;
+    }
+    m_caret.m_char = std::max(0, m_caret.m_char - placed);
     if (old.empty())
         m_compositionStart = m_caret.m_char;
-    const CEdtNPosition before = m_caret;
-    for (int k = 0; k < d; ++k)
-        AsVEdit(0, 0, 1, 0, 1, 1);
-    m_caret = before;
     ICMove_(1, 1, kScrollNow, 1, 1);
     return true;
+}
+
+void CEdtEView::refuseComposition() {
+    OnImeComposition({}, nullptr);
+    if (!m_composing)
+        return;
+    // A refused composition ends here, so that the caret and the mouse work again.
+    removeImePlaceholders(imePlaceholderCount());
+    m_composition.clear();
+    m_compositionStart = -1;
+    OnImeEndComposition();
+}
+
+void CEdtEView::FinishComposition() {
+    if (!m_composing)
+        return;
+    // The syllable shown becomes the text where it stands; then the input method is told to
+    // start afresh. Some engines answer that by committing what they held once more, after the
+    // caret has moved on: that echo is dropped when it comes.
+    const std::string shown = m_composition;
+    m_composing = 0;
+    typeImeResult(shown, 0);
+    OnImeEndComposition();
+    m_compositionEnded = 0;
+    m_imeEcho = shown;
+    if (QInputMethod* im = QGuiApplication::inputMethod())
+        im->reset();
 }
 
 void CEdtEView::inputMethodEvent(QInputMethodEvent* event) {
@@ -761,31 +871,41 @@ void CEdtEView::inputMethodEvent(QInputMethodEvent* event) {
         return;
     const std::string preedit = platform::fromUtf8(event->preeditString().toStdString());
     const std::string commit = platform::fromUtf8(event->commitString().toStdString());
-    if (!m_composing && (!preedit.empty() || !commit.empty()))
-        OnImeStartComposition();
-    if (!commit.empty()) {
-        // Characters outside the double-byte set (plain letters an input method commits) are
-        // typed as they are.
-        bool doubleByte = commit.size() % 2 == 0;
-        for (std::size_t i = 0; doubleByte && i < commit.size(); i += 2)
-            doubleByte = platform::isLeadByte(static_cast<unsigned char>(commit[i]));
-        if (doubleByte) {
-            if (!OnImeComposition({}, &commit))
-                return;
-        } else {
-            if (!m_composition.empty() && !OnImeComposition({}, nullptr))
-                return;
-            m_compositionStart = -1;
-            for (unsigned char c : commit)
-                OnChar(0, c);
-        }
-    }
-    if (!preedit.empty() || (commit.empty() && m_composing)) {
-        if (!OnImeComposition(preedit, nullptr))
+    if (!m_imeEcho.empty() && !m_composing && preedit.empty()) {
+        // The clearing of the pre-edit may come first, on its own.
+        if (commit.empty())
+            return;
+        if (std::exchange(m_imeEcho, {}) == commit)
             return;
     }
-    if (preedit.empty() && m_composing)
+    m_imeEcho.clear();
+    m_lastImeResult = preedit.empty() ? commit : std::string();
+    if (IsImeRefused()) {
+        if (!preedit.empty() || !commit.empty() || m_composing)
+            refuseComposition();
+        return;
+    }
+    if (!commit.empty()) {
+        // A commit that comes with no pre-edit ends the composition; the clearing of the pre-edit
+        // may also have come on its own just before, which ended it already.
+        const int continues = !preedit.empty();
+        if (m_composing && !continues) {
+            m_composing = 0;
+            m_compositionEnded = 1;
+        }
+        typeImeResult(commit, continues && m_composing);
+        if (!m_composing)
+            CreateEditCaret();
+    }
+    if (!preedit.empty()) {
+        if (!m_composing)
+            OnImeStartComposition();
+        OnImeComposition(preedit, nullptr);
+    } else if (m_composing) {
+        OnImeComposition({}, nullptr);
         OnImeEndComposition();
+    }
+    m_compositionEnded = 0;
 }
 
 QVariant CEdtEView::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -797,11 +917,26 @@ QVariant CEdtEView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
         return m_fonts->Normal();
     case Qt::ImCursorPosition:
-        return m_caret.m_char;
+    case Qt::ImAnchorPosition:
     case Qt::ImSurroundingText: {
-        std::string text;
-        GetTLText(m_caret.m_line, text);
-        return QString::fromUtf8(platform::toUtf8(text));
+        // Both in characters of the caret line as the input method sees it (UTF-16, without the
+        // placeholders of a composition).
+        const CEdtXJChar* line = m_caret.m_line >= 0 ? XJCIndexToXJChar_(m_caret.m_line) : nullptr;
+        std::string before;
+        std::string after;
+        for (int i = 0; line && i < line->GetCount(); ++i) {
+            const EdtCharCell cell = line->CellAt(i);
+            if (cell.lead == 0 && cell.ch == 0)
+                continue;
+            std::string& part = i < m_caret.m_char ? before : after;
+            if (cell.lead)
+                part += static_cast<char>(cell.lead);
+            part += static_cast<char>(cell.ch);
+        }
+        const QString head = QString::fromUtf8(platform::toUtf8(before));
+        if (query == Qt::ImSurroundingText)
+            return head + QString::fromUtf8(platform::toUtf8(after));
+        return static_cast<int>(head.size());
     }
     default:
         return QAbstractScrollArea::inputMethodQuery(query);

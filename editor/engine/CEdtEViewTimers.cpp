@@ -7,6 +7,7 @@
 #include "editor/engine/CEdtQtFonts.h"
 #include "editor/engine/CEdtSuggestPopup.h"
 #include "editor/engine/CFxToolTipCtrl.h"
+#include "editor/engine/ScreenPlacement.h"
 #include "editor/engine/VirtualKeys.h"
 #include "platform/CodePage.h"
 
@@ -119,8 +120,47 @@ void CEdtEView::OnRenewEPAWindow(int vk) {
     m_tip->SetDuration(300000);
     QPoint at = viewport()->mapToGlobal(CaretRect().topLeft());
     m_tip->ShowTipAt(&at, nullptr, true, 0);
-    at.ry() += Options().m_lineHeight + 3;
+    // Below the caret's line, or above it where the screen ends.
+    const QRect line(at, QSize(1, Options().m_lineHeight + 3));
+    at = PlaceBesideLine(m_tip->size(), line, false).topLeft();
     m_tip->ShowTipAt(&at, nullptr, false, 0);
+    WatchTopLevel();
+}
+
+void CEdtEView::ClosePopups() {
+    m_helpShown = 0;
+    DestroyHelpTip();
+    CloseSuggestPopup();
+}
+
+void CEdtEView::WatchTopLevel() {
+    QWidget* top = window();
+    if (m_watchedTop == top)
+        return;
+    if (m_watchedTop)
+        m_watchedTop->removeEventFilter(this);
+    m_watchedTop = top;
+    if (top && top != this)
+        top->installEventFilter(this);
+}
+
+bool CEdtEView::eventFilter(QObject* watched, QEvent* event) {
+    // The pop-ups are windows of their own: they stay where they were put unless the view's
+    // window tells that it moved, went away or lost the user to a modal box.
+    if (watched == m_watchedTop && (m_popup || (m_tip && m_tip->isVisible()))) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Hide:
+        case QEvent::WindowBlocked:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowStateChange:
+            ClosePopups();
+            break;
+        default:
+            break;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 // Completion.
@@ -157,8 +197,9 @@ void CEdtEView::EvenZSuggest(int kind) {
     }
     const QPoint at = viewport()->mapToGlobal(GetSNVRealZSWTLPoint(m_caret));
     if (!m_popup)
-        m_popup =
-            new CEdtSuggestPopup(m_fonts->Normal(), m_engine ? &m_engine->SuggestHint() : nullptr, Now());
+        m_popup = new CEdtSuggestPopup(m_fonts->Normal(), m_engine ? &m_engine->SuggestHint() : nullptr,
+                                       [this] { return Now(); });
+    WatchTopLevel();
     m_popup->SetCandidates(candidates, true, at.x(), at.y(), Options().m_lineHeight,
                            m_tip->Exists() && m_tip->isVisible(), MainOptions().GetSelectKeyHint());
     int row = 0;

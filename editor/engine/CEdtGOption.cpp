@@ -4,6 +4,9 @@
 #include "editor/engine/CEdtKCData.h"
 #include "editor/engine/EngineText.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace kq::edt {
 
 namespace {
@@ -90,8 +93,54 @@ std::string CEdtGOption::GetSelectKeyHint() const {
     return m_acceptKeyIndex != 0 ? "<ENTER> key to select" : "<TAB> key to select";
 }
 
+namespace {
+
+// Ranges of the values a settings file may hold. A damaged or hand-edited file must never make
+// the editor unusable: a tab stop or a line height that overflows draws the text one pixel wide
+// or high.
+constexpr int kFontSizeLow = 4;
+constexpr int kFontSizeHigh = 144;
+constexpr int kTabSizeHigh = 999; // the preference sheet takes up to three digits
+constexpr int kMinLettersHigh = 99;
+
+void clampInt(CEdtGOption& options, const std::string& name, int low, int high) {
+    int value = 0;
+    if (options.GetIntAt(name, value) && (value < low || value > high))
+        options.SetInt(name, std::clamp(value, low, high));
+}
+
+void clampColor(CEdtGOption& options, const std::string& name) {
+    int value = 0;
+    if (options.GetIntAt(name, value) && (value & ~0x00FFFFFF))
+        options.SetInt(name, value & 0x00FFFFFF);
+}
+
+} // namespace
+
+void CEdtGOption::ClampReadValues() {
+    clampInt(*this, kOptFontSize, kFontSizeLow, kFontSizeHigh);
+    clampInt(*this, kOptTabSize, 1, kTabSizeHigh);
+    clampInt(*this, kOptAcceptKey, 0, 1);
+    clampColor(*this, kOptBackColor);
+    for (int n = 0; n < kColorClassCount; ++n) {
+        clampColor(*this, ClassColorKey(n));
+        clampInt(*this, ClassBoldKey(n), 0, 1);
+    }
+    std::string text;
+    if (GetStringAt(kOptMaxCandidates, text) && text != "Unlimited" && std::atoi(text.c_str()) < 1)
+        SetString(kOptMaxCandidates, "Unlimited");
+    if (GetStringAt(kOptMinLetters, text)) {
+        const int letters = std::atoi(text.c_str());
+        if (letters < 1 || letters > kMinLettersHigh)
+            SetString(kOptMinLetters, std::to_string(std::clamp(letters, 1, kMinLettersHigh)));
+    }
+}
+
 bool CEdtGOption::LoadSettings(const std::string& path) {
-    return LoadFromFile(path, true);
+    if (!LoadFromFile(path, true))
+        return false;
+    ClampReadValues();
+    return true;
 }
 
 bool CEdtGOption::SaveSettings(const std::string& path) const {

@@ -25,7 +25,10 @@ public:
 
     // The settings file: read merging into the defaults (false when it cannot be read, which
     // leaves the values as they were); written whole (false when it cannot be written).
+    // Reads the settings file over the set; the values it holds are brought into the ranges the
+    // editor works with (ClampReadValues).
     bool LoadSettings(const std::string& path);
+    void ClampReadValues();
     bool SaveSettings(const std::string& path) const;
     // The same; `reason` says why a file could not be written.
     bool SaveSettings(const std::string& path, std::string& reason) const;

@@ -92,8 +92,13 @@ public:
     std::string GetGXJCharExp() const;
 
     // The edit primitive: every change of a view's text goes through it (kinds 100, 101, 102).
-    void KModify(CEdtEViewCore& view, int kind, int inverted, const CEdtFCState& selection,
+    // It refuses, changing nothing and returning false, an edit after which a line would hold
+    // more than kMaxLineChars characters.
+    bool KModify(CEdtEViewCore& view, int kind, int inverted, const CEdtFCState& selection,
                  const CEdtHGXJChar* fragment, int moveCaret, int applyV, int applyH, int scrollMode);
+    // Whether every line that such an edit leaves stays within kMaxLineChars.
+    bool KModifyFits(int kind, int inverted, const CEdtFCState& selection,
+                     const CEdtHGXJChar* fragment) const;
 
     int m_widestLineWidth = 0;
     int m_deferredColumn = 0;

@@ -43,6 +43,10 @@ CEdtMWindow::CEdtMWindow(QWidget* parent, CEdtEnginePaths paths)
 CEdtMWindow::~CEdtMWindow() {
     if (m_findDialog)
         delete m_findDialog;
+    // The view goes first, while the options and prompts it uses still exist: losing the focus
+    // finishes a composition, which edits the text.
+    delete m_view;
+    m_view = nullptr;
 }
 
 BOOL CEdtMWindow::CreateAndInitMWindow(QWidget* parent) {
@@ -219,6 +223,7 @@ void CEdtMWindow::k_ClearText() {
 }
 
 BOOL CEdtMWindow::k_LoadText(const char* path) {
+    m_view->ClosePopups();
     return m_view->LoadTextFile(path ? path : "");
 }
 
@@ -227,6 +232,7 @@ BOOL CEdtMWindow::k_SaveText(const char* path) {
 }
 
 int CEdtMWindow::k_MakeText(const char* text) {
+    m_view->ClosePopups();
     m_view->MakeText(text ? text : "");
     m_view->CreateEditCaret();
     return 1;
@@ -468,8 +474,9 @@ void CEdtMWindow::k_SetHelpTooltipColor(const char* name) {
 void CEdtMWindow::k_PrintText() {
     CEdtTextPrintJob job(*m_view, *m_prompts);
     QPrinter printer(QPrinter::HighResolution);
-    if (job.OnPreparePrinting(printer))
-        job.Run(printer, printer.fromPage(), printer.toPage());
+    if (job.OnPreparePrinting(printer) && !job.Run(printer, printer.fromPage(), printer.toPage()) &&
+        job.m_startFailed)
+        m_prompts->Message(CFxPrintJob::StartFailureText(printer), "Print failure");
 }
 
 void CEdtMWindow::OpenBackupFolder(bool create) {

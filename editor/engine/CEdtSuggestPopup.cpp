@@ -2,6 +2,7 @@
 #include "editor/engine/CEdtSuggestPopup.h"
 
 #include "editor/engine/CEdtKCData.h"
+#include "editor/engine/ScreenPlacement.h"
 #include "platform/CodePage.h"
 
 #include <QFontMetrics>
@@ -10,9 +11,11 @@
 
 namespace kq::edt {
 
-CEdtSuggestPopup::CEdtSuggestPopup(const QFont& font, CEdtSuggestHint* hint, std::uint32_t now)
+CEdtSuggestPopup::CEdtSuggestPopup(const QFont& font, CEdtSuggestHint* hint,
+                                   std::function<std::uint32_t()> now)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      m_list(new QListWidget(this)), m_hint(hint), m_now(now), m_hintFont(QStringLiteral("Tahoma")) {
+      m_list(new QListWidget(this)), m_hint(hint), m_now(std::move(now)),
+      m_hintFont(QStringLiteral("Tahoma")) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     m_list->setFocusPolicy(Qt::NoFocus);
@@ -56,12 +59,11 @@ void CEdtSuggestPopup::SetCandidates(const std::vector<std::string>& items, bool
         return;
     const QFontMetrics hm(m_hintFont);
     const QString hint = QString::fromUtf8(hintText.c_str());
-    const bool showHint = m_hint == nullptr || m_hint->IsSuggestHintShown(m_now);
+    const bool showHint = m_hint == nullptr || m_hint->IsSuggestHintShown(m_now());
     if (showHint)
         w = std::max(w, hm.horizontalAdvance(hint));
     const int height = GetListHeight() + (showHint ? hm.height() : 0) + 7;
-    const int top = above ? y - height : y + lineHeight;
-    setGeometry(x, top, w + 11, height);
+    setGeometry(PlaceBesideLine(QSize(w + 11, height), QRect(x, y, 1, lineHeight), above));
 }
 
 void CEdtSuggestPopup::resizeEvent(QResizeEvent*) {
@@ -69,8 +71,9 @@ void CEdtSuggestPopup::resizeEvent(QResizeEvent*) {
 }
 
 void CEdtSuggestPopup::paintEvent(QPaintEvent*) {
+    // The hint's period runs from the first time a pop-up is seen.
     if (m_hint)
-        m_hint->Start(m_now);
+        m_hint->Start(m_now());
     QPainter p(this);
     p.fillRect(rect(), QColor(250, 250, 250));
     p.setFont(m_hintFont);

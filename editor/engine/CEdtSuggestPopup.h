@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@ class CEdtSuggestHint;
 class CEdtSuggestPopup : public QWidget {
     Q_OBJECT
 public:
-    CEdtSuggestPopup(const QFont& font, CEdtSuggestHint* hint, std::uint32_t now);
+    // `now` reads the tick count that the hint period is measured in.
+    CEdtSuggestPopup(const QFont& font, CEdtSuggestHint* hint, std::function<std::uint32_t()> now);
     // Fills the list (texts in the ANSI code page) and, with place set, sizes the pop-up and puts
-    // it at the screen point: below the caret line, or above it when `above` is set.
+    // it at the screen point: below the caret line, or above it when `above` is set, on whichever
+    // side lets it show whole on the screen.
     void SetCandidates(const std::vector<std::string>& items, bool place, int x, int y, int lineHeight,
                        bool above, const std::string& hintText);
     int GetListHeight() const;
@@ -36,7 +40,7 @@ protected:
 private:
     QListWidget* m_list;
     CEdtSuggestHint* m_hint;
-    std::uint32_t m_now;
+    std::function<std::uint32_t()> m_now;
     std::string m_hintText;
     QFont m_hintFont;
 };

@@ -152,12 +152,22 @@ void CEdtTextPrintJob::OnPrint(QPainter& painter, QPrinter& printer, int page) {
     RenderText(painter, printer, 2, page);
 }
 
+std::string CFxPrintJob::StartFailureText(const QPrinter& printer) {
+    const QString file = printer.outputFileName();
+    const std::string where =
+        file.isEmpty() ? "The printer \"" + platform::fromUtf8(printer.printerName().toStdString()) +
+                             "\" does not accept the document."
+                       : "The file \"" + platform::fromUtf8(file.toStdString()) + "\" cannot be written.";
+    return "Could not start print job.\n" + where;
+}
+
 bool CFxPrintJob::Run(QPrinter& printer, int from, int to) {
     printer.setDocName(QString::fromUtf8(platform::toUtf8(m_title)));
     const int first = std::clamp(from <= 0 ? m_minPage : from, m_minPage, m_maxPage);
     const int last = std::clamp(to <= 0 ? m_maxPage : to, m_minPage, m_maxPage);
     QPainter painter;
-    if (!painter.begin(&printer))
+    m_startFailed = !painter.begin(&printer);
+    if (m_startFailed)
         return false;
     const int step = last < first ? -1 : 1;
     for (int page = first;; page += step) {

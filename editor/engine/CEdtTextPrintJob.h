@@ -24,6 +24,11 @@ public:
     // Prints pages `from` to `to` (descending when to < from), limited to minPage..maxPage.
     // Returns false when the printer could not start the document.
     bool Run(QPrinter& printer, int from, int to);
+    // The text of the message that says why a document could not be started on the printer.
+    static std::string StartFailureText(const QPrinter& printer);
+
+    // Set by Run when the printer did not start the document.
+    bool m_startFailed = false;
 
     std::string m_title = "senza nome";
     int m_minPage = 1;

@@ -60,6 +60,33 @@ void FxWriteStringToFile(std::string& file, const std::string& text) {
     file += text;
 }
 
+std::string FxToTextLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string FxToPlatformLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
 bool FxFilesEqual(const std::string& pathA, const std::string& pathB) {
     std::ifstream a(pathA, std::ios::binary), b(pathB, std::ios::binary);
     if (!a || !b)

@@ -5,6 +5,7 @@
 #include "editor/engine/CEdtDisplayStyle.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kq::edt {
@@ -21,6 +22,11 @@ bool FxWriteTextFile(const std::string& path, const std::string& text);
 // The same; on failure `reason` says why.
 bool FxWriteTextFile(const std::string& path, const std::string& text, std::string& reason);
 void FxWriteStringToFile(std::string& file, const std::string& text);
+// Line ends between the text and other programs: the text's lines end in CR LF, the platform's
+// clipboard text in LF. Taking text in accepts LF, CR LF and a lone CR alike.
+std::string FxToTextLineEnds(std::string_view text);
+std::string FxToPlatformLineEnds(std::string_view text);
+
 // Same length and bytes; two empty files are equal; false when either cannot be read.
 bool FxFilesEqual(const std::string& pathA, const std::string& pathB);
 // Appends the names of the folder's files (or, with folders set, its subfolders), bare or as full

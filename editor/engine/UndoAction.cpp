@@ -69,9 +69,44 @@ void CEdtHGXJChar::InsertLinesAt(CEdtEViewCore& view, CEdtGXJChar& text, const C
     }
 }
 
-void CEdtGXJChar::KModify(CEdtEViewCore& view, int kind, int inverted, const CEdtFCState& selection,
+bool CEdtGXJChar::KModifyFits(int kind, int inverted, const CEdtFCState& selection,
+                              const CEdtHGXJChar* fragment) const {
+    auto countOf = [this](int index) {
+        const CEdtXJChar* line = index >= 0 ? XJCIndexToXJChar_(index) : nullptr;
+        return line ? line->GetCount() : 0;
+    };
+    const CEdtNPosition caret = selection.m_caret;
+    if (kind == kTLSplit)
+        return !inverted || !XJCIndexToXJChar_(caret.m_line + 1) ||
+               countOf(caret.m_line) + countOf(caret.m_line + 1) <= kMaxLineChars;
+    if ((kind != kUKMInsert && kind != kGUKMInsert) || !fragment || fragment->GetLineCount() == 0)
+        return true;
+    const CEdtNPosition b = selection.GetBegin();
+    const int n = fragment->GetLineCount();
+    const int count = countOf(b.m_line);
+    const int at = std::max(0, std::min(b.m_char, count));
+    const auto& lines = fragment->Lines();
+    if (!inverted) {
+        if (n == 1)
+            return count + lines.front()->GetCount() <= kMaxLineChars;
+        for (int k = 1; k < n - 1; ++k)
+            if (lines[static_cast<std::size_t>(k)]->GetCount() > kMaxLineChars)
+                return false;
+        return at + lines.front()->GetCount() <= kMaxLineChars &&
+               lines.back()->GetCount() + (count - at) <= kMaxLineChars;
+    }
+    if (n == 1)
+        return true;
+    // Taking out several lines joins the head of the first with the rest of the last.
+    const int last = countOf(b.m_line + n - 1);
+    return at + last - std::min(lines.back()->GetCount(), last) <= kMaxLineChars;
+}
+
+bool CEdtGXJChar::KModify(CEdtEViewCore& view, int kind, int inverted, const CEdtFCState& selection,
                           const CEdtHGXJChar* fragment, int moveCaret, int applyV, int applyH,
                           int scrollMode) {
+    if (!KModifyFits(kind, inverted, selection, fragment))
+        return false;
     view.Ops().PostToHost(WM_EDT_CHANGETEXT);
     const CEdtNPosition caret = selection.m_caret;
     const CEdtNPosition b = selection.GetBegin();
@@ -83,7 +118,7 @@ void CEdtGXJChar::KModify(CEdtEViewCore& view, int kind, int inverted, const CEd
         CEdtXJChar* line = XJCIndexToXJChar_(caret.m_line);
         if (!selection.IsEmpty()) {
             view.Ops().ShowMessage("Error 67892", "");
-            return;
+            return true;
         }
         if (line && caret.m_line >= 0) {
             auto next = std::make_unique<CEdtXJChar>();
@@ -138,6 +173,7 @@ void CEdtGXJChar::KModify(CEdtEViewCore& view, int kind, int inverted, const CEd
     }
     if (moveCaret)
         view.Ops().ICMove_(1, 1, scrollMode, applyV, applyH);
+    return true;
 }
 
 std::string CEdtKMAction::KMAPerform(int inverted, int moveCaret, int redrawArgument, int redraw,
@@ -147,8 +183,12 @@ std::string CEdtKMAction::KMAPerform(int inverted, int moveCaret, int redrawArgu
     NormalizeUndoActionKind(k, f);
     if (redraw)
         m_view->Ops().InitDSCRPos();
-    m_view->KModify(*m_view, k, f, m_selA, &m_fragment, 0, 1, 1, kScrollNone);
+    m_refused = m_view->KModify(*m_view, k, f, m_selA, &m_fragment, 0, 1, 1, kScrollNone) ? 0 : 1;
     const std::string kindText = std::to_string(f ? InvertUndoActionKind(k) : k);
+    if (m_refused) {
+        m_view->m_editRefused = 1;
+        return kindText;
+    }
     if (moveCaret)
         m_view->Ops().ICMove_(1, 1, kScrollDeferred, 1, 1);
     if (redraw)
@@ -173,19 +213,32 @@ void CEdtYUBuffer::KMAAdd(std::unique_ptr<CEdtYUStep> step, int beforeLast) {
     m_index = static_cast<int>(m_steps.size()) - 1;
 }
 
-void CEdtYUBuffer::YRedo(int redraw, int redrawArgument) {
+void CEdtYUBuffer::DropSteps(int count, int index) {
+    if (count >= 0 && count < static_cast<int>(m_steps.size()))
+        m_steps.resize(static_cast<std::size_t>(count));
+    m_index = std::min(index, static_cast<int>(m_steps.size()) - 1);
+}
+
+bool CEdtYUBuffer::YRedo(int redraw, int redrawArgument) {
     if (!IsYRedoable())
-        return;
+        return true;
     m_owner->Ops().InitDSCRPos();
     std::string kinds;
     CEdtFCState first;
     bool any = false;
+    const int start = m_index;
     for (;;) {
         ++m_index;
         CEdtYUStep* step = m_steps[static_cast<std::size_t>(m_index)].get();
         if (!any)
             first = step->m_selA;
         const std::string kind = step->KMAPerform(0, 0, 0, 0, nullptr);
+        if (step->m_refused) {
+            for (int i = m_index - 1; i > start; --i)
+                m_steps[static_cast<std::size_t>(i)]->KMAPerform(1, 0, 0, 0, nullptr);
+            m_index = start;
+            return false;
+        }
         kinds += (any ? "/" : "") + kind;
         any = true;
         if (!step->m_chained || m_index + 1 >= static_cast<int>(m_steps.size()))
@@ -193,6 +246,7 @@ void CEdtYUBuffer::YRedo(int redraw, int redrawArgument) {
     }
     if (redraw)
         m_owner->Ops().KEVDraw(kinds, 1, &first, redrawArgument, 1);
+    return true;
 }
 
 void CEdtYUBuffer::YUndo(int redraw, int redrawArgument) {

@@ -43,6 +43,7 @@ public:
     virtual ~CEdtKMAction() = default;
 
     // Performs the action (inverted: its inverse) and returns the kind code of what was done.
+    // An action that the edit primitive refuses does nothing and sets m_refused.
     std::string KMAPerform(int inverted, int moveCaret, int redrawArgument, int redraw,
                            const CEdtFCState* redrawSelection);
     std::string GetKMActionExp() const;
@@ -51,6 +52,7 @@ public:
     CEdtFCState m_selB;
     CEdtHGXJChar m_fragment;
     int m_kind = 0;
+    int m_refused = 0;
     CEdtEViewCore* m_view;
 };
 
@@ -80,7 +82,12 @@ public:
     CEdtYUStep* GetLastYUStep() const { return m_steps.empty() ? nullptr : m_steps.back().get(); }
     void KMAAdd(std::unique_ptr<CEdtYUStep> step, int beforeLast);
     void YUndo(int redraw, int redrawArgument);
-    void YRedo(int redraw, int redrawArgument);
+    // False when a step of the unit was refused: the steps of the unit done before it are undone
+    // again and the index stays where it was.
+    bool YRedo(int redraw, int redrawArgument);
+    // Forgets the steps from `count` on and sets the index (the steps of a refused edit, none of
+    // them in effect).
+    void DropSteps(int count, int index);
     std::string GetYUBufferExp() const;
 
     int GetStepCount() const { return static_cast<int>(m_steps.size()); }

@@ -1,6 +1,8 @@
 // Xvfb and openbox started and ended by their process ids.
 #include "testing/qt/XServer.h"
 
+#include "testing/qt/ChildProcess.h"
+
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -17,41 +19,11 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace kq::testing {
 namespace {
 
 // Generous: a loaded machine may take seconds to start a server, and a test never counts on speed.
 constexpr auto kStartLimit = std::chrono::seconds(60);
-
-pid_t spawn(const std::vector<std::string>& args, const posix_spawn_file_actions_t* actions) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ);
-    if (rc != 0)
-        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
-    return pid;
-}
-
-void endProcess(pid_t& pid) {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            pid = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-}
 
 // True once a window manager has announced itself on the root window (EWMH).
 bool windowManagerRunning(const std::string& display) {
@@ -80,48 +52,15 @@ bool windowManagerRunning(const std::string& display) {
 } // namespace
 
 XServer::XServer(bool withWindowManager, const std::string& screen) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The server's chatter about fonts and extensions is not the test's output.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    try {
-        m_server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                          "-nolisten", "tcp", "-noreset"},
-                         &actions);
-    } catch (...) {
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[0]);
-        close(fds[1]);
-        throw;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-
     // Xvfb writes the display number and a line end once it accepts clients.
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (number.empty() || number.back() != '\n') {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd p{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        char buf[16];
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
-        number.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    if (number.empty() || number.back() != '\n') {
-        stop();
+    try {
+        m_server = spawnReportingLine(
+            {"Xvfb", "-displayfd", "{fd}", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+            kStartLimit, number, false);
+    } catch (const std::runtime_error&) {
         throw std::runtime_error("Xvfb did not report a display");
     }
-    number.pop_back();
     m_display = ":" + number;
     setenv("DISPLAY", m_display.c_str(), 1);
     if (withWindowManager) {
@@ -146,7 +85,7 @@ void XServer::startWindowManager() {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     try {
-        m_windowManager = spawn({"openbox", "--sm-disable", "--startup", "touch " + ready}, &actions);
+        m_windowManager = spawnProgram({"openbox", "--sm-disable", "--startup", "touch " + ready}, &actions);
     } catch (...) {
         posix_spawn_file_actions_destroy(&actions);
         rmdir(folder);
@@ -157,8 +96,8 @@ void XServer::startWindowManager() {
     bool started = false;
     while (!started) {
         started = access(ready.c_str(), F_OK) == 0 && windowManagerRunning(m_display);
-        if (!started && (std::chrono::steady_clock::now() > deadline ||
-                         waitpid(m_windowManager, nullptr, WNOHANG) != 0))
+        if (!started &&
+            (std::chrono::steady_clock::now() > deadline || waitpid(m_windowManager, nullptr, WNOHANG) != 0))
             break;
         if (!started)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -174,6 +113,8 @@ void XServer::stop() {
     endProcess(m_server);
 }
 
-XServer::~XServer() { stop(); }
+XServer::~XServer() {
+    stop();
+}
 
 } // namespace kq::testing

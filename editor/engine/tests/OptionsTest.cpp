@@ -73,6 +73,58 @@ TEST(Options, SizesBelowOneAreClamped) {
     EXPECT_EQ(o.PixelsToLines(50), 50 / o.m_lineHeight);
 }
 
+TEST(Options, ValuesReadFromTheSettingsFileAreKeptInRange) {
+    struct Case {
+        const char* name;
+        int value;
+        int expected;
+    };
+    const Case integers[] = {
+        {kOptTabSize, 268435456, 999},
+        {kOptTabSize, 0, 1},
+        {kOptTabSize, 8, 8},
+        {kOptFontSize, 0x4C000000, 144},
+        {kOptFontSize, -5, 4},
+        {kOptFontSize, 12, 12},
+        {kOptBackColor, 0x7F123456, 0x00123456},
+        {"rcolor:3", -1, 0x00FFFFFF},
+        {"fntbold:2", 5, 1},
+        {kOptAcceptKey, 7, 1},
+    };
+    const std::pair<const char*, std::pair<const char*, const char*>> texts[] = {
+        {kOptMaxCandidates, {"-3", "Unlimited"}},
+        {kOptMaxCandidates, {"15", "15"}},
+        {kOptMinLetters, {"0", "1"}},
+        {kOptMinLetters, {"500", "99"}},
+    };
+    kq::testing::TempDir dir;
+    const std::string path = (dir / "Settings.bin").string();
+    for (const Case& c : integers) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
+        CEdtGOption file;
+        file.SetInt(c.name, c.value);
+        ASSERT_TRUE(file.SaveSettings(path));
+        CEdtGOption main;
+        main.SetDefaults(0, 1, 1);
+        ASSERT_TRUE(main.LoadSettings(path));
+        EXPECT_EQ(main.GetInt(c.name, 0), c.expected);
+        main.ApplyToStyle();
+        // The editor stays usable: tabs and lines have room.
+        EXPECT_GT(main.TabStop(), main.m_charWidths[32] - 1);
+        EXPECT_GE(main.m_lineHeight, main.m_fontSize);
+    }
+    for (const auto& [name, value] : texts) {
+        SCOPED_TRACE(std::string(name) + " " + value.first);
+        CEdtGOption file;
+        file.SetString(name, value.first);
+        ASSERT_TRUE(file.SaveSettings(path));
+        CEdtGOption main;
+        main.SetDefaults(0, 1, 1);
+        ASSERT_TRUE(main.LoadSettings(path));
+        EXPECT_EQ(main.GetString(name), value.second);
+    }
+}
+
 TEST(DisplayStyle, DerivedValues) {
     CEdtGOption o;
     o.SetDefaults(0, 1, 1);

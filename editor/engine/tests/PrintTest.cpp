@@ -60,6 +60,17 @@ TEST(Printing, AnEmptyTextPrintsOnePageAndARangeItsPages) {
     EXPECT_EQ(pdfs, 2) << "no further file";
 }
 
+TEST(Printing, AJobThatCannotStartSaysWhy) {
+    Engine e;
+    e.window.k_MakeText("Print 1");
+    const std::string target = (e.dir / "no such folder" / "out.pdf").string();
+    e.prompts.printTo = target;
+    e.window.k_PrintText();
+    ASSERT_FALSE(e.prompts.messages.empty());
+    EXPECT_EQ(e.prompts.messages.back(),
+              "Print failure: Could not start print job.\nThe file \"" + target + "\" cannot be written.");
+}
+
 TEST(Printing, PagesHoldWholeLinesAndFooters) {
     Engine e;
     e.window.k_MakeText(lines(300).c_str());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kq::edt::test {
 namespace {
 
@@ -195,6 +197,166 @@ TEST(Undo, PasteKeepsEveryLineWithinTheLimit) {
         EXPECT_LE(e.view.XJCIndexToJCCount_(i, -1), kMaxLineChars);
     e.view.YUndo(1, 1);
     EXPECT_EQ(e.text(), std::string(2000, 'o'));
+}
+
+// Loads a text whose lines may hold exactly the limit (the loader would let such a line go on
+// on an empty line of its own): their last characters are typed, and the undo buffer is emptied.
+void loadExactly(Editor& e, const std::string& text) {
+    std::string shortened;
+    std::vector<std::pair<int, std::string>> last;
+    std::size_t start = 0;
+    for (int index = 0;; ++index) {
+        const std::size_t end = text.find("\r\n", start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        if (line.size() == static_cast<std::size_t>(kMaxLineChars)) {
+            last.emplace_back(index, line.substr(line.size() - 1));
+            line.pop_back();
+        }
+        shortened += line;
+        if (end == std::string::npos)
+            break;
+        shortened += "\r\n";
+        start = end + 2;
+    }
+    e.load(shortened);
+    for (const auto& [line, character] : last) {
+        e.caret(line, kMaxLineChars - 1);
+        e.type(character);
+    }
+    e.view.ResetYUBuffer();
+}
+
+TEST(Undo, NoEditMakesALineLongerThanTheLimitAndUndoRestoresTheText) {
+    const std::string full(kMaxLineChars, 'f');
+    const std::string a(2000, 'a');
+    const std::string b(2000, 'b');
+    const std::string twoLines = a + "\r\n" + b;
+    struct Case {
+        const char* name;
+        std::string text;
+        CEdtNPosition anchor; // line -1: no selection
+        CEdtNPosition caret;
+        std::function<void(Editor&)> edit;
+        std::string expected; // empty: refused, the text stays
+    };
+    const CEdtNPosition none(-1, 0);
+    // Long lines shown as their lengths and ends.
+    auto shape = [](const std::string& text) {
+        std::string out;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = text.find("\r\n", start);
+            const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+            out += "[" + std::to_string(line.size()) +
+                   (line.empty() ? "" : ":" + line.substr(0, 1) + line.back()) + "]";
+            if (end == std::string::npos)
+                return out;
+            start = end + 2;
+        }
+    };
+    const Case cases[] = {
+        {"paste at the end of a full line before a full line",
+         full + "\r\n" + full,
+         none,
+         {0, kMaxLineChars},
+         [](Editor& e) { e.view.FCTReplace("wxyz", 1, 1, 0); },
+         full + "\r\nwxyz\r\n" + full},
+        {"paste at the end of the full last line",
+         full,
+         none,
+         {0, kMaxLineChars},
+         [](Editor& e) { e.view.FCTReplace("wxyz", 1, 1, 0); },
+         full + "\r\nwxyz"},
+        {"Delete over a selected line break",
+         twoLines,
+         {0, 2000},
+         {1, 0},
+         [](Editor& e) { e.key(kDelete); },
+         ""},
+        {"Delete at the end of the line", twoLines, none, {0, 2000}, [](Editor& e) { e.key(kDelete); }, ""},
+        {"Backspace over a selected line break",
+         twoLines,
+         {0, 2000},
+         {1, 0},
+         [](Editor& e) { e.key(kBack); },
+         ""},
+        {"typing over a selected line break",
+         twoLines,
+         {0, 2000},
+         {1, 0},
+         [](Editor& e) { e.type("x"); },
+         ""},
+        {"Tab over a selected line break", twoLines, {0, 2000}, {1, 0}, [](Editor& e) { e.type("\t"); }, ""},
+        {"paste over a selected line break",
+         twoLines,
+         {0, 2000},
+         {1, 0},
+         [](Editor& e) { e.view.FCTReplace("x", 1, 1, 0); },
+         a + "x\r\n" + b},
+        {"paste over the whole of a full line",
+         full,
+         {0, 0},
+         {0, kMaxLineChars},
+         [](Editor& e) { e.view.FCTReplace("y", 1, 1, 0); },
+         "y"},
+        {"paste of lines over a selected line break",
+         twoLines,
+         {0, 1990},
+         {1, 10},
+         [](Editor& e) { e.view.FCTReplace("12\r\n34", 1, 1, 0); },
+         std::string(1990, 'a') + "12\r\n34" + std::string(1990, 'b')},
+        {"overwrite at the end of the full last line",
+         full,
+         none,
+         {0, kMaxLineChars},
+         [](Editor& e) {
+             e.view.m_editMode = 2;
+             e.type("x");
+         },
+         full + "\r\nx"},
+        {"a replacing character at the end of the full last line",
+         full,
+         none,
+         {0, kMaxLineChars},
+         [](Editor& e) { e.view.AsVEdit(0xC7, 0xD1, 1, 1, 0, 1); },
+         full + "\r\n\xC7\xD1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        loadExactly(e, c.text);
+        e.caret(c.caret.m_line, c.caret.m_char);
+        if (c.anchor.m_line >= 0)
+            e.view.m_anchor = c.anchor;
+        c.edit(e);
+        const std::string& expected = c.expected.empty() ? c.text : c.expected;
+        EXPECT_TRUE(e.text() == expected) << shape(e.text()) << " instead of " << shape(expected);
+        for (int i = 0; i < e.view.GetLineCount(); ++i)
+            EXPECT_LE(e.view.XJCIndexToJCCount_(i, -1), kMaxLineChars) << "line " << i;
+        if (c.expected.empty()) {
+            EXPECT_FALSE(e.view.IsYUndoable()) << "a refused edit leaves nothing to undo";
+            EXPECT_EQ(e.view.m_caret, c.caret);
+        }
+        while (e.view.IsYUndoable())
+            e.view.YUndo(1, 1);
+        EXPECT_TRUE(e.text() == c.text) << shape(e.text()) << " after undo, not " << shape(c.text);
+    }
+}
+
+TEST(Undo, PasteOverAJoinTooLongForOneLineUndoesAndRedoesAsOneUnit) {
+    const std::string a(2000, 'a');
+    const std::string b(2000, 'b');
+    Editor e;
+    e.load(a + "\r\n" + b);
+    e.select(0, 2000, 1, 0);
+    e.view.FCTReplace("x", 1, 1, 0);
+    EXPECT_TRUE(e.text() == a + "x\r\n" + b);
+    EXPECT_EQ(e.view.m_caret, CEdtNPosition(1, 0)) << "after the text and its added line break";
+    e.view.YUndo(1, 1);
+    EXPECT_TRUE(e.text() == a + "\r\n" + b);
+    e.view.YRedo(1, 1);
+    EXPECT_TRUE(e.text() == a + "x\r\n" + b);
+    EXPECT_FALSE(e.view.IsYRedoable());
 }
 
 TEST(Undo, SplitWithASelectionIsRefusedWithTheErrorMessage) {

@@ -110,6 +110,50 @@ TEST(ViewKeys, CopyCutAndPasteGoThroughTheClipboard) {
     EXPECT_EQ(e.text(), "one\xC7\xD1\xB1\xDB two\r\n");
 }
 
+TEST(ViewKeys, TheClipboardHoldsLinesEndedByLfAndPasteTakesAnyLineEnd) {
+    Engine e;
+    e.window.k_MakeText("one\r\ntwo\r\nthree");
+    e.key(Qt::Key_A, Qt::ControlModifier);
+    e.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("one\ntwo\nthree"));
+    e.caret(1, 0);
+    e.key(Qt::Key_Down, Qt::ShiftModifier);
+    e.key(Qt::Key_End, Qt::ShiftModifier);
+    e.key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("two\nthree"));
+    for (const char* pasted : {"a\nb\n", "a\r\nb\r\n", "a\rb\r"}) {
+        SCOPED_TRACE(QString(pasted).toUtf8().toPercentEncoding().toStdString());
+        e.window.k_MakeText("xy");
+        e.caret(0, 1);
+        QApplication::clipboard()->setText(QString(pasted));
+        e.key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(e.view().GetLineCount(), 3);
+        // The text, and so the file, keeps CR LF.
+        EXPECT_EQ(e.text(), "xa\r\nb\r\ny");
+    }
+}
+
+TEST(ViewKeys, KeysWithAltOrCtrlTypeNoCharacter) {
+    Engine e;
+    e.window.k_MakeText("ab");
+    e.caret(0, 1);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_X, Qt::AltModifier},
+        {Qt::Key_1, Qt::ControlModifier},
+        {Qt::Key_B, Qt::ControlModifier},
+        {Qt::Key_Period, Qt::ControlModifier},
+        {Qt::Key_1, Qt::AltModifier},
+        {Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier},
+        {Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
+        e.key(key, modifiers);
+        EXPECT_EQ(e.text(), "ab") << QKeySequence(key | modifiers).toString().toStdString();
+    }
+    e.key(Qt::Key_X);
+    EXPECT_EQ(e.text(), "axb");
+}
+
 TEST(ViewKeys, TheHostHearsOfLineChangesTextChangesAndCtrlR) {
     Engine e;
     e.window.k_MakeText("a\r\nb\r\nc");
