@@ -158,12 +158,14 @@ bool ProjectCommands::doOpen() {
     return true;
 }
 
-void ProjectCommands::showOpened(const std::string& path, bool lowerCaseCaption) {
-    host_.setCaption(windowCaption(r_.profile.Title, lowerCaseCaption ? platform::lowerAnsi(path) : path));
+void ProjectCommands::showOpened(const std::string& path) {
+    // The caption names the file as it is on disk: on a case-sensitive file system a lower-cased
+    // name would be another file.
+    host_.setCaption(windowCaption(r_.profile.Title, path));
     markSaved();
 }
 
-bool ProjectCommands::openProject(const std::string& path, bool lowerCaseCaption) {
+bool ProjectCommands::openProject(const std::string& path) {
     const std::string previous = r_.project.ProjectPath;
     r_.project.ProjectPath = path;
     // A ladder file that cannot be read leaves the previous project open: its next save must
@@ -172,7 +174,7 @@ bool ProjectCommands::openProject(const std::string& path, bool lowerCaseCaption
         r_.project.ProjectPath = previous;
         return false;
     }
-    showOpened(r_.project.ProjectPath, lowerCaseCaption);
+    showOpened(r_.project.ProjectPath);
     return true;
 }
 
@@ -190,7 +192,7 @@ void ProjectCommands::mnuOpen_Click() {
                 " Message");
         return;
     }
-    if (!openProject(*chosen, true))
+    if (!openProject(*chosen))
         return;
     host_.selectBasicTab();
     host_.editor().SetTextFocus();
@@ -214,7 +216,7 @@ void ProjectCommands::mnuLastOpen_Click(int index) {
         message("Can't Open this format:" + path, "Can't Open this format:" + path, " Error !");
         return;
     }
-    if (!openProject(path, true))
+    if (!openProject(path))
         return;
     host_.selectBasicTab();
     host_.editor().SetTextFocus();
@@ -248,10 +250,17 @@ void ProjectCommands::mnuSaveAs_Click() {
             return;
         }
     }
-    r_.project.SaveCancelled = false;
+    // The project takes the new name only once its files are written there: a save that was
+    // refused (no END cell, a file that cannot be written) leaves the project, its caption and
+    // the recent list as they were, and the command counts as cancelled.
+    const std::string previous = r_.project.ProjectPath;
     r_.project.ProjectPath = name;
-    host_.setCaption(windowCaption(r_.profile.Title, platform::lowerAnsi(name)));
-    r_.ladderFile.SaveProject(name);
+    if (!r_.ladderFile.SaveProject(name)) {
+        r_.project.ProjectPath = previous;
+        return;
+    }
+    r_.project.SaveCancelled = false;
+    host_.setCaption(windowCaption(r_.profile.Title, name));
     r_.recent.UpdateRecentFiles(name);
     host_.recentFilesChanged();
 }
@@ -309,7 +318,7 @@ void ProjectCommands::openAtStartup(const std::string& argument, bool hasArgumen
     }
     path = cleanStartupPath(path);
     // An unreadable ladder file starts an untitled project rather than one saved over it.
-    if (!openProject(path, false))
+    if (!openProject(path))
         mnuNew_Click();
 }
 

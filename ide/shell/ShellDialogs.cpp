@@ -81,15 +81,21 @@ std::optional<std::string> QtShellDialogs::remember(const QString& chosen) {
     return chosenPath(chosen);
 }
 
+// The toolkit's own dialog matches a pattern in any case, so that a project saved as
+// "first.KQl" is listed under "*.kql"; a desktop's native dialog would hide it on a
+// case-sensitive file system.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+
 std::optional<std::string> QtShellDialogs::openFile(const std::string& filter, const std::string& fileName) {
-    return remember(
-        QFileDialog::getOpenFileName(owner_, QString(), startPath(fileName), qtFileFilter(filter)));
+    return remember(QFileDialog::getOpenFileName(owner_, QString(), startPath(fileName), qtFileFilter(filter),
+                                                 nullptr, kFileDialogOptions));
 }
 
 std::optional<std::string> QtShellDialogs::saveFile(const std::string& filter, const std::string& fileName) {
     // The commands ask about an existing file themselves.
     return remember(QFileDialog::getSaveFileName(owner_, QString(), startPath(fileName), qtFileFilter(filter),
-                                                 nullptr, QFileDialog::DontConfirmOverwrite));
+                                                 nullptr,
+                                                 kFileDialogOptions | QFileDialog::DontConfirmOverwrite));
 }
 
 QtShellDialogs::QtShellDialogs(QWidget* owner) : owner_(owner), printer_(std::make_unique<QPrinter>()) {}

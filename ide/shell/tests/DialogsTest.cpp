@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -229,6 +230,45 @@ TEST(ShellFileDialogs, FiltersNameTheirPatternsOnce) {
     EXPECT_EQ(qtFileFilter("KELDAR  Source file(*.kql)|*.kql|All file(*.*)|*.*"),
               QStringLiteral("KELDAR  Source file(*.kql);;All file(*.*)"));
     EXPECT_EQ(qtFileFilter("Objects|*.obj"), QStringLiteral("Objects (*.obj)"));
+}
+
+// The names the next file dialog lists in its folder under its current filter, then cancels it.
+void listFileDialog(QStringList& listed) {
+    QTimer::singleShot(0, [&listed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QString folder = dialog->directory().absolutePath();
+        // The folder is read by a worker thread; the last file written is the sign it is done.
+        const auto names = [&] {
+            QStringList out;
+            const QModelIndex parent = model->index(folder);
+            for (int row = 0; row < model->rowCount(parent); ++row)
+                out << model->index(row, 0, parent).data().toString();
+            return out;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().contains(QStringLiteral("zz.kql")); }, 20000));
+        listed = names();
+        listed.sort();
+        dialog->reject();
+    });
+}
+
+TEST(ShellFileDialogs, ExtensionsMatchInAnyCase) {
+    testing::TempDir projects;
+    for (const char* name : {"first.KQl", "second.KQL", "zz.kql", "notes.txt"})
+        projects.write(name, "X");
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    const std::string start = (projects.path() / "x").string();
+    QStringList listed;
+    listFileDialog(listed);
+    dialogs.openFile("KELDAR  Source file(*.kql)|*.kql|All file(*.*)|*.*", start);
+    EXPECT_EQ(listed, QStringList({"first.KQl", "second.KQL", "zz.kql"}));
+    listFileDialog(listed);
+    dialogs.saveFile("KELDAR  Source file(*.kql)|*.kql", start);
+    EXPECT_EQ(listed, QStringList({"first.KQl", "second.KQL", "zz.kql"}));
 }
 
 TEST(ShellFileDialogs, OpenAtHomeThenWhereTheUserLastChoseAFile) {
