@@ -152,9 +152,7 @@ void frmMain::LayoutControls() {
     const FormSize form{width() * kTwipsPerPixel, client->height() * kTwipsPerPixel + 1600,
                         client->width() * kTwipsPerPixel, height() * kTwipsPerPixel, isMinimized()};
     const MainLayout layout = shell::LayoutControls(form, records_->compiler.ShowGotoLists);
-    if (layout.formWidth != form.width)
-        resize(layout.formWidth / kTwipsPerPixel, height());
-    ladder::ComputeCellMetrics(records_->view, layout.formWidth);
+    ladder::ComputeCellMetrics(records_->view, layout.metricsWidth);
     if (!layout.placed)
         return;
     place(tabFrame, layout.tab);

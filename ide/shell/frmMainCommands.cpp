@@ -147,15 +147,21 @@ void frmMain::mnuLadderSetup_Click() {
     targets.redrawBoard = [this] { redrawLadder(); };
     targets.setMonitorInterval = [this](int ms) { setMonitorInterval(ms); };
     targets.applyColorScheme = [this](int color) { applyBoardScheme(color); };
-    auto* form = new frmOption(*records_, *dialogs_, std::move(targets), this);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
+    showSetupDialog(new frmOption(*records_, *dialogs_, std::move(targets), this));
 }
 
 void frmMain::mnuPCInterfaceSetup_Click() {
-    auto* form = new frmPortSetup(*records_, *dialogs_, availablePortText, this);
+    showSetupDialog(new frmPortSetup(*records_, *dialogs_, availablePortText, this));
+}
+
+void frmMain::showSetupDialog(QDialog* form) {
+    // The menu returns at once, but the dialog has the keyboard: no key typed while it is up
+    // may reach the board or the editor behind it.
     form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowModality(Qt::WindowModal);
     form->show();
+    form->raise();
+    form->activateWindow();
 }
 
 void frmMain::mnuUpgradeHistory_Click() {

@@ -86,7 +86,7 @@ void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
     guarded([&] {
         const ScreenSettings screen = r.settings.readScreen();
         move(screen.left / kTwipsPerPixel, screen.top / kTwipsPerPixel);
-        resize(screen.width / kTwipsPerPixel, screen.height / kTwipsPerPixel);
+        resize(storedFormWidth(screen.width) / kTwipsPerPixel, screen.height / kTwipsPerPixel);
         LayoutControls();
     });
     guarded([&] { applyStartupSettings(); });

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -365,6 +366,69 @@ TEST_F(MainWindowTest, MnemonicListingHeaderReadsInTheChosenLanguage) {
         EXPECT_EQ(hangul, language != 0) << header.toStdString();
         EXPECT_FALSE(latin1) << header.toStdString();
         w.tabMain->setCurrentIndex(0);
+    }
+}
+
+// Where a view ends, in the client area's coordinates.
+int rightEdge(const QWidget& view, const QWidget& client) {
+    return view.mapTo(&client, QPoint(view.width(), 0)).x();
+}
+
+TEST_F(MainWindowTest, AWideWindowKeepsItsSizeAndLaysItsViewsOutInIt) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.show();
+    // Wider than the stored-size bound of 21000 twips (1400 pixels), as a maximised window is.
+    for (const QSize size : {QSize(1600, 1000), QSize(2400, 1300), QSize(700, 500)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), size);
+        const QWidget& client = *w.centralWidget();
+        for (int tab : {1, 0}) {
+            w.tabMain->setCurrentIndex(tab);
+            QApplication::processEvents();
+            QWidget& view = tab ? static_cast<QWidget&>(*w.picBoard) : editorView();
+            EXPECT_LE(rightEdge(view, client), client.width()) << size.width();
+            EXPECT_GT(rightEdge(view, client), client.width() - 40) << size.width();
+            EXPECT_LE(view.mapTo(&client, QPoint(0, view.height())).y(), client.height()) << size.width();
+        }
+    }
+    // Narrower than the least width the window snaps to 9000 twips.
+    w.resize(300, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), 9000 / kTwipsPerPixel);
+}
+
+TEST_F(MainWindowTest, SetupDialogsTakeTheKeyboardFromTheBoard) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.show();
+    w.activateWindow();
+    w.tabMain->setCurrentIndex(1);
+    w.tmrSetFocusLadder_Timer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.picBoard->hasFocus(); }, 20000));
+    for (const char* item : {"mnuLadderSetup", "mnuPCInterfaceSetup"}) {
+        w.menuItem(item)->trigger();
+        QDialog* form = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                form = qobject_cast<QDialog*>(QApplication::activeWindow());
+                return form && QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget());
+            },
+            20000))
+            << item;
+        // Keys the user types at the main window go nowhere while the dialog is up.
+        const ladder::LadderViewState before = w.records().view;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
+            QTest::keyClick(w.windowHandle(), Qt::Key_Right);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(w.records().project.Saved) << item;
+        EXPECT_EQ(w.records().view.CursorCol, before.CursorCol) << item;
+        EXPECT_TRUE(panel(4).isEmpty()) << item;
+        form->close();
+        QApplication::processEvents();
     }
 }
 
