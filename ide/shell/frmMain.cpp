@@ -196,6 +196,8 @@ void frmMain::tabMain_Click() {
     } else if (selected == 2) {
         if (r.project.BasicChanged) {
             r.project.BasicChanged = false;
+            // The scan preprocesses the text into the project in front of the user's build file.
+            r.compiler.projectPath = r.project.buildPath();
             Compile::RefreshAliases(r.compiler);
             redrawLadder();
         }

@@ -7,6 +7,7 @@
 #include "ide/ladder/LadderNotation.h"
 #include "ide/shell/SrcEditControl.h"
 #include "ide/shell/frmMain.h"
+#include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "testing/TempDir.h"
 #include "testing/qt/ScreenShot.h"
@@ -430,6 +431,26 @@ TEST_F(MainWindowTest, SetupDialogsTakeTheKeyboardFromTheBoard) {
         form->close();
         QApplication::processEvents();
     }
+}
+
+TEST_F(MainWindowTest, AnUntitledProjectBuildsInThePerUserFolder) {
+    const std::string path = makeProject("first", "[END]", "PRINT 1\r\n");
+    frmMain& w = window();
+    w.Form_Load(path, true);
+    dir.write("first.$$$", "first's own build");
+    // New, some text, then the LADDER view (which scans the aliases) and Check Syntax.
+    w.menuItem("mnuNew")->trigger();
+    type(QStringLiteral("DIM NEWONE AS BYTE"));
+    type(Qt::Key_Return);
+    w.tabMain->setCurrentIndex(1);
+    w.tabMain->setCurrentIndex(0);
+    const std::filesystem::path build = platform::buildDir() / "Untitled.$$$";
+    ASSERT_TRUE(std::filesystem::exists(build));
+    EXPECT_NE(testing::readFile(build).find("NEWONE"), std::string::npos);
+    w.menuItem("mnuCheckSyntax")->trigger();
+    EXPECT_EQ(dir.read("first.$$$"), "first's own build");
+    for (const char* stray : {".$$$", "Untitled.$$$", "Untitled.obj"})
+        EXPECT_FALSE(std::filesystem::exists(stray)) << stray;
 }
 
 TEST_F(MainWindowTest, ScreensOfTheThreeViewsInEnglishAndKorean) {
