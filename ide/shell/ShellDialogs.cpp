@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 
 namespace kq::shell {
@@ -101,13 +102,33 @@ std::optional<std::string> QtShellDialogs::saveFile(const std::string& filter, c
 QtShellDialogs::QtShellDialogs(QWidget* owner) : owner_(owner), printer_(std::make_unique<QPrinter>()) {}
 QtShellDialogs::~QtShellDialogs() = default;
 
-void QtShellDialogs::printerSetup() {
+bool QtShellDialogs::printerSetup(const std::string& pdfPath) {
+    const QFileInfo pdf(QFile::decodeName(pdfPath.c_str()));
+    printer_->setDocName(pdf.completeBaseName());
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
+        printer_->setOutputFileName(pdf.absoluteFilePath());
+    // The dialog offers a file in the working folder, which is the hidden build folder: for the
+    // length of the dialog the working folder is the one the PDF belongs in.
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(pdf.absolutePath());
     QPrintDialog dialog(printer_.get(), owner_);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QDir::setCurrent(working);
+    printerChosen_ = printerChosen_ || accepted;
+    return accepted;
 }
 
 QPrinter& QtShellDialogs::printer() {
     return *printer_;
+}
+
+bool QtShellDialogs::printerChosen() {
+    return printerChosen_ || !QPrinterInfo::defaultPrinterName().isEmpty();
+}
+
+void QtShellDialogs::resetPrinter() {
+    printer_ = std::make_unique<QPrinter>();
+    printerChosen_ = false;
 }
 
 void QtShellDialogs::runModal(QDialog& dialog) {

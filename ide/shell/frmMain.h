@@ -197,6 +197,8 @@ private:
     void buildMonitor();
     // Setup dialogs that the menu leaves open: they take the keyboard from the main window.
     void showSetupDialog(QDialog* form);
+    // Where a PDF printout goes unless the user chooses another file.
+    std::string printoutPath() const;
     QAction* item(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)() = nullptr,
                   const QKeySequence& shortcut = {});
     void placeEditor(const TwipRect& rect);

@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QTabBar>
 
 namespace kq::shell {
@@ -131,7 +132,15 @@ void frmMain::mnuEditorEnvironment_Click() {
 }
 
 void frmMain::mnuPrinterSetup_Click() {
-    dialogs_->printerSetup();
+    dialogs_->printerSetup(printoutPath());
+}
+
+std::string frmMain::printoutPath() const {
+    // A PDF printout goes beside the project, or into the home folder for an untitled one.
+    const ProjectState& project = records_->project;
+    if (project.untitled() || !std::filesystem::path(project.ProjectPath).has_parent_path())
+        return (std::filesystem::path(QDir::homePath().toStdString()) / "Untitled.pdf").string();
+    return project.base() + ".pdf";
 }
 
 void frmMain::mnuRef_Click() {
@@ -183,8 +192,16 @@ void frmMain::mnuSetupPLC_Click() {
 
 void frmMain::mnuPrintLadder_Click() {
     IdeRecords& r = *records_;
-    ladder::printLadder({r.grid, r.view, r.aliases, r.ladderProduct, r.project.ProjectPath},
-                        dialogs_->printer(), *this);
+    // With no printer set up and none the system names, the first printout asks where to print.
+    if (!dialogs_->printerChosen() && !dialogs_->printerSetup(printoutPath()))
+        return;
+    if (ladder::printLadder({r.grid, r.view, r.aliases, r.ladderProduct, r.project.ProjectPath},
+                            dialogs_->printer(), *this))
+        return;
+    dialogs_->resetPrinter();
+    messageBox(r.profile.pick("The printer could not print the ladder. Choose a printer in Print Setup.",
+                              "프린터로 레더를 인쇄할 수 없습니다. 프린터 설정에서 프린터를 선택하십시오."),
+               r.profile.Title + " Error !", link::MsgIcon::Information, link::MsgButtons::Ok);
 }
 
 void frmMain::mnuViewrelayusage_Click() {

@@ -1,5 +1,6 @@
 // The ladder options, port setup, upgrade history and about dialogs.
 #include "ScriptedDialogs.h"
+#include "ShellFakes.h"
 
 #include "ide/ladder/LadderNotation.h"
 #include "ide/shell/frmAbout.h"
@@ -19,7 +20,10 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -209,6 +213,71 @@ TEST_F(DialogsTest, HelpMenuOpensItsWindowsModally) {
     main.menuItem("mnuAboutKeldarStudio")->trigger();
     main.menuItem("mnuUpgradeHistory")->trigger();
     EXPECT_EQ(dialogs.modals, 2);
+}
+
+TEST_F(DialogsTest, FirstLadderPrintoutAsksWherePrintingFailsAloud) {
+    testing::TempDir dir;
+    const std::string path = writeProject(main.records(), dir, "pump", "|P0| - (M0)\n[END]", "");
+    main.Form_Load(path, true);
+    // A fresh start: no printer set up and none named by the system.
+    dialogs.chosen = false;
+    dialogs.acceptPrinter = false;
+    main.menuItem("mnuPrintLadder")->trigger();
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs.back(), "printer " + (dir / "pump.pdf").string());
+    EXPECT_FALSE(dir.exists("pump.pdf"));
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    dialogs.acceptPrinter = true;
+    main.menuItem("mnuPrintLadder")->trigger();
+    EXPECT_EQ(dir.read("pump.pdf").rfind("%PDF", 0), 0u);
+    // Set up once, the next printout goes straight to the printer.
+    main.menuItem("mnuPrintLadder")->trigger();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+
+    // A printer that cannot start the job: the user is told, and the printer is replaced.
+    dialogs.pdf.setOutputFileName(QString::fromStdString((dir / "no" / "such" / "folder.pdf").string()));
+    main.menuItem("mnuPrintLadder")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  Error !");
+    EXPECT_EQ(dialogs.printerResets, 1);
+}
+
+TEST(ShellPrinter, AFailedJobNeverLeavesThePrinterActive) {
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    dialogs.printer().setOutputFormat(QPrinter::PdfFormat);
+    dialogs.printer().setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+    {
+        QPainter painter;
+        EXPECT_FALSE(painter.begin(&dialogs.printer()));
+    }
+    dialogs.resetPrinter();
+    EXPECT_EQ(dialogs.printer().printerState(), QPrinter::Idle);
+    EXPECT_FALSE(dialogs.printerChosen() && QPrinterInfo::defaultPrinterName().isEmpty());
+}
+
+TEST(ShellPrinter, PrintDialogOffersThePdfBesideTheProject) {
+    testing::TempDir projects;
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    const QString pdf = QString::fromStdString((projects.path() / "pump.pdf").string());
+    const QString working = QDir::currentPath();
+    QString offeredFolder, offeredFile;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offeredFolder = QDir::currentPath();
+        offeredFile = dialogs.printer().outputFileName();
+        dialog->reject();
+    });
+    EXPECT_FALSE(dialogs.printerSetup(pdf.toStdString()));
+    EXPECT_EQ(offeredFolder, QString::fromStdString(projects.path().string()));
+    if (dialogs.printer().outputFormat() == QPrinter::PdfFormat) {
+        EXPECT_EQ(offeredFile, pdf);
+    }
+    EXPECT_EQ(dialogs.printer().docName(), QStringLiteral("pump"));
+    EXPECT_EQ(QDir::currentPath(), working);
 }
 
 // Answers the next file dialog: notes the folder it shows, then chooses `choice` or cancels.
