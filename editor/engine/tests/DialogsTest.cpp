@@ -4,14 +4,18 @@
 
 #include "editor/engine/CDlgGotoLine.h"
 #include "editor/engine/CEdtFindDialog.h"
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtShtPreference.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -107,6 +111,20 @@ TEST(FindDialog, ScreenFilesInBothLanguages) {
             kq::testing::saveScreen(*e.window.FindDialog(), QStringLiteral("find_dialog") + suffix)));
         e.window.CloseFindDialog();
     }
+}
+
+TEST(PrintDialog, OffersItsFileInTheHomeFolderNotTheWorkingOne) {
+    const QString working = QDir::currentPath();
+    QString offered;
+    whenModal([&offered] {
+        offered = QDir::currentPath();
+        QApplication::activeModalWidget()->close();
+    });
+    QPrinter printer;
+    CEdtQtPrompts prompts;
+    EXPECT_FALSE(prompts.PrintDialog(printer, 1, 3));
+    EXPECT_EQ(offered, QDir::homePath());
+    EXPECT_EQ(QDir::currentPath(), working);
 }
 
 TEST(GotoLineDialog, GoesToTheTypedLineOrNowhere) {
@@ -225,6 +243,32 @@ TEST(PreferenceSheet, EveryCheckBoxShowsItsWholeTextInEitherCodePage) {
         });
         e.window.k_Preference();
     }
+}
+
+TEST(PreferenceSheet, NamesTheFontInUseAndShowsNamesAndSampleWhole) {
+    Engine e;
+    whenModal([&] {
+        CEdtShtPreference* s = e.window.PreferenceSheet();
+        s->Tabs()->setCurrentIndex(0);
+        s->show();
+        QApplication::processEvents();
+        CDlgPkAppearance* a = s->Appearance();
+        // The stored face may not be installed; the sheet names the family the text is drawn in.
+        const QString shown = a->FontEdit()->text();
+        EXPECT_TRUE(QFontDatabase::families().contains(shown)) << shown.toStdString();
+        if (!QFontDatabase::families().contains(QStringLiteral("Courier New"))) {
+            EXPECT_NE(shown, QStringLiteral("Courier New"));
+        }
+        QListWidget* list = a->FontList();
+        ASSERT_GT(list->count(), 0);
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_LE(metrics.horizontalAdvance(list->item(i)->text()), list->viewport()->width())
+                << list->item(i)->text().toStdString();
+        kq::testing::saveScreen(*s, QStringLiteral("preference_appearance_fonts"));
+        s->reject();
+    });
+    e.window.k_Preference();
 }
 
 TEST(PreferenceSheet, FontNamesAreOrderedInThreeGroups) {
