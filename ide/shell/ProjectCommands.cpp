@@ -64,6 +64,12 @@ void ProjectCommands::markSaved() {
     host_.setStatusPanel(4, "");
 }
 
+void ProjectCommands::clearBuildPanels() {
+    // The activity, firmware and memory figures were the previous project's build.
+    host_.setStatusPanel(2, "");
+    host_.setStatusPanel(5, "");
+}
+
 bool ProjectCommands::monitorRefuses() {
     if (!r_.linkState.monitoring)
         return false;
@@ -120,6 +126,7 @@ void ProjectCommands::mnuNew_Click() {
     r_.ladderCompile.ClearLadderGrid();
     host_.editor().ClearText();
     markSaved();
+    clearBuildPanels();
     r_.compiler.resetForNewProject();
 }
 
@@ -163,6 +170,7 @@ void ProjectCommands::showOpened(const std::string& path) {
     // name would be another file.
     host_.setCaption(windowCaption(r_.profile.Title, path));
     markSaved();
+    clearBuildPanels();
 }
 
 bool ProjectCommands::openProject(const std::string& path) {

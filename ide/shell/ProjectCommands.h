@@ -41,6 +41,7 @@ private:
     bool openProject(const std::string& path);
     void showOpened(const std::string& path);
     void markSaved();
+    void clearBuildPanels();
     void message(const std::string& english, const std::string& korean, const std::string& titleSuffix);
     bool saveBasicText(const std::string& path);
     bool monitorRefuses();

@@ -212,12 +212,14 @@ void frmMain::tabMain_Click() {
             stopMonitoring();
         LayoutControls();
         redrawLadder();
+        drawCursor(); // the position panel shows the board's cursor
         tmrSetFocusLadder->start();
     } else if (selected == 3) {
         tbrLadder->hide();
         picBoard->hide();
         editor_->widget()->hide();
         showGotoBoxesNow(false);
+        setStatusPanel(3, ""); // the listing has no position of its own
         txtTemp->show();
         txtTemp->clear();
         QFont courier(QStringLiteral("Courier New"), 10);

@@ -33,6 +33,9 @@ constexpr const char* kReferenceKorean = "https://keldar.example/basic/reference
 } // namespace
 
 void frmMain::txtEditor_ChangeLine() {
+    // The report is posted: it may arrive after another view has come to the front.
+    if (tabMain->currentIndex() != 0)
+        return;
     setStatusPanel(3, "Line : " + std::to_string(editor_->GetCurrentLine() + 1));
 }
 

@@ -330,6 +330,8 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeTextAtTheStartSize) {
     frmMain& w = window();
     w.Form_Load("none", true);
     w.show();
+    // The editor's own line report arrives first; the texts below are the last word.
+    QApplication::processEvents();
     const std::pair<int, std::string> texts[] = {
         {5, "Program :  42 /  81920 Bytes,  Data :  118 /  2048 Bytes"},
         {2, "Now Downloading..."},
@@ -341,8 +343,8 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeTextAtTheStartSize) {
     QApplication::processEvents();
     for (const auto& [n, text] : texts) {
         QLabel* label = w.panel(n);
-        EXPECT_GE(label->contentsRect().width(),
-                  label->fontMetrics().horizontalAdvance(QString::fromStdString(text)))
+        EXPECT_EQ(label->text().toStdString(), text);
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
             << "panel " << n;
     }
     testing::saveScreen(w, QStringLiteral("frmMain_status_usage_en"));
@@ -451,6 +453,27 @@ TEST_F(MainWindowTest, AnUntitledProjectBuildsInThePerUserFolder) {
     EXPECT_EQ(dir.read("first.$$$"), "first's own build");
     for (const char* stray : {".$$$", "Untitled.$$$", "Untitled.obj"})
         EXPECT_FALSE(std::filesystem::exists(stray)) << stray;
+}
+
+TEST_F(MainWindowTest, ThePositionPanelFollowsTheViewInFront) {
+    frmMain& w = window();
+    w.Form_Load(makeProject("pos", "|P0| - (M0)\n[END]", "A = 1\r\n"), true);
+    w.show();
+    const char* const starts[2] = {"Line : ", "X:"};
+    for (int tab : {1, 2, 0, 2, 1}) {
+        w.tabMain->setCurrentIndex(tab);
+        QApplication::processEvents();
+        if (tab == 2) {
+            EXPECT_TRUE(panel(3).isEmpty()) << panel(3).toStdString();
+        } else {
+            EXPECT_TRUE(panel(3).startsWith(QString::fromLatin1(starts[tab]))) << tab << panel(3).toStdString();
+        }
+        // The board's redraws during a build never write into another view's panel.
+        w.drawCursor();
+        if (tab != 1) {
+            EXPECT_FALSE(panel(3).startsWith(QStringLiteral("X:"))) << tab;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ScreensOfTheThreeViewsInEnglishAndKorean) {
