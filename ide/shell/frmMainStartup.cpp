@@ -2,6 +2,7 @@
 #include "ide/shell/frmMain.h"
 
 #include "benchaid/BenchAid.h"
+#include "framework/qt/CFxTraceWnd.h"
 #include "ide/shell/StartupTables.h"
 #include "ide/texts/SupportCode.h"
 #include "platform/Folders.h"
@@ -51,6 +52,9 @@ template <typename Step> void guarded(Step step) {
 
 void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
     IdeRecords& r = *records_;
+    // With the developer switch on, the first trace line of the program and of the libraries that
+    // share its framework finds or opens the trace window, and a failure shows its box.
+    FxUseTraceWindows();
     menuItem("mnuDeviceQxp43a")->setVisible(false);
     r.view.ColumnMode = 1;
     r.compiler.target.NotYetDownloaded = true;

@@ -1,9 +1,8 @@
 // The main window on a real X server with a window manager: maximised, it fills the screen and
 // lays its views out inside the client area it is given.
 #include "ScriptedDialogs.h"
+#include "StartedWindow.h"
 
-#include "editor/engine/CEdtEView.h"
-#include "ide/shell/SrcEditControl.h"
 #include "ide/shell/frmMain.h"
 #include "testing/TempDir.h"
 
@@ -25,10 +24,7 @@ TEST(MainWindowOnX, MaximisedItFillsTheScreenAndItsViewsFitInside) {
     testing::ScopedXdgHome xdg;
     ScriptedDialogs dialogs;
     frmMain w;
-    w.setDialogs(&dialogs);
-    dynamic_cast<SrcEditControl&>(w.txtEditor()).control().EditEngine().SetLinkToolRunner(nullptr);
-    w.Form_Load("none", true);
-    w.show();
+    startUntitled(w, dialogs);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 20000));
     // The screen is 1600 pixels wide, more than the 21000 twips a stored size may have.
     const QRect available = w.screen()->availableGeometry();
