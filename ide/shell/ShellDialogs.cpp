@@ -1,6 +1,8 @@
 // The real message boxes and file dialogs.
 #include "ide/shell/ShellDialogs.h"
 
+#include "platform/qt/TitleWidth.h"
+
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,7 @@ link::MsgResult QtShellDialogs::message(const std::string& text, const std::stri
     box.setIcon(icon == link::MsgIcon::Information ? QMessageBox::Information
                 : icon == link::MsgIcon::Warning   ? QMessageBox::Warning
                                                    : QMessageBox::NoIcon);
+    platform::fitMessageBoxToTitle(box);
     if (buttons == link::MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? link::MsgResult::Yes : link::MsgResult::No;
@@ -59,8 +62,10 @@ link::MsgResult QtShellDialogs::message(const std::string& text, const std::stri
 }
 
 link::MsgResult QtShellDialogs::askYesNoCancel(const std::string& text, const std::string& title) {
-    const auto answer = QMessageBox::warning(owner_, fromUtf8(title), fromUtf8(text),
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Warning, fromUtf8(title), fromUtf8(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+    platform::fitMessageBoxToTitle(box);
+    const auto answer = box.exec();
     return answer == QMessageBox::Yes  ? link::MsgResult::Yes
            : answer == QMessageBox::No ? link::MsgResult::No
                                        : link::MsgResult::Cancel;

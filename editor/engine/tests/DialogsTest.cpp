@@ -127,6 +127,23 @@ TEST(PrintDialog, OffersItsFileInTheHomeFolderNotTheWorkingOne) {
     EXPECT_EQ(QDir::currentPath(), working);
 }
 
+// Room for a title in a bold face with the frame's icon and buttons beside it.
+int titleRoom(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + 100;
+}
+
+TEST(GotoLineDialog, IsWideEnoughForItsTitle) {
+    CDlgGotoLine dialog(nullptr);
+    EXPECT_GE(dialog.width(), titleRoom(dialog.windowTitle()));
+    // The controls stay inside and centred.
+    const QRect cancel = dialog.findChild<QWidget*>(QStringLiteral("14021"))->geometry();
+    EXPECT_LE(cancel.right(), dialog.width());
+    EXPECT_NEAR(dialog.findChild<QWidget*>(QStringLiteral("14020"))->x(), dialog.width() - cancel.right(), 12);
+    kq::testing::saveScreen(dialog, QStringLiteral("CDlgGotoLine"));
+}
+
 TEST(GotoLineDialog, GoesToTheTypedLineOrNowhere) {
     Engine e;
     std::string text;

@@ -26,9 +26,11 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <atomic>
@@ -189,6 +191,17 @@ TEST_F(DialogsTest, UpgradeHistoryFollowsTheUserLanguageFile) {
               QStringLiteral("4.5 Download and Run\n4.4 Ladder import\n4.3 Watch window\n"));
     EXPECT_TRUE(form.txtUpgrade->textCursor().atEnd());
     testing::saveScreen(form, QStringLiteral("frmUpgrade"));
+
+    // A line longer than the window wraps instead of asking for sideways scrolling.
+    QString longLine;
+    for (int i = 0; i < 40; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    folder.write("upgrade_eng.txt", longLine.toStdString() + "\r\n");
+    frmUpgrade wide(folder.path(), false, "Keldar Studio ", dialogs);
+    wide.show();
+    QApplication::processEvents();
+    EXPECT_EQ(wide.txtUpgrade->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(wide.txtUpgrade->document()->size().height(), 1.5);
 }
 
 TEST_F(DialogsTest, TheProgramFolderHoldsTheHistoryInBothLanguages) {
@@ -241,6 +254,31 @@ TEST_F(DialogsTest, FirstLadderPrintoutAsksWherePrintingFailsAloud) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  Error !");
     EXPECT_EQ(dialogs.printerResets, 1);
+}
+
+TEST(ShellMessageBoxes, AreWideEnoughForTheirTitle) {
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    const QString title = QStringLiteral("Keldar Studio BASIC Compile Error !");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int room = QFontMetrics(bold).horizontalAdvance(title) + 100;
+    for (int kind = 0; kind < 2; ++kind) {
+        int width = 0;
+        QTimer::singleShot(0, [&width, kind] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            if (kind == 0)
+                testing::saveScreen(*box, QStringLiteral("ShellMessageBox"));
+            box->close();
+        });
+        if (kind == 0)
+            dialogs.message("x", title.toStdString(), link::MsgIcon::Information, link::MsgButtons::Ok);
+        else
+            dialogs.askYesNoCancel("x", title.toStdString());
+        EXPECT_GE(width, room) << kind;
+    }
 }
 
 TEST(ShellPrinter, AFailedJobNeverLeavesThePrinterActive) {
