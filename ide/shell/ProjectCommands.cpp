@@ -238,8 +238,8 @@ void ProjectCommands::mnuSave_Click() {
     // The save driver finds the END cell itself and refuses a ladder without one.
     if (isUntitled(r_.project.ProjectPath))
         mnuSaveAs_Click();
-    else
-        r_.ladderFile.SaveProject(r_.project.ProjectPath);
+    else if (!r_.ladderFile.SaveProject(r_.project.ProjectPath))
+        r_.project.SaveCancelled = true; // a command that saves first must not go on unsaved
 }
 
 void ProjectCommands::mnuSaveAs_Click() {

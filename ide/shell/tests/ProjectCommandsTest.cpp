@@ -179,6 +179,10 @@ TEST_F(ProjectCommandsTest, RefusedSaveAsLeavesTheProjectAndCountsAsCancelled) {
     EXPECT_EQ(w.caption, "unchanged");
     EXPECT_EQ(r.recent.caption(1), mine);
     EXPECT_TRUE(r.project.SaveCancelled);
+    // Save refused in the same way also counts as cancelled.
+    r.project.SaveCancelled = false;
+    cmd.mnuSave_Click();
+    EXPECT_TRUE(r.project.SaveCancelled);
 }
 
 TEST_F(ProjectCommandsTest, NewStopsWhenTheAskedForSaveAsIsCancelled) {
