@@ -2,6 +2,7 @@
 // editor's events, the BASIC view's commands, the language switch, close and Exit, and the screens.
 #include "ScriptedDialogs.h"
 #include "ShellFakes.h"
+#include "StartedWindow.h"
 
 #include "editor/engine/CEdtEView.h"
 #include "ide/ladder/LadderNotation.h"
@@ -407,32 +408,7 @@ TEST_F(MainWindowTest, SetupDialogsTakeTheKeyboardFromTheBoard) {
     w.Form_Load("none", true);
     w.show();
     w.activateWindow();
-    w.tabMain->setCurrentIndex(1);
-    w.tmrSetFocusLadder_Timer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.picBoard->hasFocus(); }, 20000));
-    for (const char* item : {"mnuLadderSetup", "mnuPCInterfaceSetup"}) {
-        w.menuItem(item)->trigger();
-        QDialog* form = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                form = qobject_cast<QDialog*>(QApplication::activeWindow());
-                return form && QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget());
-            },
-            20000))
-            << item;
-        // Keys the user types at the main window go nowhere while the dialog is up.
-        const ladder::LadderViewState before = w.records().view;
-        for (int i = 0; i < 8; ++i) {
-            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
-            QTest::keyClick(w.windowHandle(), Qt::Key_Right);
-        }
-        QApplication::processEvents();
-        EXPECT_TRUE(w.records().project.Saved) << item;
-        EXPECT_EQ(w.records().view.CursorCol, before.CursorCol) << item;
-        EXPECT_TRUE(panel(4).isEmpty()) << item;
-        form->close();
-        QApplication::processEvents();
-    }
+    expectSetupDialogsKeepTheKeys(w);
 }
 
 TEST_F(MainWindowTest, AnUntitledProjectBuildsInThePerUserFolder) {

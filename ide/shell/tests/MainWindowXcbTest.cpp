@@ -6,9 +6,7 @@
 #include "ide/shell/frmMain.h"
 #include "testing/TempDir.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -60,32 +58,9 @@ TEST(MainWindowOnX, SetupDialogsHaveTheKeyboardWhileTheyAreUp) {
     frmMain w;
     startUntitled(w, dialogs);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 20000));
-    w.tabMain->setCurrentIndex(1);
-    w.tmrSetFocusLadder_Timer();
-    for (const char* item : {"mnuLadderSetup", "mnuPCInterfaceSetup"}) {
-        w.menuItem(item)->trigger();
-        QDialog* form = nullptr;
-        // The window manager gives the dialog the focus.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                form = qobject_cast<QDialog*>(QApplication::activeWindow());
-                return form != nullptr;
-            },
-            20000))
-            << item;
-        if (!form)
-            continue;
-        const int column = w.records().view.CursorCol;
-        for (int i = 0; i < 8; ++i) {
-            QTest::keyClick(w.windowHandle(), Qt::Key_Tab);
-            QTest::keyClick(w.windowHandle(), Qt::Key_Right);
-        }
-        QApplication::processEvents();
-        EXPECT_EQ(w.records().view.CursorCol, column) << item;
-        EXPECT_TRUE(w.records().project.Saved) << item;
-        form->close();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 20000)) << item;
-    }
+    expectSetupDialogsKeepTheKeys(w);
+    // Closed, the dialog hands the keyboard back to the main window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 20000));
 }
 
 } // namespace
