@@ -395,6 +395,8 @@ TEST_F(MainWindowTest, AWideWindowKeepsItsSizeAndLaysItsViewsOutInIt) {
             EXPECT_LE(rightEdge(view, client), client.width()) << size.width();
             EXPECT_GT(rightEdge(view, client), client.width() - 40) << size.width();
             EXPECT_LE(view.mapTo(&client, QPoint(0, view.height())).y(), client.height()) << size.width();
+            if (tab == 1 && size.width() == 1600)
+                testing::saveScreen(testing::renderWidget(w), QStringLiteral("frmMain_LADDER_wide"));
         }
     }
     // Narrower than the least width the window snaps to 9000 twips.
