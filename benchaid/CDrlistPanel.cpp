@@ -11,7 +11,8 @@
 
 namespace kq {
 
-CDrlistPanel::CDrlistPanel(CDrlistManager& manager, QWidget* host, const QRect& rect) : manager_(manager) {
+CDrlistPanel::CDrlistPanel(CDrlistManager& manager, QWidget* host, const QRect& rect)
+    : manager_(manager), host_(host), focusBefore_(host ? host->window()->focusWidget() : nullptr) {
     CFxWndUtil::CreateClassWindow(
         this, "PanelBox", kWsChild, host,
         {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}, 0);
@@ -46,6 +47,7 @@ void CDrlistPanel::closeEvent(QCloseEvent* event) {
     event->accept();
     if (closed_)
         return;
+    ReturnFocus();
     Teardown();
     hide();
     deleteLater();
@@ -53,6 +55,21 @@ void CDrlistPanel::closeEvent(QCloseEvent* event) {
 
 void CDrlistPanel::keyPressEvent(QKeyEvent* event) {
     event->accept();
+}
+
+void CDrlistPanel::ReturnFocus() {
+    if (!host_)
+        return;
+    // The window's focus child, not the application's: the window may be inactive right now and
+    // must find the keyboard in the right place when it comes back.
+    const QWidget* last = window()->focusWidget();
+    if (last && last != this && !isAncestorOf(last))
+        return; // a click gave the keyboard to another control: it keeps it
+    QWidget* back = focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled() &&
+                            !isAncestorOf(focusBefore_) && focusBefore_->window() == window()
+                        ? focusBefore_.data()
+                        : host_.data();
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 void CDrlistPanel::Teardown() {

@@ -2,6 +2,7 @@
 // open.
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,7 +41,11 @@ protected:
 
 private:
     void Teardown();
+    // The line had the keyboard: it goes back to where it was before the prompt opened.
+    void ReturnFocus();
     CDrlistManager& manager_;
+    QPointer<QWidget> host_;
+    QPointer<QWidget> focusBefore_;
     CDrlistEdit* edit_ = nullptr;
     QTimer boxRectTimer_;
     bool closed_ = false;

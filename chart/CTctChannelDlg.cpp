@@ -118,9 +118,13 @@ void CTctChannelDlg::OnOK() {
         const std::string area = m_lane.GetString("pldomain");
         const int number = m_lane.GetInt("bikey", 0);
         for (int j = m_lane.GetIndex() + 1; j < 8; ++j) {
+            // An area without a limit takes any number: the fill stops where numbers end.
+            const long long filled = static_cast<long long>(number) + (j - m_lane.GetIndex());
+            if (filled > INT_MAX)
+                break;
             if (CTctDTLane* next = m_owner.Lanes().LaneAt(j)) {
                 next->SetString("pldomain", area);
-                next->SetInt("bikey", number + (j - m_lane.GetIndex()));
+                next->SetInt("bikey", static_cast<int>(filled));
             }
         }
     }

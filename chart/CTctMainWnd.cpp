@@ -7,6 +7,7 @@
 #include "chart/CTctSTZone.h"
 #include "chart/ChartOptionsFile.h"
 #include "framework/FxDeveloper.h"
+#include "framework/FxSaveFailure.h"
 #include "framework/qt/CFxMLEventWnd.h"
 #include "framework/qt/FxQtMessageBox.h"
 
@@ -65,8 +66,13 @@ CTctMainWnd::CTctMainWnd(QWidget* parent)
 CTctMainWnd::~CTctMainWnd() {
     m_closeTimer.stop();
     WaitForThreadClean();
-    if (m_initialised)
-        ChartSaveOptions(m_options, Lanes().Groups(), ChartOptionsPath());
+    if (m_initialised) {
+        // The old file stays as it was; the user learns that this session's options are not kept.
+        const std::string path = ChartOptionsPath();
+        std::string reason;
+        if (!ChartSaveOptions(m_options, Lanes().Groups(), path, reason))
+            m_messages.showMessage(FxSaveFailureText(path, reason), "Error");
+    }
     // The parts go before the members they use.
     delete m_controlBar;
     delete m_cursorBar;

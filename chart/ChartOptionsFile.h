@@ -22,6 +22,9 @@ void ChartSetLaneDefaults(CFxAssignGroup& lane, int index);
 // serialised. False when nothing was written.
 bool ChartSaveOptions(CFxAssignGroup& options, const std::vector<CFxAssignGroup*>& lanes,
                       const std::string& path);
+// The same; on failure `reason` says why, for the message the window shows.
+bool ChartSaveOptions(CFxAssignGroup& options, const std::vector<CFxAssignGroup*>& lanes,
+                      const std::string& path, std::string& reason);
 // Reads the file into the options, then each lane's entry into its lane, up to the first lane
 // without one. False (and everything as it was) when the file cannot be read.
 bool ChartLoadOptions(CFxAssignGroup& options, const std::vector<CFxAssignGroup*>& lanes,

@@ -61,8 +61,10 @@ int FxRelayAddress(const std::string& area, int number, int group) {
     const int base = FxRelayAreaBase(area, group);
     if (base < 0 || number < 0)
         return -1;
-    const int address = ChartNormaliseArea(area) == "CC" ? base + number : base + number / 8;
-    return address <= 0xFFFF ? address : -1;
+    // Wide enough that no number from a file or a fill can wrap round to some other relay.
+    const long long address = ChartNormaliseArea(area) == "CC" ? static_cast<long long>(base) + number
+                                                               : static_cast<long long>(base) + number / 8;
+    return address <= 0xFFFF ? static_cast<int>(address) : -1;
 }
 
 int ChartBitAt(const std::string& bitText, int pos) {

@@ -303,10 +303,17 @@ bool CFxAssignGroup::FromRevolver(const CRevolver& in, const AssignNameTable* ta
 }
 
 bool CFxAssignGroup::SaveToFile(const std::string& path) const {
+    std::string reason;
+    return SaveToFile(path, reason);
+}
+
+bool CFxAssignGroup::SaveToFile(const std::string& path, std::string& reason) const {
     CRevolver image;
-    if (!ToRevolver(image))
+    if (!ToRevolver(image)) {
+        reason = "The variables cannot be written as an image.";
         return false;
-    return image.SaveToFile(path);
+    }
+    return image.SaveToFile(path, reason);
 }
 
 bool CFxAssignGroup::LoadFromFile(const std::string& path, bool merge) {

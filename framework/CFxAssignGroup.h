@@ -132,6 +132,8 @@ public:
                           const NameSet* bytesInclude = nullptr) const;
     bool FromRevolver(const CRevolver& in, const AssignNameTable* table = nullptr, bool merge = false);
     bool SaveToFile(const std::string& path) const;
+    // The same; on failure `reason` says why, for a message to the user.
+    bool SaveToFile(const std::string& path, std::string& reason) const;
     bool LoadFromFile(const std::string& path, bool merge);
 
 protected:

@@ -183,6 +183,9 @@ std::uint32_t CFxMLThreadManager::RunJob(FxMLJob job, FxMLCompletion completion,
     CFxMLThread* worker = GetIdleWorker(true);
     if (!worker)
         return 0;
+    // A worker that comes back from an overrun job starts this one with a clean slate.
+    worker->m_timedOut = false;
+    worker->m_stopRequested.store(false);
     worker->m_jobStart = TickCount();
     worker->m_owner = owner;
     worker->m_timeoutMessage = message;

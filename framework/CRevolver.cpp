@@ -247,12 +247,17 @@ bool CRevolver::ReadFrom(int fd, int offset, int length) {
 }
 
 bool CRevolver::SaveToFile(const std::string& path) const {
+    std::string reason;
+    return SaveToFile(path, reason);
+}
+
+bool CRevolver::SaveToFile(const std::string& path, std::string& reason) const {
     namespace fs = std::filesystem;
     const fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
-    return platform::writeFileAtomic(target, ToBytes());
+    return platform::writeFileAtomic(target, ToBytes(), reason);
 }
 
 bool CRevolver::LoadFromFile(const std::string& path) {

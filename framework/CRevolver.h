@@ -52,6 +52,8 @@ public:
     bool WriteTo(int fd, bool append) const;
     bool ReadFrom(int fd, int offset, int length);
     bool SaveToFile(const std::string& path) const;
+    // The same; on failure `reason` says why.
+    bool SaveToFile(const std::string& path, std::string& reason) const;
     bool LoadFromFile(const std::string& path);
 
     int GetCount() const { return count_; }

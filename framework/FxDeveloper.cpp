@@ -2,6 +2,7 @@
 #include "framework/FxDeveloper.h"
 
 #include "framework/FxSystemUtil.h"
+#include "platform/CodePage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,10 @@ std::string FxDebugMarkerPath() {
 bool FxIsDebugMarkerPresent() {
     static DebugMarker marker(FxDebugMarkerPath());
     return marker.present();
+}
+
+void FxMessageHost::messageBoxUtf8(const std::string& text) {
+    messageBox(platform::fromUtf8(text));
 }
 
 void FxMessageBoxUnlessReleased(FxMessageHost& host, const char* text, CFxSharedVars& vars) {

@@ -13,8 +13,11 @@ namespace kq {
 class FxMessageHost {
 public:
     virtual ~FxMessageHost() = default;
-    // A message box with an OK button and no help context.
+    // A message box with an OK button and no help context; the text is in the ANSI code page.
     virtual void messageBox(const std::string& text) = 0;
+    // The same for a text the library holds in UTF-8 (its own Korean texts), which a host that shows
+    // Unicode shows as it is in every locale; this fallback gives the code page what it can hold.
+    virtual void messageBoxUtf8(const std::string& text);
 };
 
 // The developer marker: a file whose presence turns the diagnostics on. It is tested once and

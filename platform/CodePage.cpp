@@ -1,6 +1,8 @@
 // The ANSI code page in force, double-byte stepping and case, and iconv conversion to UTF-8.
 #include "platform/CodePage.h"
 
+#include "platform/UserLanguage.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -20,11 +22,13 @@ bool isKnownCodePage(int cp) {
 // A locale name such as "ko_KR.UTF-8" or "zh_TW.Big5": the language and territory decide.
 int codePageOfLocale(std::string_view name) {
     auto starts = [&](std::string_view p) { return name.substr(0, p.size()) == p; };
-    if (starts("ko"))
+    // The language as a whole: Konkani ("kok_IN") is not Korean.
+    const std::string_view language = LocaleLanguage(name);
+    if (language == "ko")
         return 949;
-    if (starts("ja"))
+    if (language == "ja")
         return 932;
-    if (starts("zh")) {
+    if (language == "zh") {
         if (starts("zh_TW") || starts("zh_HK") || starts("zh_MO"))
             return 950;
         return 936;

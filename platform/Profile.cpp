@@ -4,10 +4,12 @@
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 
 namespace kq::platform {
 
@@ -224,20 +226,24 @@ std::string cutToBuffer(std::string v, std::size_t bufferSize) {
     return v;
 }
 
-template <typename Change> bool rewrite(const std::string& file, Change change) {
+template <typename Change> bool rewrite(const std::string& file, std::string& reason, Change change) {
     std::lock_guard<std::mutex> lock(writeMutex());
     std::filesystem::path path = profilePath(file);
     IniFile f;
-    if (loadFile(path, f) == Load::Unreadable)
+    if (loadFile(path, f) == Load::Unreadable) {
+        reason = std::generic_category().message(errno != 0 ? errno : EIO);
         return false; // never replace a file we could not read
+    }
     std::string before = f.serialize();
-    if (!change(f))
+    if (!change(f)) {
+        reason = std::generic_category().message(EINVAL);
         return false;
+    }
     std::string after = f.serialize();
     std::error_code ec;
     if (after == before && std::filesystem::exists(path, ec))
         return true;
-    return writeFileAtomic(path, after);
+    return writeFileAtomic(path, after, reason);
 }
 
 } // namespace
@@ -290,9 +296,17 @@ int getPrivateProfileInt(const std::string& section, const std::string& key, int
 
 bool writePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file) {
-    if (!validSection(section) || !validKey(key) || hasLineBreakOrNul(value))
+    std::string reason;
+    return writePrivateProfileString(section, key, value, file, reason);
+}
+
+bool writePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file, std::string& reason) {
+    if (!validSection(section) || !validKey(key) || hasLineBreakOrNul(value)) {
+        reason = std::generic_category().message(EINVAL);
         return false;
-    return rewrite(file, [&](IniFile& f) {
+    }
+    return rewrite(file, reason, [&](IniFile& f) {
         if (auto at = f.findKey(section, key)) {
             Line& l = f.lines[*at];
             if (l.hasValue && l.value == value)
@@ -312,7 +326,8 @@ bool deletePrivateProfileKey(const std::string& section, const std::string& key,
     std::error_code ec;
     if (!std::filesystem::exists(profilePath(file), ec))
         return true;
-    return rewrite(file, [&](IniFile& f) {
+    std::string reason;
+    return rewrite(file, reason, [&](IniFile& f) {
         if (auto at = f.findKey(section, key))
             f.lines.erase(f.lines.begin() + static_cast<std::ptrdiff_t>(*at));
         return true;
@@ -323,7 +338,8 @@ bool deletePrivateProfileSection(const std::string& section, const std::string& 
     std::error_code ec;
     if (!std::filesystem::exists(profilePath(file), ec))
         return true;
-    return rewrite(file, [&](IniFile& f) {
+    std::string reason;
+    return rewrite(file, reason, [&](IniFile& f) {
         if (auto sec = f.findSection(section))
             f.lines.erase(f.lines.begin() + static_cast<std::ptrdiff_t>(sec->first),
                           f.lines.begin() + static_cast<std::ptrdiff_t>(sec->second));
@@ -358,7 +374,8 @@ bool writePrivateProfileSection(const std::string& section, const std::vector<st
     for (const std::string& l : lines)
         if (hasLineBreakOrNul(l) || trim(l).empty() || trim(l).front() == '[')
             return false;
-    return rewrite(file, [&](IniFile& f) {
+    std::string reason;
+    return rewrite(file, reason, [&](IniFile& f) {
         auto sec = f.findSection(section);
         if (!sec)
             sec = f.addSection(section);

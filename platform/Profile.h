@@ -29,6 +29,9 @@ int getPrivateProfileInt(const std::string& section, const std::string& key, int
 // Creates the file and the section as needed. Returns false when the file cannot be written.
 bool writePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& file);
+// The same; on failure `reason` says why, for a message to the user.
+bool writePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file, std::string& reason);
 // Removes the key; a missing key or file is not an error.
 bool deletePrivateProfileKey(const std::string& section, const std::string& key, const std::string& file);
 // Removes the section with all its keys; a missing section or file is not an error.

@@ -3,8 +3,11 @@
 #include "platform/WholeFile.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kq::platform {
@@ -27,9 +30,61 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::string errnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+std::string temporaryPrefix(const std::string& name) {
+    return "." + name + ".tmp-";
+}
+
+// A temporary of this target that nobody holds and that is older than a save takes to start.
+void removeStaleTemporaries(const fs::path& dir, const std::string& prefix) {
+    constexpr std::size_t kUniqueChars = 6; // what mkostemp puts in place of "XXXXXX"
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec)
+        return;
+    const time_t now = ::time(nullptr);
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kUniqueChars || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = entry.path().string();
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        const bool stale = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+                           now - st.st_mtime >= kStaleTemporarySeconds;
+        // A writer that still runs holds its lock; a killed one has lost it with its process.
+        if (stale && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+// 0, or the error that kept the folder from reaching the disk. A file system that cannot flush a
+// folder at all (EINVAL) has nothing more to do.
+int syncFolder(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0; // a folder one may write but not open: the rename stands, unflushed
+    int error = 0;
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 bool writeFileAtomic(const fs::path& path, const std::string& bytes) {
+    std::string reason;
+    return writeFileAtomic(path, bytes, reason);
+}
+
+bool writeFileAtomic(const fs::path& path, const std::string& bytes, std::string& reason) {
     std::error_code ec;
     fs::path target = path;
     // Replace what a link points to, not the link itself.
@@ -38,13 +93,21 @@ bool writeFileAtomic(const fs::path& path, const std::string& bytes) {
         if (!ec)
             target = resolved;
     }
-    if (target.filename().empty())
+    if (target.filename().empty()) {
+        reason = errnoText(EISDIR);
         return false;
-    fs::path dir = target.parent_path();
-    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    }
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = temporaryPrefix(target.filename().string());
+    removeStaleTemporaries(dir, prefix);
+    std::string tmpl = (dir / (prefix + "XXXXXX")).string();
     int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        reason = errnoText(errno);
         return false;
+    }
+    // Held until the rename is done: a save of the same file meanwhile knows this one is alive.
+    ::flock(fd, LOCK_EX);
     // The new file keeps the old one's permissions; a new file gets the usual ones.
     struct stat st {};
     mode_t mode;
@@ -55,12 +118,24 @@ bool writeFileAtomic(const fs::path& path, const std::string& bytes) {
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = fchmod(fd, mode) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmpl.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(tmpl.c_str());
-    return false;
+    int error = 0;
+    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || fsync(fd) != 0 ||
+        ::rename(tmpl.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(tmpl.c_str());
+        ::close(fd);
+        reason = errnoText(error);
+        return false;
+    }
+    ::close(fd); // the data is on the disk already: fsync said so
+    // The rename lives in the folder: until the folder is flushed a power loss may undo it.
+    error = syncFolder(dir);
+    if (error != 0) {
+        reason = errnoText(error);
+        return false;
+    }
+    return true;
 }
 
 bool readFile(const fs::path& path, std::string& bytes) {

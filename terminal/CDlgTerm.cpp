@@ -252,8 +252,11 @@ void CDlgTerm::OnClearRx() {
 
 void CDlgTerm::OnPauseResume() {
     m_bPaused = !m_bPaused;
-    if (!m_bPaused)
+    if (!m_bPaused) {
+        // What arrives after the pause follows the text it missed, never over it.
+        m_reRx->Screen().caretToEnd();
         m_reRx->ScreenChanged(true);
+    }
     m_btnPause->SetTooltipText(m_bPaused ? "Resume" : "Pause", true);
     UpdatePauseLook();
 }

@@ -5,6 +5,7 @@
 #include "framework/qt/FxControls.h"
 #include "framework/qt/FxQtText.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -19,6 +20,31 @@ constexpr int kNeighbourReach = 100;
 constexpr int kFreeWithoutPane = 30;
 constexpr int kSmallPaneRoom = 20;
 
+class SplitterHitBand : public QWidget {
+public:
+    SplitterHitBand(QWidget* parent, QWidget* bar) : QWidget(parent), bar_(bar) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { pass(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { pass(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { pass(e); }
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    void pass(QMouseEvent* e) {
+        const QPointF local = bar_->mapFromGlobal(e->globalPosition());
+        QMouseEvent onBar(e->type(), local, e->scenePosition(), e->globalPosition(), e->button(),
+                          e->buttons(), e->modifiers());
+        QCoreApplication::sendEvent(bar_, &onBar);
+        e->setAccepted(onBar.isAccepted());
+    }
+    QWidget* bar_;
+};
+
 } // namespace
 
 CSplitterBar::CSplitterBar(QWidget* parent) : QWidget(parent) {
@@ -29,6 +55,8 @@ CSplitterBar::CSplitterBar(QWidget* parent) : QWidget(parent) {
 CSplitterBar::~CSplitterBar() {
     if (m_line)
         m_line->deleteLater();
+    if (m_band)
+        m_band->deleteLater();
 }
 
 int CSplitterBar::Attach(CFxWindowsLayout* layout, int vertical, int liveDrag, COLORREF lineColour) {
@@ -37,6 +65,11 @@ int CSplitterBar::Attach(CFxWindowsLayout* layout, int vertical, int liveDrag, C
     m_bLiveDrag = liveDrag;
     m_lineColour = lineColour;
     setCursor(vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    if (!m_band && parentWidget())
+        m_band = new SplitterHitBand(parentWidget(), this);
+    if (m_band)
+        m_band->setCursor(cursor());
+    placeHitBand();
     return 1;
 }
 
@@ -60,7 +93,7 @@ QWidget* CSplitterBar::neighbour(bool after) const {
     const int middle = m_bVertical ? bar.center().x() : bar.center().y();
     for (QObject* o : parent->children()) {
         auto* child = qobject_cast<QWidget*>(o);
-        if (!child || child == this || child == m_line || !child->isVisible())
+        if (!child || child == this || isHelper(child) || !child->isVisible())
             continue;
         const QRect r = child->geometry();
         const bool overlaps = m_bVertical ? r.bottom() >= bar.top() && r.top() <= bar.bottom()
@@ -89,7 +122,7 @@ int CSplitterBar::Clamp(int wanted) const {
     QRect children;
     if (parent)
         for (QObject* o : parent->children())
-            if (auto* child = qobject_cast<QWidget*>(o); child && child != m_line)
+            if (auto* child = qobject_cast<QWidget*>(o); child && !isHelper(child))
                 children |= child->geometry();
     auto room = [](int size, int minimum) {
         return size < minimum - kSmallPaneRoom ? kSmallPaneRoom : minimum;
@@ -177,6 +210,41 @@ void CSplitterBar::showLine(int position) {
                             kLineWidth);
     m_line->show();
     m_line->raise();
+}
+
+void CSplitterBar::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    placeHitBand();
+}
+
+void CSplitterBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeHitBand();
+}
+
+void CSplitterBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeHitBand();
+}
+
+void CSplitterBar::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    placeHitBand();
+}
+
+void CSplitterBar::placeHitBand() {
+    if (!m_band)
+        return;
+    QRect r = geometry();
+    // An odd difference puts the extra pixel after the bar.
+    const int grow = std::max(0, kHitBand - extent());
+    if (m_bVertical)
+        r.adjust(-grow / 2, 0, grow - grow / 2, 0);
+    else
+        r.adjust(0, -grow / 2, 0, grow - grow / 2);
+    m_band->setGeometry(r);
+    m_band->setVisible(isVisibleTo(parentWidget()));
+    m_band->raise();
 }
 
 void CSplitterBar::moveTo(int position) {

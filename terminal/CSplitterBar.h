@@ -36,6 +36,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     int along(const QPoint& p) const { return m_bVertical ? p.x() : p.y(); }
@@ -44,6 +48,9 @@ private:
     QWidget* neighbour(bool after) const;
     void showLine(int position);
     void moveTo(int position);
+    // Keeps the hit band over the bar, widened across it to kHitBand pixels.
+    void placeHitBand();
+    bool isHelper(const QObject* o) const { return o == m_line || o == m_band; }
 
     int m_bVertical = 1;
     int m_bLiveDrag = 0;
@@ -61,6 +68,9 @@ private:
     int m_linePos = -1;
     QPoint m_lastMouse{-1, -1};
     QWidget* m_line = nullptr;
+    // A transparent sibling over the bar and a pixel or two of its panes that hands its mouse
+    // events to the bar, so the bar is found in its whole band, not only over its own pixels.
+    QWidget* m_band = nullptr;
 };
 
 } // namespace kq

@@ -14,11 +14,17 @@ void TermScreen::clear() {
 void TermScreen::write(const std::u32string& run) {
     if (run.empty())
         return;
-    if (size_ + run.size() >= kFullMark)
-        clear();
-    ++revision_;
-    const char32_t* p = run.data();
     std::size_t n = run.size();
+    const char32_t* p = run.data();
+    if (size_ + n >= kFullMark) {
+        clear();
+        // Each character of a run grows the pane by one at most: the new screen keeps what fits.
+        if (n >= kFullMark) {
+            p += n - (kFullMark - 1);
+            n = kFullMark - 1;
+        }
+    }
+    ++revision_;
     while (n > 0) {
         if (*p == U'\n') {
             lineBreak();
@@ -81,6 +87,8 @@ void TermScreen::caretLeft() {
 
 void TermScreen::caretRight() {
     if (column_ == lines_[line_].size()) {
+        if (room() == 0)
+            return;
         lines_[line_].push_back(U' ');
         ++size_;
         ++revision_;
@@ -127,18 +135,25 @@ void TermScreen::clearToEnd() {
 
 void TermScreen::locate(std::size_t column, std::size_t row) {
     if (row >= lines_.size()) {
-        size_ += row + 1 - lines_.size();
-        lines_.resize(row + 1);
+        const std::size_t added = std::min(row + 1 - lines_.size(), room());
+        size_ += added;
+        lines_.resize(lines_.size() + added);
         ++revision_;
+        if (row >= lines_.size()) {
+            line_ = lines_.size() - 1;
+            column_ = lines_[line_].size();
+            return;
+        }
     }
     std::u32string& text = lines_[row];
     if (column > text.size()) {
-        size_ += column - text.size();
-        text.resize(column, U' ');
+        const std::size_t added = std::min(column - text.size(), room());
+        size_ += added;
+        text.resize(text.size() + added, U' ');
         ++revision_;
     }
     line_ = row;
-    column_ = column;
+    column_ = std::min(column, text.size());
 }
 
 } // namespace kq

@@ -34,6 +34,12 @@ PtyPair::~PtyPair() {
         close(master_);
 }
 
+void PtyPair::hangUp() {
+    if (master_ >= 0)
+        close(master_);
+    master_ = -1;
+}
+
 void PtyPair::writeMaster(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -53,7 +59,8 @@ std::string PtyPair::readMaster(size_t count, std::chrono::milliseconds timeout)
     std::string out;
     auto end = std::chrono::steady_clock::now() + timeout;
     while (out.size() < count) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         pollfd p{master_, POLLIN, 0};

@@ -9,7 +9,7 @@ namespace kq::testing {
 
 class PtyPair {
 public:
-    PtyPair();   // raw mode on the slave, so bytes pass untouched
+    PtyPair(); // raw mode on the slave, so bytes pass untouched
     ~PtyPair();
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
@@ -22,6 +22,8 @@ public:
     std::string readMaster(size_t count, std::chrono::milliseconds timeout);
     // Everything waiting right now on the master side, without waiting.
     std::string drainMaster();
+    // Closes the far end, as a pulled adapter leaves the port: the near end's writes fail from then on.
+    void hangUp();
 
 private:
     int master_ = -1;

@@ -1,6 +1,7 @@
 // A host window for the input line's window tests, recording the keys that reach it.
 #pragma once
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
@@ -32,9 +33,17 @@ protected:
     }
 };
 
-// Lets the line's timers run: the start text, a refresh and at least one tooltip watch.
+// Lets the line's timers run: the start text, a refresh and at least one tooltip watch. Rounds with
+// a pause between them: a timer that one round starts is due by the next, however slowly the
+// machine runs, and the rounds last at least `ms`.
 inline void settle(int ms = 80) {
-    QTest::qWait(ms);
+    constexpr int kRounds = 8;
+    for (int round = 0; round <= kRounds; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (round < kRounds)
+            QTest::qSleep(ms / kRounds);
+    }
 }
 
 } // namespace kq::test

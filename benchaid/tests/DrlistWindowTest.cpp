@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,42 @@ TEST_F(DrlistWindowTest, AClickElsewhereClosesButNotOnAnEditAListOrTheBox) {
     EXPECT_EQ(manager.panel(), nullptr);
     EXPECT_EQ(manager.box(), nullptr);
     EXPECT_TRUE(host.keys.empty());
+}
+
+TEST_F(DrlistWindowTest, TheKeyboardGoesBackToTheHostWhenThePromptEnds) {
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    // Like a board inside a main window: a click on the strip does not take the keyboard.
+    host.setFocusPolicy(Qt::TabFocus);
+    auto* strip = new QLabel(QStringLiteral("toolbar"), &host);
+    strip->setGeometry(400, 250, 150, 30);
+    strip->show();
+    const auto endPrompt = [&](const char* how, const std::function<void()>& end) {
+        host.setFocus();
+        open(3);
+        ASSERT_EQ(QApplication::focusWidget(), manager.edit()) << how;
+        type("ct");
+        end();
+        settle();
+        EXPECT_EQ(manager.panel(), nullptr) << how;
+        EXPECT_EQ(QApplication::focusWidget(), &host) << how;
+    };
+    endPrompt("Tab, Enter", [&] {
+        key(Qt::Key_Tab);
+        key(Qt::Key_Return);
+    });
+    endPrompt("Esc", [&] { key(Qt::Key_Escape); });
+    endPrompt("a click elsewhere", [&] { QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(5, 5)); });
+
+    // A control that the click gave the keyboard to keeps it.
+    auto* button = new QPushButton(QStringLiteral("other"), &host);
+    button->setGeometry(300, 200, 80, 24);
+    button->show();
+    open(3);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(manager.panel(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), button);
 }
 
 TEST(DrlistClickTest, MenusListViewsAndEditControlsKeepThePrompt) {

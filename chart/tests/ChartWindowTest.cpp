@@ -7,6 +7,7 @@
 #include "chart/ChartGeometry.h"
 #include "chart/ChartOptionsFile.h"
 #include "platform/SerialPort.h"
+#include "testing/FullDisk.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QComboBox>
@@ -305,6 +306,36 @@ TEST_F(ChartTest, OptionsAndLanesSurviveTheWindow) {
     EXPECT_EQ(chart->ControlBar()->m_cmbDevice->currentIndex(), 2);
     EXPECT_EQ(chart->HeaderZone()->Button(4)->text(), "M33");
     EXPECT_EQ(chart->HeaderZone()->Check(4)->GetCheckState(), 1);
+}
+
+// Options that cannot be written when the window goes: the old file stays and the window says so,
+// once, with the file and the reason.
+TEST_F(ChartTest, OptionsThatCannotBeSavedAreReportedAndTheOldFileKept) {
+    testing::FullDisk disk;
+    const std::string dataHome = disk.folder().string();
+    const char* savedHome = std::getenv("XDG_DATA_HOME");
+    const std::string restore = savedHome ? savedHome : "";
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    {
+        auto chart = makeChart();
+        chart->ControlBar()->m_sldZoom->setValue(12);
+    }
+    ASSERT_TRUE(boxes.boxes.empty());
+    const std::string path = ChartOptionsPath();
+    const std::string before = testing::readFile(path);
+    disk.fill();
+    {
+        auto chart = makeChart();
+        chart->ControlBar()->m_sldZoom->setValue(30);
+    }
+    disk.free();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, disk.saveErrorText(path));
+    EXPECT_EQ(boxes.boxes[0].caption, "Error");
+    EXPECT_EQ(testing::readFile(path), before);
+    auto chart = makeChart();
+    EXPECT_EQ(chart->Options().GetInt("tsewidth", 0), 12);
+    setenv("XDG_DATA_HOME", restore.c_str(), 1);
 }
 
 } // namespace

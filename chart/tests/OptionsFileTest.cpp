@@ -1,6 +1,7 @@
 // The chart's options file: first-start defaults, options and lanes saved and read back, a file
 // with fewer lanes, and a file that cannot be read.
 #include "chart/ChartOptionsFile.h"
+#include "chart/ChartPollRequest.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,42 @@ TEST(ChartOptions, ReadingStopsAtTheFirstMissingLane) {
     EXPECT_FALSE(ChartLoadOptions(kept, lanes.all(), (dir / "bad.dat").string()));
     EXPECT_EQ(kept.GetInt("ztime", 0), 40);
     EXPECT_FALSE(ChartLoadOptions(kept, lanes.all(), (dir / "missing.dat").string()));
+}
+
+// A lane read from the file keeps its relay only when the device group has an address for it; a
+// number that would run past the end of the memory (or below 0) leaves the lane at its defaults.
+TEST(ChartOptions, ALaneWhoseNumberTheGroupCannotHoldKeepsItsDefaults) {
+    testing::TempDir dir;
+    const std::string path = (dir / "cht_goptions.dat").string();
+    struct Case {
+        const char* area;
+        int number, group;
+        bool kept;
+    } cases[] = {
+        {"C", 2147483647, 0, false}, {"C", -1, 1, false},        {"X", 2147483647, 3, false},
+        {"P", 13, 1, true},          {"C", 100, 3, true},        {"P", 524000, 0, true},
+        {"P", 524288, 0, false},     {"Y", 2147483647, 0, true}, // no Y in group 0: never polled
+    };
+    for (const Case& c : cases) {
+        CFxAssignGroup options;
+        options.SetInt("dvthrong", c.group);
+        Lanes saved;
+        saved.groups[1].SetString("pldomain", c.area);
+        saved.groups[1].SetInt("bikey", c.number);
+        saved.groups[1].SetInt("tsbusy", 1);
+        ASSERT_TRUE(ChartSaveOptions(options, saved.all(), path));
+
+        CFxAssignGroup readOptions;
+        Lanes lanes;
+        ASSERT_TRUE(ChartLoadOptions(readOptions, lanes.all(), path));
+        const CFxAssignGroup& lane = lanes.groups[1];
+        const std::string what = std::string(c.area) + std::to_string(c.number);
+        EXPECT_EQ(lane.GetString("pldomain"), c.kept ? c.area : "P") << what;
+        EXPECT_EQ(lane.GetInt("bikey", -9), c.kept ? c.number : 0) << what;
+        EXPECT_EQ(lane.GetInt("tsbusy", -9), c.kept ? 1 : 0) << what;
+    }
+    EXPECT_EQ(FxRelayAddress("C", 2147483647, 0), -1);
+    EXPECT_EQ(FxRelayAddress("C", 2147483647 - 2616, 3), -1);
 }
 
 } // namespace

@@ -30,7 +30,14 @@ bool RSFNameToRSTime(const std::string& name, CFtSecond& time) {
 }
 
 bool TakeBackup(const std::string& folder, const std::string& text, const CFtSecond& time) {
-    const bool written = FxWriteTextFile(folder + "/" + RSTimeToRSFName(time), text);
+    std::string path, reason;
+    return TakeBackup(folder, text, time, path, reason);
+}
+
+bool TakeBackup(const std::string& folder, const std::string& text, const CFtSecond& time, std::string& path,
+                std::string& reason) {
+    path = folder + "/" + RSTimeToRSFName(time);
+    const bool written = FxWriteTextFile(path, text, reason);
     std::vector<std::string> names;
     FxListFolder(folder, names, false, false, false);
     CFtSecond ignored;

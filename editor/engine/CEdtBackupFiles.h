@@ -18,6 +18,9 @@ bool RSFNameToRSTime(const std::string& name, CFtSecond& time);
 // again when it equals the previous backup, and keeps the 20 newest backups. Files that are no
 // backups of the engine are left alone. False when the backup could not be written.
 bool TakeBackup(const std::string& folder, const std::string& text, const CFtSecond& time);
+// The same; on failure the backup's path and the reason are left in `path` and `reason`.
+bool TakeBackup(const std::string& folder, const std::string& text, const CFtSecond& time, std::string& path,
+                std::string& reason);
 
 constexpr int kBackupsKept = 20;
 

@@ -5,6 +5,7 @@
 
 #include "editor/engine/CEdtEViewCore.h"
 #include "editor/engine/HelpLookup.h"
+#include "framework/FxSaveFailure.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
@@ -134,6 +135,7 @@ public:
     CEdtNPosition m_caretAtLastPaint;
     // Where timed backups go; empty: none are taken.
     std::string m_backupFolder;
+    FxSaveFailureNotice m_backupNotice;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

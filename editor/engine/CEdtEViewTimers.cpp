@@ -46,9 +46,13 @@ void CEdtEView::OnTimer(int id) {
     if (id == kTimerBackup) {
         if (GetLineCount() == 0 || m_backupFolder.empty())
             return;
-        std::string text;
+        std::string text, path, reason;
         JFSave(text);
-        TakeBackup(m_backupFolder, text, CFtSecond());
+        // A backup that fails is told once, and again only after one has worked.
+        if (TakeBackup(m_backupFolder, text, CFtSecond(), path, reason))
+            m_backupNotice.Saved(m_backupFolder);
+        else if (m_engine && m_backupNotice.ShouldTell(m_backupFolder))
+            m_engine->Prompts().Message(platform::fromUtf8(FxSaveFailureText(path, reason)), "Error");
     }
 }
 

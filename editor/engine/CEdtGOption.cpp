@@ -98,6 +98,10 @@ bool CEdtGOption::SaveSettings(const std::string& path) const {
     return SaveToFile(path);
 }
 
+bool CEdtGOption::SaveSettings(const std::string& path, std::string& reason) const {
+    return SaveToFile(path, reason);
+}
+
 COLORREF ColorNameToRgb(const std::string& text) {
     static const struct {
         const char* name;

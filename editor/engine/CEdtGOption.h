@@ -27,6 +27,8 @@ public:
     // leaves the values as they were); written whole (false when it cannot be written).
     bool LoadSettings(const std::string& path);
     bool SaveSettings(const std::string& path) const;
+    // The same; `reason` says why a file could not be written.
+    bool SaveSettings(const std::string& path, std::string& reason) const;
 
     // Restarted by every apply.
     void SetSuggestHint(CEdtSuggestHint* hint) { m_hint = hint; }

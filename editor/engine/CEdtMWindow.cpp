@@ -11,6 +11,7 @@
 #include "editor/engine/DeviceLine.h"
 #include "editor/engine/WordPicking.h"
 #include "editor/preprocessor/Preprocess.h"
+#include "framework/FxSaveFailure.h"
 #include "framework/FxStrings.h"
 #include "platform/CodePage.h"
 
@@ -436,7 +437,9 @@ void CEdtMWindow::k_Preference() {
         m_options.main.ApplyToStyle();
         resizeEvent(nullptr);
         m_view->ApplyOptions(1);
-        m_options.main.SaveSettings(m_paths.settingsFile);
+        std::string reason;
+        if (!m_options.main.SaveSettings(m_paths.settingsFile, reason))
+            Prompts().Message(platform::fromUtf8(FxSaveFailureText(m_paths.settingsFile, reason)), "Error");
     }
     m_preferenceSheet = nullptr;
     m_view->setFocus();

@@ -40,11 +40,20 @@ bool FxReadTextFile(const std::string& path, std::string& text, bool replaceNul,
 }
 
 bool FxWriteTextFile(const std::string& path, const std::string& text) {
+    std::string reason;
+    return FxWriteTextFile(path, text, reason);
+}
+
+bool FxWriteTextFile(const std::string& path, const std::string& text, std::string& reason) {
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);
-    return !ec && platform::writeFileAtomic(path, text);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    return platform::writeFileAtomic(path, text, reason);
 }
 
 void FxWriteStringToFile(std::string& file, const std::string& text) {

@@ -18,6 +18,8 @@ bool FxReadTextFile(const std::string& path, std::string& text, bool replaceNul,
 // Creates the missing folders, then replaces the file in one step; false (nothing written) when
 // either fails.
 bool FxWriteTextFile(const std::string& path, const std::string& text);
+// The same; on failure `reason` says why.
+bool FxWriteTextFile(const std::string& path, const std::string& text, std::string& reason);
 void FxWriteStringToFile(std::string& file, const std::string& text);
 // Same length and bytes; two empty files are equal; false when either cannot be read.
 bool FxFilesEqual(const std::string& pathA, const std::string& pathB);

@@ -1,6 +1,8 @@
 // Turning a preprocessor error record into the message the user reads.
 #include "editor/preprocessor/PreprocessMessage.h"
 
+#include "platform/UserLanguage.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -38,17 +40,6 @@ std::string PreprocessMessage(std::string_view record, bool korean) {
 
 namespace {
 
-bool localeIsKorean() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            const std::string_view v(value);
-            return v.substr(0, 2) == "ko";
-        }
-    }
-    return false;
-}
-
 bool forcedEnglish() {
     const char* value = std::getenv("KQ_DEV_FORCE_ENGLISH");
     return value != nullptr && *value != '\0' && std::string_view(value) != "0";
@@ -57,7 +48,7 @@ bool forcedEnglish() {
 } // namespace
 
 bool UserLanguageIsKorean() {
-    static const bool korean = !forcedEnglish() && localeIsKorean();
+    static const bool korean = !forcedEnglish() && platform::EnvironmentIsKorean();
     return korean;
 }
 

@@ -11,7 +11,7 @@ namespace kq::edt {
 // A record of fewer than three fields comes back unchanged.
 std::string PreprocessMessage(std::string_view record, bool korean);
 
-// Whether the user's default language is Korean (from LC_ALL, LC_MESSAGES or LANG). The
+// Whether the user's default language is Korean, by the system's one locale test. The
 // developer setting KQ_DEV_FORCE_ENGLISH (any non-empty value but "0") forces English; both are
 // looked up once per process.
 bool UserLanguageIsKorean();

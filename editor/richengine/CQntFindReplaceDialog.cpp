@@ -36,8 +36,9 @@ CQntFindReplaceDialog::CQntFindReplaceDialog(CQntMainWnd* engine, bool replace, 
     m_matchCase->setChecked((flags & 4) != 0);
     auto* options = new QHBoxLayout;
     options->addWidget(m_matchCase);
-    m_up = new QRadioButton("&Up");
-    m_down = new QRadioButton("&Down");
+    // The replace dialog shows no direction but keeps the buttons (hidden) for its searches.
+    m_up = new QRadioButton("&Up", this);
+    m_down = new QRadioButton("&Down", this);
     (flags & 1 ? m_down : m_up)->setChecked(true);
     if (!replace) {
         auto* direction = new QGroupBox("Direction");

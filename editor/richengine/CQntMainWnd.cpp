@@ -188,7 +188,22 @@ bool CQntMainWnd::event(QEvent* e) {
 
 // ---- replacing the text
 
+// One load at a time: a load still colouring gives way to a newer one or to clearing. Its end
+// message will be dropped, so what it held (drawing, notifications, the disabled window, the
+// progress dialog) is released here.
+void CQntMainWnd::EndReplacedLoad() {
+    if (!m_jobRunning)
+        return;
+    StopBackgroundDiversify();
+    m_jobRunning = false;
+    ++m_loadId;
+    m_richEdit->SetChangeNotify(true);
+    m_richEdit->SetRedraw(true);
+    OnLoadEnd(0);
+}
+
 int CQntMainWnd::ReplaceText(const std::string& text, bool autoCase) {
+    EndReplacedLoad();
     m_loading = 1;
     m_richEdit->ResetActions();
     if (!m_coloringEnabled) {
@@ -196,9 +211,6 @@ int CQntMainWnd::ReplaceText(const std::string& text, bool autoCase) {
         m_loading = 0;
         return 1;
     }
-    // One load at a time: a load still colouring gives way to this one.
-    StopBackgroundDiversify();
-    m_jobRunning = false;
     m_output = std::make_shared<FxDiversifyOutput>();
     auto notify = std::make_unique<LoadPostTarget>(this, ++m_loadId);
 
@@ -301,6 +313,7 @@ int CQntMainWnd::i_SaveText(const char* path) {
 }
 
 void CQntMainWnd::i_ClearText() {
+    EndReplacedLoad(); // a load still colouring would bring its text back
     m_richEdit->SetChangeNotify(false);
     m_richEdit->SetSel(0, -1);
     m_richEdit->ReplaceSel("");

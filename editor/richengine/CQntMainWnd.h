@@ -124,6 +124,7 @@ protected:
 
 private:
     int ReplaceText(const std::string& text, bool autoCase);
+    void EndReplacedLoad();
     void ApplyCluster(const DiversifyCluster& cluster);
     void DrainClusters();
     void SetColor(const char* key, const char* name);

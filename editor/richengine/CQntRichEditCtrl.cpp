@@ -7,6 +7,7 @@
 #include "editor/engine/VirtualKeys.h"
 #include "editor/richengine/BackgroundDiversify.h"
 #include "editor/richengine/CQntMainWnd.h"
+#include "editor/richengine/FxDocumentMirror.h"
 #include "editor/richengine/FxRichClipboard.h"
 #include "editor/richengine/RichEditUtil.h"
 #include "editor/richengine/RichText.h"
@@ -41,6 +42,13 @@ int leadingTabCount(const std::string& text) {
     while (n < static_cast<int>(text.size()) && text[static_cast<std::size_t>(n)] == '\t')
         ++n;
     return n;
+}
+
+// The document's text as the engine holds it: paragraph breaks as CR.
+std::string engineText(QString text) {
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\r'));
+    return FxFromQString(text);
 }
 
 // Line breaks of every kind as the paragraph breaks of the document.
@@ -112,14 +120,54 @@ CQntRichEditCtrl::CQntRichEditCtrl(CQntMainWnd* engine, QWidget* parent)
     setAcceptDrops(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setTabChangesFocus(false);
-    QObject::connect(document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
-        if (m_internal > 0 || !m_changeNotify || m_changePending)
-            return;
-        m_changePending = true;
-        // Changes outside a key press (a middle-button paste, say) are handled once it is over.
-        QMetaObject::invokeMethod(
-            this, [this] { FlushChange(); }, Qt::QueuedConnection);
-    });
+    m_mirror.Reset(*document());
+    QObject::connect(
+        document(), &QTextDocument::contentsChange, this,
+        [this](int position, int removed, int added) { OnDocumentChange(position, removed, added); });
+}
+
+// Every change of the text that the engine did not make itself is recorded for undo here, as the
+// text it removed and inserted: typed keys, and what the toolkit does on its own (its X11 editing
+// keys, overwrite mode, a middle-button paste).
+void CQntRichEditCtrl::OnDocumentChange(int position, int removed, int added) {
+    FxDocumentChange change;
+    if (!m_mirror.Update(*document(), position, removed, added, change))
+        return;
+    if (m_internal > 0 || !m_changeNotify)
+        return;
+    RecordChange(change);
+    if (m_changePending)
+        return;
+    m_changePending = true;
+    // Changes outside a key press (a middle-button paste, say) are handled once it is over.
+    QMetaObject::invokeMethod(
+        this, [this] { FlushChange(); }, Qt::QueuedConnection);
+}
+
+void CQntRichEditCtrl::RecordChange(const FxDocumentChange& change) {
+    const bool typed = m_lastClassification == kClassPlainKey || m_lastClassification == kClassTypeOver;
+    auto action = std::make_unique<CFxTextAmendAction>();
+    action->position = change.position;
+    action->removed = engineText(change.removed);
+    action->inserted = engineText(change.inserted);
+    if (action->removed.empty())
+        action->kind = typed ? kAmendInsert : kAmendPaste;
+    else if (action->inserted.empty())
+        action->kind = kAmendRemoveSel;
+    else
+        action->kind = typed ? kAmendTypeOver : kAmendPasteOver;
+    const CFxTextAmendAction* last = LastAction();
+    // A further change of the same key, click or composition undoes with the first one (a
+    // composition over a selection removes the selection when it starts and inserts at its end).
+    if (m_changePending || (m_inInputMethod && m_compositionRecorded))
+        action->mark = kMarkJoin;
+    else if (action->kind == kAmendInsert && last && last->kind == kAmendInsert &&
+             JoinsTyping(last->inserted, action->inserted))
+        action->mark = kMarkJoinTyping;
+    m_pendingReplacedText.clear();
+    if (m_inInputMethod)
+        m_compositionRecorded = true;
+    Push(std::move(action));
 }
 
 CQntRichEditCtrl::~CQntRichEditCtrl() = default;
@@ -203,13 +251,7 @@ std::string CQntRichEditCtrl::GetTextRange(int start, int end) const {
     end = std::clamp(end, start, length);
     if (start == end)
         return {};
-    QTextCursor c(document());
-    c.setPosition(start);
-    c.setPosition(end, QTextCursor::KeepAnchor);
-    QString text = c.selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\r'));
-    return FxFromQString(text);
+    return engineText(FxDocumentRange(*document(), start, end));
 }
 
 void CQntRichEditCtrl::ReplaceSel(const std::string& text) {
@@ -575,8 +617,10 @@ int CQntRichEditCtrl::ExecUndoStep(bool redo) {
 void CQntRichEditCtrl::FlushChange() {
     if (!m_changePending)
         return;
-    m_changePending = false;
     OnChange();
+    // The key's classification covers that key's own change only.
+    m_lastClassification = 0;
+    m_changePending = false;
 }
 
 void CQntRichEditCtrl::OnChange() {
@@ -584,7 +628,6 @@ void CQntRichEditCtrl::OnChange() {
     GetSel(s, e);
     SetRedraw(false);
     const bool notify = SetChangeNotify(false);
-    RecordTyped(s);
     if (m_lastKey == edt::VK_RETURN) {
         AutoIndentAfterEnter();
         const int caret = LineFromChar(-1);
@@ -600,33 +643,6 @@ void CQntRichEditCtrl::OnChange() {
     SetRedraw(true);
     if (m_engine)
         m_engine->FireChangeTextIfNecessary();
-}
-
-void CQntRichEditCtrl::RecordTyped(int s) {
-    const int classification = m_lastClassification;
-    if ((classification != kClassPlainKey && classification != kClassTypeOver) || m_startBeforeKey >= s)
-        return;
-    const std::string inserted = GetTextRange(m_startBeforeKey, s);
-    if (inserted.empty())
-        return;
-    auto action = std::make_unique<CFxTextAmendAction>();
-    action->kind = classification == kClassPlainKey ? kAmendInsert : kAmendTypeOver;
-    action->position = m_startBeforeKey;
-    action->inserted = inserted;
-    if (action->kind == kAmendTypeOver) {
-        std::string removed = !m_pendingReplacedText.empty() ? m_pendingReplacedText : m_selectionBeforeKey;
-        while (!removed.empty() && (removed.back() == '\r' || removed.back() == '\n'))
-            removed.pop_back();
-        action->removed = removed;
-    }
-    m_pendingReplacedText.clear();
-    const CFxTextAmendAction* last = LastAction();
-    if (action->kind == kAmendInsert && last && last->kind == kAmendInsert &&
-        JoinsTyping(last->inserted, inserted))
-        action->mark = kMarkJoinTyping;
-    Push(std::move(action));
-    // The same insertion is never recorded twice.
-    m_lastClassification = 0;
 }
 
 void CQntRichEditCtrl::AutoIndentAfterEnter() {
@@ -675,7 +691,12 @@ void CQntRichEditCtrl::inputMethodEvent(QInputMethodEvent* event) {
         m_startBeforeKey = s;
         m_lastKey = edt::VK_PROCESSKEY;
     }
+    m_inInputMethod = true;
     QTextEdit::inputMethodEvent(event);
+    m_inInputMethod = false;
+    // A commit ends the composition: the next one starts afresh.
+    if (!event->commitString().isEmpty() || event->preeditString().isEmpty())
+        m_compositionRecorded = false;
     FlushChange();
 }
 
@@ -683,6 +704,9 @@ void CQntRichEditCtrl::inputMethodEvent(QInputMethodEvent* event) {
 
 void CQntRichEditCtrl::mousePressEvent(QMouseEvent* event) {
     m_lineBeforeKey = LineFromChar(-1);
+    // What a click changes (the middle button pastes on X11) is no typed key and no Enter.
+    m_lastClassification = 0;
+    m_lastKey = 0;
     QTextEdit::mousePressEvent(event);
     m_repaintCaretLine = 1;
     OnMayTransferLine(true);
@@ -691,6 +715,8 @@ void CQntRichEditCtrl::mousePressEvent(QMouseEvent* event) {
 }
 
 void CQntRichEditCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    m_lastClassification = 0;
+    m_lastKey = 0;
     QTextEdit::mouseReleaseEvent(event);
     if (m_helpTip.isVisible())
         QMetaObject::invokeMethod(

@@ -5,6 +5,7 @@
 #include "editor/engine/CFxToolTipCtrl.h"
 #include "editor/engine/HelpLookup.h"
 #include "editor/richengine/CFxTextAmendAction.h"
+#include "editor/richengine/FxDocumentMirror.h"
 #include "editor/richengine/FxRichEditText.h"
 
 #include <QTextEdit>
@@ -126,7 +127,8 @@ protected:
 private:
     int ExecUndoStep(bool redo);
     void FlushChange();
-    void RecordTyped(int s);
+    void OnDocumentChange(int position, int removed, int added);
+    void RecordChange(const FxDocumentChange& change);
     void AutoIndentAfterEnter();
     bool BlockIndent(bool shift, int s, int e);
     void ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action, int s);
@@ -140,9 +142,12 @@ private:
     std::string m_endChars = ")";
     int m_lastSel[2] = {0, 0};
     bool m_changeNotify = true;
-    bool m_changePending = false;
-    int m_internal = 0;  // depth of the engine's own changes, which are never the user's
-    int m_redrawOff = 0; // depth of SetRedraw(false)
+    bool m_changePending = false; // a recorded change waits for OnChange
+    FxDocumentMirror m_mirror;
+    bool m_inInputMethod = false;       // an input-method event is being handled
+    bool m_compositionRecorded = false; // the composition in progress has changed the text
+    int m_internal = 0;                 // depth of the engine's own changes, which are never the user's
+    int m_redrawOff = 0;                // depth of SetRedraw(false)
     bool m_ctrlDown = false;
 };
 

@@ -4,12 +4,16 @@
 #include "framework/FxStrings.h"
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
 namespace kq::qnt {
 
 namespace {
+
+// A control word's number is a signed 32-bit value; longer digit runs stay at the bound.
+constexpr long kMaxParam = 2147483647L;
 
 bool isSkippedDestination(std::string_view word) {
     static const char* const kSkipped[] = {
@@ -126,7 +130,7 @@ std::string RtfToPlainText(std::string_view rtf) {
         }
         while (i < n && std::isdigit(static_cast<unsigned char>(rtf[i]))) {
             hasParam = true;
-            param = param * 10 + (rtf[i] - '0');
+            param = std::min(kMaxParam, param * 10 + (rtf[i] - '0'));
             ++i;
         }
         if (negative)
@@ -143,7 +147,8 @@ std::string RtfToPlainText(std::string_view rtf) {
             out.push_back('\t');
         } else if (word == "uc" && hasParam) {
             g.unicodeSkip = static_cast<int>(param);
-        } else if (word == "u" && hasParam) {
+        } else if (word == "u" && hasParam && param >= -32768 && param <= 65535) {
+            // Only a UTF-16 unit is a character; anything else is an unknown word.
             appendUnicode(out, param);
             pendingSkip = g.unicodeSkip;
         }

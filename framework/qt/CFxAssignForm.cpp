@@ -204,8 +204,10 @@ std::string CFxAssignForm::ControlToVariable(QWidget* control, bool validate, bo
     try {
         const std::string name = GetBoundName(control);
         const auto cls = m_nameToClass.find(name);
+        // A control on a hidden page (the form's own widget hidden in its window, or a widget
+        // between) is as hidden as one hidden itself.
         if (name.empty() || cls == m_nameToClass.end() || !control || !control->isEnabled() ||
-            control->isHidden())
+            !control->isVisibleTo(control->window()))
             return {};
         const int kind = GetKind(name);
         std::string message;

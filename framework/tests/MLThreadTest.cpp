@@ -187,6 +187,38 @@ TEST(MLThread, AnOverrunIsReportedOnceAndTheJobIsAskedToStop) {
     ASSERT_TRUE(eventually([&] { return pool.CountBusy() == 0; }));
 }
 
+// A worker whose job overran goes back to the pool: its next job starts without a stop request
+// and its own overrun is reported in turn.
+TEST(MLThread, AReusedWorkerStartsItsNextJobAfresh) {
+    platform::FakeClock clock;
+    CFxMLThreadManager pool({}, &clock);
+    ASSERT_TRUE(pool.CreateEventWindow(1, 1, 10));
+    RecordingOwner owner;
+    std::atomic<int> started{0}, stoppedAtStart{0}, finished{0};
+    auto job = [&](CFxAssignGroup*) {
+        if (FxMLJobShouldStop())
+            ++stoppedAtStart;
+        ++started;
+        while (!FxMLJobShouldStop())
+            std::this_thread::sleep_for(1ms);
+        ++finished;
+    };
+    std::uint32_t ids[2] = {};
+    for (int round = 0; round < 2; ++round) {
+        ids[round] =
+            pool.RunJob(job, nullptr, nullptr, &owner, 0x8123, static_cast<std::uintptr_t>(round), 100);
+        ASSERT_NE(ids[round], 0u);
+        ASSERT_TRUE(eventually([&] { return started.load() == round + 1; }));
+        clock.advance(101);
+        pool.CheckTimeouts();
+        ASSERT_EQ(owner.posted.size(), static_cast<std::size_t>(round + 1));
+        EXPECT_EQ(owner.posted.back().wParam, static_cast<std::uintptr_t>(round));
+        ASSERT_TRUE(eventually([&] { return finished.load() == round + 1 && pool.CountBusy() == 0; }));
+    }
+    EXPECT_EQ(ids[0], ids[1]); // the same worker both times
+    EXPECT_EQ(stoppedAtStart.load(), 0);
+}
+
 TEST(MLThread, ClosingWaitsForRunningJobsUnlessToldToLeaveThem) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
     {

@@ -263,8 +263,7 @@ void BoardDrawing::ClearBoardAndRails(BoardCanvas& c) const {
 }
 
 std::string BoardDrawing::DrawCursor(BoardCanvas& c) const {
-    if (monitor_.MonitoringOn == 1)
-        return {};
+    // Drawn while monitoring too: the arrows move the cursor then, and the user must see where.
     const int X = view_.CursorX, Y = view_.CursorY, W = view_.CellWidth, u = view_.Unit;
     const int right = view_.ColumnMode == 0 ? X + W - 30 : X + 2 * W - 30;
     c.rectangle(X + 30, Y - view_.SymbolHeight, right, Y + view_.Csai, kCursorColor, 2, false);

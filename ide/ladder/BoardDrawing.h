@@ -30,8 +30,8 @@ public:
     void RedrawLadder(BoardCanvas& canvas) const;
     // Background, left rail, guides and row numbers (LadderCompile.ClearBoardAndRails).
     void ClearBoardAndRails(BoardCanvas& canvas) const;
-    // The cursor and its link marker, in the pen mode last used. Returns the status-bar text of
-    // the cursor ("X:3  Y:10"), or nothing while monitoring, when no cursor is drawn.
+    // The cursor and its link marker, in the pen mode last used, monitoring or not. Returns the
+    // status-bar text of the cursor ("X:3  Y:10").
     std::string DrawCursor(BoardCanvas& canvas) const;
     // Inverts the selected block's cursor bands; drawing it twice restores the board.
     void DrawBlockSelection(BoardCanvas& canvas) const;

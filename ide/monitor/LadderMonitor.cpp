@@ -88,6 +88,8 @@ LadderMonitor::CellEnd LadderMonitor::read(std::uint16_t address, bool word) {
     case ReadResult::Interrupted:
         return CellEnd::Lost;
     case ReadResult::NoReply:
+        // A module that misses one answer is tried again at the next tick.
+        return CellEnd::Skip;
     case ReadResult::PortError:
         break;
     }
@@ -118,6 +120,8 @@ PassEnd LadderMonitor::PollLadderStates() {
                 return PassEnd::Failed;
             if (end == CellEnd::Lost)
                 return PassEnd::Lost;
+            if (end == CellEnd::EndPass)
+                return PassEnd::Done; // the cells left keep what the board showed, and so does the strip
         }
         y += v.SymbolHeight + v.Csai;
         if (y > bottom)
@@ -168,12 +172,17 @@ LadderMonitor::CellEnd LadderMonitor::pollCell(const ladder::LadderCell& cell, c
             PrintWordValue(at.X + 7 * u, at.Y + 8 * u, word(), prefix);
         return end;
     };
+    // A missing second answer of a counter double word or a box ends the pass; of any other
+    // double word it skips the cell.
+    auto second = [](CellEnd end, bool endsPass) {
+        return end == CellEnd::Skip && endsPass ? CellEnd::EndPass : end;
+    };
     auto dwordValue = [&](int base, int offset, const std::string& prefix) {
         CellEnd end = readWord(base, offset);
         if (end != CellEnd::Next)
             return end;
         const std::int32_t low = word();
-        end = readWord(base, offset + 2);
+        end = second(readWord(base, offset + 2), cell.Area == 16);
         if (end == CellEnd::Next)
             PrintDwordValue(at.X + 3 * u, at.Y + 8 * u, low, word(), prefix);
         return end;
@@ -183,7 +192,7 @@ LadderMonitor::CellEnd LadderMonitor::pollCell(const ladder::LadderCell& cell, c
         if (end != CellEnd::Next)
             return end;
         PrintWordValue(at.X + 7 * u, valueY, word(), "");
-        end = readByte(stateBase, n / 8);
+        end = second(readByte(stateBase, n / 8), true);
         if (end == CellEnd::Next)
             stateMark(markX, markY, bitOf(n % 8));
         return end;
@@ -282,6 +291,8 @@ PassEnd LadderMonitor::DrawPortStatus() {
             return PassEnd::Failed;
         if (end == CellEnd::Lost)
             return PassEnd::Lost;
+        if (end != CellEnd::Next)
+            break; // the lines above stay drawn
         const int y = top + i * h;
         cv_.fill(w - 6000, y, w, y + h, pal.BoardColor);
         int x = w - 6000;

@@ -13,8 +13,8 @@ namespace kq::monitor {
 
 // How a pass over the board ended.
 enum class PassEnd {
-    Done,
-    Failed, // a read failed: the monitor stops and says so
+    Done,   // the whole pass, or what a missing reply let it read
+    Failed, // the port failed: the monitor stops and says so
     Lost,   // the monitor was stopped or the board scrolled while a read waited
 };
 
@@ -42,7 +42,9 @@ public:
     void DrawLinkOff(int x, int y);
 
 private:
-    enum class CellEnd { Next, Failed, Lost };
+    // Skip: no reply, nothing shown for the cell; EndPass: no reply to a read the rest of the
+    // pass is not polled after.
+    enum class CellEnd { Next, Skip, EndPass, Failed, Lost };
     struct Place {
         int row, column, X, Y;
     };

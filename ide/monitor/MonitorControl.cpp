@@ -48,12 +48,16 @@ void MonitorControl::StartMonitoring() {
         const ReadResult r = reads_.readByte(ramAddress(c_.map().ForceMaskBase, static_cast<int>(n)));
         if (session_ != mine)
             return; // stopped or restarted while the read waited
-        if (r != ReadResult::Ok)
-            break; // the bytes not read keep their values; the first tick reports a dead line
-        force[n] = link.ReplyLow;
+        if (r == ReadResult::PortError)
+            break; // nothing to read from: the first tick reports the port
+        // A byte without an answer keeps its value; the others are still read.
+        if (r == ReadResult::Ok)
+            force[n] = link.ReplyLow;
     }
     link.monitoring = true;
     c_.host.redrawLadder();
+    // The cursor stays in sight under the monitor: the arrows still move it.
+    c_.host.drawCursor();
     c_.host.showMonitorToolbar(true);
     c_.host.startPollTimer(shell::monitorIntervalMs(c_.monSpeed));
 }

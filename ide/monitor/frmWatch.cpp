@@ -1,6 +1,8 @@
 // The watch window.
 #include "ide/monitor/frmWatch.h"
 
+#include "ide/ladder/qt/WheelNotches.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <map>
 
@@ -39,6 +42,8 @@ public:
         update();
     }
     const QImage& image() const { return image_; }
+    // The scroll bar that the wheel moves, one row per notch, when it turns over the rows.
+    QScrollBar* wheelScrolls = nullptr;
     std::string printed(int row) const {
         const auto it = printed_.find(row);
         return it == printed_.end() ? std::string() : it->second;
@@ -63,6 +68,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { fit(); }
+    void wheelEvent(QWheelEvent* event) override {
+        const int notches = wheel_.add(event->angleDelta().y());
+        if (wheelScrolls && notches != 0)
+            wheelScrolls->setValue(wheelScrolls->value() - notches);
+        event->accept();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.drawImage(0, 0, image_);
@@ -84,6 +95,7 @@ private:
 
     QImage image_;
     QFont font_;
+    ladder::WheelNotches wheel_;
     std::map<int, std::string> printed_; // by row of the picture, since it was last cleared
 };
 
@@ -99,6 +111,7 @@ frmWatch::frmWatch(MonitorControl& control, QWidget* parent)
     vsbWatch = new QScrollBar(Qt::Vertical, picWatch);
     vsbWatch->setPageStep(5);
     vsbWatch->setMinimum(0);
+    picWatch->wheelScrolls = vsbWatch;
     cmdWCLose = new QPushButton("Close", this);
     cmdWCLose->resize(px(1335), px(420));
     tmrWatch = new QTimer(this);

@@ -80,7 +80,17 @@ FontSettings IdeSettings::readFont() const {
 
 bool IdeSettings::WriteSetting(const std::string& section, const std::string& key,
                                const std::string& value) const {
-    return platform::writePrivateProfileString(section, key, value, file_);
+    std::string reason;
+    if (platform::writePrivateProfileString(section, key, value, file_, reason)) {
+        told_ = false;
+        return true;
+    }
+    // The file keeps its old text; the user learns that the change will not be there next time.
+    if (report_ && !told_) {
+        told_ = true;
+        report_(platform::profilePath(file_).string(), reason);
+    }
+    return false;
 }
 
 void IdeSettings::writeScreen(int left, int top, int width, int height) const {

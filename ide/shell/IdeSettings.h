@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace kq {
@@ -50,8 +51,11 @@ public:
     SetupSettings readSetup() const;
     FontSettings readFont() const;
 
-    // Writes one key; the result is the platform's (callers may ignore it).
+    // Writes one key; the result is the platform's (callers may ignore it). A write that fails is
+    // handed to the failure report with the file and the reason: once, until a write works again.
     bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) const;
+    using FailureReport = std::function<void(const std::string& path, const std::string& reason)>;
+    void SetFailureReport(FailureReport report) { report_ = std::move(report); }
     // Close and Exit keep the window's place.
     void writeScreen(int left, int top, int width, int height) const;
 
@@ -61,6 +65,8 @@ public:
 
 private:
     std::string file_;
+    FailureReport report_;
+    mutable bool told_ = false;
 };
 
 // The four recent-file entries of the File menu, mirroring "File1".."File4" of the settings file.

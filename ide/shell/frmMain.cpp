@@ -3,6 +3,7 @@
 #include "ide/monitor/DebugTerminal.h"
 #include "ide/monitor/LadderMonitorWindows.h"
 
+#include "framework/FxSaveFailure.h"
 #include "ide/compiler/AliasScan.h"
 #include "ide/shell/SrcEditControl.h"
 
@@ -35,6 +36,11 @@ frmMain::frmMain(const std::string& settingsFile, std::unique_ptr<SrcEditDispatc
     : editor_(std::move(editor)) {
     setObjectName(QStringLiteral("frmMain"));
     records_ = std::make_unique<IdeRecords>(*this, *this, *this, settingsFile);
+    records_->settings.SetFailureReport([this](const std::string& path, const std::string& reason) {
+        const ProductProfile& p = records_->profile;
+        messageBox(FxSaveFailureText(path, reason, p.korean()), p.Title + " Error !",
+                   link::MsgIcon::Information, link::MsgButtons::Ok);
+    });
     commands_ = std::make_unique<ProjectCommands>(*records_, *this, *this);
     debugTerminal_ = std::make_unique<monitor::DebugTerminal>(
         monitor::DebugTerminalContext{records_->linkState, records_->port, *this, records_->linkCtx.profile,
@@ -157,7 +163,15 @@ void frmMain::LayoutControls() {
         return;
     place(tabFrame, layout.tab);
     tabMain->setGeometry(0, 0, layout.tab.width / kTwipsPerPixel, tabMain->sizeHint().height());
+    // The ladder toolbar is as high as its pictures need; the board starts below it.
+    const QRect bar(layout.board.left / kTwipsPerPixel, (780 - kAboveTabs) / kTwipsPerPixel,
+                    layout.ladderToolbarWidth / kTwipsPerPixel,
+                    std::max((1020 - 780) / kTwipsPerPixel, tbrLadder->sizeHint().height()));
+    tbrLadder->setGeometry(bar);
     place(picBoard, layout.board);
+    if (picBoard->y() <= bar.bottom())
+        picBoard->setGeometry(picBoard->x(), bar.bottom() + 1, picBoard->width(),
+                              std::max(0, picBoard->height() - (bar.bottom() + 1 - picBoard->y())));
     if (picBoard->isHidden()) {
         const bool boxes = records_->compiler.ShowGotoLists;
         if (boxes)
@@ -165,8 +179,6 @@ void frmMain::LayoutControls() {
         placeEditor(layout.editor);
     }
     place(txtTemp, layout.mnemonic);
-    tbrLadder->setGeometry(layout.board.left / kTwipsPerPixel, (780 - kAboveTabs) / kTwipsPerPixel,
-                           layout.ladderToolbarWidth / kTwipsPerPixel, (1020 - 780) / kTwipsPerPixel);
     redrawLadder();
 }
 

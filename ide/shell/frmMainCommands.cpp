@@ -77,17 +77,24 @@ void frmMain::tbrMain_ButtonClick(int index) {
         else
             mnuPrintLadder_Click();
         break;
+    // Elsewhere than BASIC the clipboard buttons are the board's block commands of its Edit menu.
     case 8:
         if (basic)
             editor_->Cut();
+        else
+            picBoard->editor().mnuBlockCut_Click();
         break;
     case 9:
         if (basic)
             editor_->Copy();
+        else
+            picBoard->editor().mnuBlockCopy_Click();
         break;
     case 10:
         if (basic)
             editor_->Paste();
+        else
+            picBoard->editor().mnuBlockPasteInsert_Click();
         break;
     case 12:
         if (basic)

@@ -3,6 +3,7 @@
 
 #include "benchaid/BenchAid.h"
 #include "framework/qt/CFxTraceWnd.h"
+#include "ide/ladder/qt/LadderToolbar.h"
 #include "ide/shell/StartupTables.h"
 #include "ide/texts/SupportCode.h"
 #include "platform/Folders.h"
@@ -155,6 +156,7 @@ void frmMain::applyUiCaptions() {
     const ProductProfile& p = records_->profile;
     DropListTooltips dropList;
     SupportCode::SetUiCaptions(CaptionProfile{p.LanguageFlag, p.Title, p.ShortName}, *this, dropList);
+    ladder::setLadderToolbarTips(*tbrLadder, p.LanguageFlag == -1);
 }
 
 void frmMain::applyEditorHelpTexts() {

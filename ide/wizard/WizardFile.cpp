@@ -39,6 +39,7 @@ bool plausibleState(const std::string& text) {
 
 struct Texts {
     std::string alias, state;
+    bool stateRefused = false; // the pin list would not take it: the file's other settings still count
 };
 
 // The texts when the alias takes aliasBytes bytes; nothing when the rest does not fit.
@@ -51,8 +52,7 @@ std::optional<Texts> textsWith(const std::string& b, std::size_t aliasBytes) {
     if (stateAt + s > b.size())
         return std::nullopt;
     Texts t{b.substr(aliasAt, aliasBytes), b.substr(stateAt, s)};
-    if (!plausibleState(t.state))
-        return std::nullopt;
+    t.stateRefused = !plausibleState(t.state);
     return t;
 }
 
@@ -103,16 +103,21 @@ bool ReadWizardFile(const std::string& b, WizardImage& image) {
 
     const std::size_t l = get16(b, kAliasLengthOffset);
     std::optional<Texts> texts = textsWith(b, l);
-    if (!texts) {
+    if (!texts || texts->stateRefused) {
+        // Read as an older writer counted the alias: that reading wins when it finds a state the pin
+        // list takes, or when the first one does not fit the file at all.
         const std::size_t asChars = bytesOfChars(b, l);
-        if (asChars != l)
-            texts = textsWith(b, asChars);
+        if (asChars != l) {
+            std::optional<Texts> counted = textsWith(b, asChars);
+            if (counted && (!texts || !counted->stateRefused))
+                texts = counted;
+        }
     }
     if (!texts)
         return false;
     if (!texts->alias.empty())
         im.aliasText = texts->alias;
-    if (!texts->state.empty())
+    if (!texts->state.empty() && !texts->stateRefused)
         im.pinState = texts->state;
     image = im;
     return true;

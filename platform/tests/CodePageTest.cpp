@@ -32,6 +32,7 @@ TEST(CodePage, ChoiceFollowsOverrideThenKqCodepageThenLocale) {
         {nullptr, nullptr, nullptr, "zh_TW.Big5", 950},
         {nullptr, nullptr, nullptr, "zh_HK.UTF-8", 950},
         {nullptr, nullptr, nullptr, "en_US.UTF-8", 1252},
+        {nullptr, nullptr, nullptr, "kok_IN", 1252}, // Konkani, not Korean
         {nullptr, nullptr, nullptr, "C", 1252},
         {nullptr, nullptr, nullptr, nullptr, 1252},
         {nullptr, "ja_JP.UTF-8", "zh_TW", "ko_KR", 932}, // LC_ALL wins

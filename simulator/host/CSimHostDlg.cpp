@@ -2,6 +2,7 @@
 #include "simulator/host/CSimHostDlg.h"
 
 #include "framework/FxDeveloper.h"
+#include "framework/FxSaveFailure.h"
 #include "framework/FxSystemUtil.h"
 #include "framework/qt/CFxButton.h"
 #include "framework/qt/FxQtText.h"
@@ -114,8 +115,24 @@ void CSimHostDlg::buildControls() {
     connect(m_exit, &QPushButton::clicked, this, [this] { OnExit(); });
     connect(m_explore, &QPushButton::clicked, this, [this] { OnExplore(); });
     connect(m_reset, &QPushButton::clicked, this, [this] { OnChooseStorageFolder(); });
-    // The developer facilities (publishing a firmware build, staging a release) have nothing to
-    // work on outside the maker's own build machines; their buttons stay hidden.
+    // The developer facilities: shown only with the developer switch on (ShowDeveloperButtons), and
+    // doing nothing with it off.
+    connect(m_apPublish, &QPushButton::clicked, this, [this] { OnAPPublish(); });
+    connect(m_app, &QPushButton::clicked, this, [this] { OnPublishSimulator(); });
+}
+
+void CSimHostDlg::ShowDeveloperButtons() {
+    const bool on = m_engine.developer->FxIsLogMarkerPresent();
+    m_apPublish->setVisible(on);
+    m_app->setVisible(on);
+}
+
+void CSimHostDlg::OnAPPublish() {
+    m_engine.APPublish();
+}
+
+void CSimHostDlg::OnPublishSimulator() {
+    m_engine.PublishSimulator();
 }
 
 void CSimHostDlg::OnInitDialog() {
@@ -131,6 +148,7 @@ void CSimHostDlg::OnInitDialog() {
     m_engine.setObjectName(QStringLiteral("KqWinWnd"));
     m_engine.show();
     m_engine.hostWindow = this;
+    m_engine.onPortClosed = [this] { UpdatePortControls(); };
     m_engine.setGeometry(7, m_folderText->geometry().y() + m_folderText->height() + 7, kEngineWidth,
                          kEngineHeight);
     const std::string folder = GetStorageFolderOption(options);
@@ -150,10 +168,7 @@ void CSimHostDlg::OnInitDialog() {
     UpdatePortControls();
     QTimer::singleShot(1, this, [this] { OnTimer(); });
     m_folderText->setText(FxToQString(folder));
-    if (!FxIsDebugMarkerPresent()) {
-        m_apPublish->hide();
-        m_app->hide();
-    }
+    ShowDeveloperButtons();
     resize(m_panel.x() + m_panel.width() + 10, m_panel.y() + m_panel.height() + 10);
 }
 
@@ -161,7 +176,9 @@ void CSimHostDlg::OnDestroy() {
     CSimOptions& options = library_.options();
     options.ControlsToVariables(false, false, this, "Error");
     options.SetString(kOptTxContent, m_panel.TxText());
-    options.SaveSettings();
+    std::string reason;
+    if (!options.SaveSettings(reason))
+        library_.messages().showMessage(FxSaveFailureText(GetHostSettingsPath(), reason), "Error");
 }
 
 void CSimHostDlg::OnTimer() {

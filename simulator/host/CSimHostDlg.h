@@ -42,6 +42,10 @@ public:
     void OnExit();
     void OnExplore();
     void OnChooseStorageFolder();
+    void OnAPPublish();
+    void OnPublishSimulator();
+    // Buttons 1002 and 1004 follow the engine's developer switch.
+    void ShowDeveloperButtons();
 
     CQlwMWindow& engine() { return m_engine; }
     CSimPanelDlg& panel() { return m_panel; }

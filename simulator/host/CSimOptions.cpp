@@ -13,8 +13,8 @@ void CSimOptions::LoadSettings() {
         CopyFrom(saved);
 }
 
-bool CSimOptions::SaveSettings() const {
-    return SaveToFile(GetHostSettingsPath());
+bool CSimOptions::SaveSettings(std::string& reason) const {
+    return SaveToFile(GetHostSettingsPath(), reason);
 }
 
 } // namespace kq

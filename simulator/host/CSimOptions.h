@@ -13,7 +13,8 @@ public:
 
     // Defaults, then the settings file over them; a missing or unreadable file leaves the defaults.
     void LoadSettings();
-    bool SaveSettings() const;
+    // On failure the old file stays and `reason` says why.
+    bool SaveSettings(std::string& reason) const;
 };
 
 } // namespace kq

@@ -62,13 +62,14 @@ bool cmpSignature(const std::string& bytes, char first) {
 
 } // namespace
 
-bool LoadBmpFromBytes(std::string_view b, PanelBitmap& out) {
+BmpStatus DecodeBmp(std::string_view b, PanelBitmap& out) {
+    constexpr BmpStatus kNo = BmpStatus::kNotBitmap;
     out = {};
     if (b.size() < kFileHeaderBytes + kInfoHeaderBytes || b[0] != 'B' || b[1] != 'M')
-        return false;
+        return kNo;
     const std::uint32_t headerSize = u32(b, 14);
     if (headerSize < kInfoHeaderBytes || headerSize > 124 || kFileHeaderBytes + headerSize > b.size())
-        return false;
+        return kNo;
     const auto width = static_cast<std::int32_t>(u32(b, 18));
     const auto rawHeight = static_cast<std::int32_t>(u32(b, 22));
     const std::uint32_t planes = u16(b, 26);
@@ -77,11 +78,11 @@ bool LoadBmpFromBytes(std::string_view b, PanelBitmap& out) {
     const std::uint32_t coloursUsed = u32(b, 46);
     if (width <= 0 || width > kMaxBmpSide || rawHeight == 0 || rawHeight < -kMaxBmpSide ||
         rawHeight > kMaxBmpSide || planes != 1)
-        return false;
+        return kNo;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return false;
+        return kNo;
     if (!(compression == kBiRgb || (compression == kBiBitFields && (bits == 16 || bits == 32))))
-        return false;
+        return kNo;
     const bool topDown = rawHeight < 0;
     const int height = topDown ? -rawHeight : rawHeight;
 
@@ -91,16 +92,18 @@ bool LoadBmpFromBytes(std::string_view b, PanelBitmap& out) {
         if (tableEntries == 0)
             tableEntries = 1u << bits;
         if (tableEntries > (1u << bits))
-            return false;
+            return kNo;
     } else if (tableEntries > 256) {
-        return false;
+        return kNo;
     }
     const std::uint64_t tableStart = kFileHeaderBytes + headerSize;
     const bool masksAfterHeader = compression == kBiBitFields && headerSize < 52;
     const std::uint64_t pixelStart = tableStart + (masksAfterHeader ? 12 : 0) + tableEntries * 4;
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     if (pixelStart > b.size() || stride * static_cast<std::uint64_t>(height) > b.size() - pixelStart)
-        return false;
+        return kNo;
+    if (static_cast<long long>(width) * height > kMaxBmpPixels)
+        return BmpStatus::kTooLarge;
 
     Mask red(0x7C00), green(0x03E0), blue(0x001F);
     if (bits == 32 && compression == kBiRgb) {
@@ -155,7 +158,7 @@ bool LoadBmpFromBytes(std::string_view b, PanelBitmap& out) {
             dest[x] = value;
         }
     }
-    return true;
+    return BmpStatus::kOk;
 }
 
 std::string EncodeBmp24(const PanelBitmap& picture) {
@@ -228,14 +231,14 @@ bool ReadBoundedFile(const std::filesystem::path& path, std::string& bytes) {
     return true;
 }
 
-bool ReadPictureFile(const std::filesystem::path& path, PanelBitmap& out) {
+BmpStatus ReadPictureFile(const std::filesystem::path& path, PanelBitmap& out) {
     out = {};
     std::string bytes;
     if (!ReadBoundedFile(path, bytes))
-        return false;
+        return BmpStatus::kNotBitmap;
     if (HasCmpExtension(path.string()))
         CmpToBmpBytes(bytes);
-    return LoadBmpFromBytes(bytes, out);
+    return DecodeBmp(bytes, out);
 }
 
 } // namespace kq

@@ -22,13 +22,22 @@ struct PanelBitmap {
     }
 };
 
-// Limits of what the reader takes: no side above kMaxBmpSide pixels, no file above kMaxBmpFileBytes.
+// Limits of what the reader takes: no side above kMaxBmpSide pixels, no file above kMaxBmpFileBytes,
+// no picture of more than kMaxBmpPixels (the capture slots' limit too): a small file of one bit per
+// pixel would otherwise unfold into gigabytes.
 inline constexpr int kMaxBmpSide = 16384;
 inline constexpr std::uintmax_t kMaxBmpFileBytes = 256u * 1024u * 1024u;
+inline constexpr long long kMaxBmpPixels = 16LL * 1024 * 1024;
+
+enum class BmpStatus { kOk, kNotBitmap, kTooLarge };
 
 // Reads the bytes of a bitmap file. Every header field is checked against the bytes that are there
-// before anything is allocated; false for anything that is not a bitmap the engine draws.
-bool LoadBmpFromBytes(std::string_view bytes, PanelBitmap& out);
+// and the picture's size against kMaxBmpPixels before anything is allocated.
+BmpStatus DecodeBmp(std::string_view bytes, PanelBitmap& out);
+// False for anything that is not a bitmap the engine draws, or one too large.
+inline bool LoadBmpFromBytes(std::string_view bytes, PanelBitmap& out) {
+    return DecodeBmp(bytes, out) == BmpStatus::kOk;
+}
 // A 24-bit uncompressed bitmap file of the picture.
 std::string EncodeBmp24(const PanelBitmap& picture);
 
@@ -38,8 +47,9 @@ bool CmpToBmpBytes(std::string& bytes);
 bool BmpToCmpBytes(std::string& bytes);
 bool HasCmpExtension(const std::string& path);
 
-// Reads a picture file; a ".cmp" path is undisguised in memory, the file itself is only read.
-bool ReadPictureFile(const std::filesystem::path& path, PanelBitmap& out);
+// Reads a picture file; a ".cmp" path is undisguised in memory, the file itself is only read. A file
+// that cannot be read counts as no bitmap.
+BmpStatus ReadPictureFile(const std::filesystem::path& path, PanelBitmap& out);
 // Reads a file of at most kMaxBmpFileBytes; false when it cannot be opened or is larger.
 bool ReadBoundedFile(const std::filesystem::path& path, std::string& bytes);
 

@@ -42,11 +42,12 @@ PanelBitmap BitmapOfImage(const QImage& image) {
     return bitmap;
 }
 
-QImage PathToHBitmap(const std::filesystem::path& path) {
+QImage PathToHBitmap(const std::filesystem::path& path, BmpStatus* status) {
     PanelBitmap bitmap;
-    if (!ReadPictureFile(path, bitmap))
-        return {};
-    return ImageOfBitmap(bitmap);
+    const BmpStatus read = ReadPictureFile(path, bitmap);
+    if (status)
+        *status = read;
+    return read == BmpStatus::kOk ? ImageOfBitmap(bitmap) : QImage();
 }
 
 void DrawBitmapAt(QPainter& dc, const QImage& picture, int x, int y, int transparent) {
@@ -85,20 +86,21 @@ void CQlwBitmapSlots::CaptureToSlot(const QImage& source, int x1, int y1, int x2
     target = picture;
 }
 
-void CQlwBitmapSlots::LoadFileToSlot(const std::filesystem::path& path, int x1, int y1, int x2, int y2,
-                                     int slot) {
+BmpStatus CQlwBitmapSlots::LoadFileToSlot(const std::filesystem::path& path, int x1, int y1, int x2, int y2,
+                                          int slot) {
     slots_[static_cast<std::size_t>(slot)] = QImage();
-    const QImage picture = PathToHBitmap(path);
+    BmpStatus status = BmpStatus::kNotBitmap;
+    const QImage picture = PathToHBitmap(path, &status);
     if (picture.isNull())
-        return;
+        return status;
     const bool endGiven = x2 != NotGivenNumber && y2 != NotGivenNumber;
     const long long right =
         endGiven ? static_cast<long long>(x2) + 1 : static_cast<long long>(x1) + picture.width();
     const long long bottom =
         endGiven ? static_cast<long long>(y2) + 1 : static_cast<long long>(y1) + picture.height();
-    if (right > INT32_MAX || bottom > INT32_MAX)
-        return;
-    CaptureToSlot(picture, x1, y1, static_cast<int>(right), static_cast<int>(bottom), slot);
+    if (right <= INT32_MAX && bottom <= INT32_MAX)
+        CaptureToSlot(picture, x1, y1, static_cast<int>(right), static_cast<int>(bottom), slot);
+    return status;
 }
 
 bool CQlwBitmapSlots::SaveSlot(const std::filesystem::path& path, int slot) const {

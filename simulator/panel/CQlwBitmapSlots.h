@@ -16,8 +16,9 @@ class QPainter;
 
 namespace kq {
 
-// A picture file (".bmp", or ".cmp" undisguised in memory) as an image; null when it is none.
-QImage PathToHBitmap(const std::filesystem::path& path);
+// A picture file (".bmp", or ".cmp" undisguised in memory) as an image; null when it is none or too
+// large, which the status tells apart when asked.
+QImage PathToHBitmap(const std::filesystem::path& path, BmpStatus* status = nullptr);
 QImage ImageOfBitmap(const PanelBitmap& bitmap);
 PanelBitmap BitmapOfImage(const QImage& image);
 // Draws the picture at (x, y), leaving out pixels of the transparent colour unless it is -1 or
@@ -29,7 +30,7 @@ class CQlwBitmapSlots {
 public:
     static constexpr int kSlots = 10;
     // The largest area a slot keeps; larger captures leave the slot empty.
-    static constexpr long long kMaxSlotPixels = 16LL * 1024 * 1024;
+    static constexpr long long kMaxSlotPixels = kMaxBmpPixels;
 
     virtual ~CQlwBitmapSlots() = default;
 
@@ -37,7 +38,8 @@ public:
     void CaptureToSlot(const QImage& source, int x1, int y1, int x2, int y2, int slot);
     // The picture file's area from (x1, y1) to (x2, y2), both included; the whole rest of the
     // picture when the end corner is not given. The slot is emptied when the file is no picture.
-    void LoadFileToSlot(const std::filesystem::path& path, int x1, int y1, int x2, int y2, int slot);
+    // What reading the file gave; the slot stays empty unless it is a picture.
+    BmpStatus LoadFileToSlot(const std::filesystem::path& path, int x1, int y1, int x2, int y2, int slot);
     bool SaveSlot(const std::filesystem::path& path, int slot) const;
     // Draws the slot's picture (or its part from (sx1, sy1) to (sx2, sy2), both included) at (x, y);
     // false for an empty slot. drawn receives the rectangle drawn.

@@ -95,7 +95,7 @@ public:
         int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0; // local time
     };
 
-    CQlwControlBoxCommands(const CQlwCommandTable& table, PanelRand rand = PanelStdRand);
+    CQlwControlBoxCommands(const CQlwCommandTable& table, PanelRand rand);
 
     // The command texts that the button sends, one send each; none for a button without a command.
     std::vector<std::string> CommandsFor(int buttonId, const Press& press);

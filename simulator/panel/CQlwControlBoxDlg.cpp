@@ -62,7 +62,8 @@ constexpr const char kBinaryNotNeeded[] =
 
 CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& messages, PanelRand rand)
     : QDialog(&engine, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      commands(engine.commandTable, rand), engine_(engine), messages_(messages), rand_(std::move(rand)) {
+      commands(engine.commandTable, rand ? rand : engine.RandSource()), engine_(engine), messages_(messages),
+      rand_(rand ? std::move(rand) : engine.RandSource()) {
     QFont font("Tahoma");
     font.setPointSize(8);
     setFont(font);
@@ -86,7 +87,8 @@ CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& message
                 control = box;
             } else {
                 control = new QPushButton(QString::fromUtf8(cell.caption), this);
-                connect(control, &QAbstractButton::clicked, this, [this, id = cell.id] { OnButton(id); });
+                connect(control, &QAbstractButton::clicked, this,
+                        [this, id = cell.id] { engine_.guard([this, id] { OnButton(id); }); });
             }
             control->setObjectName(QString::number(cell.id));
             buttons_[cell.id] = control;
@@ -99,7 +101,7 @@ CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& message
     auto* send = new QPushButton("Send", this);
     send->setObjectName(QString::number(kCbSend));
     buttons_[kCbSend] = send;
-    connect(send, &QPushButton::clicked, this, [this] { OnButton(kCbSend); });
+    connect(send, &QPushButton::clicked, this, [this] { engine_.guard([this] { OnButton(kCbSend); }); });
     commandEdit = new QLineEdit(this);
     commandEdit->setObjectName(QString::number(kCbCommandEdit));
     echoEdit = new QTextEdit(this);
@@ -142,7 +144,7 @@ int CQlwControlBoxDlg::RandomColour() {
 void CQlwControlBoxDlg::OnBinary(bool checked) {
     if (!checked)
         return;
-    messages_.messageBox(kBinaryNotNeeded);
+    messages_.messageBoxUtf8(kBinaryNotNeeded);
     binaryCheck->setChecked(false);
 }
 
@@ -158,7 +160,7 @@ void CQlwControlBoxDlg::OnButton(int id) {
     }
     if (id == kCbUkm) {
         std::error_code ec;
-        std::filesystem::remove(std::filesystem::current_path(ec) / "Storage Card" / kOverlayMarkerName, ec);
+        std::filesystem::remove(engine_.overlayMarkerPath, ec);
         return;
     }
     CQlwControlBoxCommands::Press press;

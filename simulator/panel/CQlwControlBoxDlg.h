@@ -25,7 +25,8 @@ inline constexpr const char* kTestHostTitle = "Lumiscreen Test Host";
 
 class CQlwControlBoxDlg : public QDialog {
 public:
-    CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& messages, PanelRand rand = PanelStdRand);
+    // Without a source of its own the dialog draws from the engine's.
+    CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& messages, PanelRand rand = {});
 
     void OnInitDialog();
     // The button's action, as a press of it.

@@ -4,6 +4,7 @@
 
 #include "framework/FxFormatPaddedNumber.h"
 #include "framework/FxSystemUtil.h"
+#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "simulator/panel/CQlwUtil.h"
 
@@ -12,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 namespace kq {
 
@@ -37,6 +40,39 @@ bool copyOver(const fs::path& from, const fs::path& to) {
 void makeWritable(const fs::path& path) {
     std::error_code ec;
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+// A release folder made afresh: one that exists is replaced only when the developer agrees.
+// `shown` is how the question names it.
+bool freshReleaseFolder(const fs::path& release, const std::string& shown, CQlwDeveloperHost& host) {
+    std::error_code ec;
+    if (fs::exists(release, ec)) {
+        if (!host.AskYesNo("이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + shown, ""))
+            return false;
+        fs::remove_all(release, ec);
+    }
+    return true;
+}
+
+struct ReleaseCopy {
+    fs::path from;
+    fs::path to;
+    const char* error;
+};
+
+// Copies in order, stopping at the first that fails with its numbered message; after each copy the
+// hook may adjust what was copied.
+bool copyAll(const std::vector<ReleaseCopy>& copies, CQlwDeveloperHost& host,
+             const std::function<void(std::size_t)>& afterCopy = {}) {
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (!copyOver(copies[i].from, copies[i].to)) {
+            host.Message(copies[i].error);
+            return false;
+        }
+        if (afterCopy)
+            afterCopy(i);
+    }
+    return true;
 }
 
 } // namespace
@@ -161,7 +197,7 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     if (script.empty())
         return;
     if (CQlwFileUtil::FxIsReadOnlyFile(script, false)) {
-        host.Message(script + " is read-only");
+        host.Message(platform::toUtf8(script) + " is read-only");
         return;
     }
     if (fs::path(script).extension() != ".rc")
@@ -170,8 +206,10 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     if (CQlwFileUtil::FxReadFileText(script, text, false, ' ')) {
         StringArray lines;
         FxSplitByString(lines, text, "\r\n");
-        if (StampVersionLines(lines, version))
-            CQlwFileUtil::FxWriteLinesFile(lines, script);
+        if (StampVersionLines(lines, version) && !CQlwFileUtil::FxWriteLinesFile(lines, script)) {
+            host.Message("Cannot copy to " + platform::toUtf8(script));
+            return;
+        }
     }
 
     const std::string& source = paths.firmwareSource;
@@ -194,7 +232,7 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     std::error_code ec;
     fs::create_directories(fs::path(source).parent_path(), ec);
     if (!CQlwFileUtil::FxWriteLinesFile(lines, source))
-        host.Message("Cannot copy to " + source);
+        host.Message("Cannot copy to " + platform::toUtf8(source));
 }
 
 void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host) {
@@ -202,13 +240,13 @@ void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost
         return;
     const std::string versionText = VersionText("_");
     const fs::path root = paths.releaseRoot;
-    const fs::path release = root / (paths.productName + " 인스톨 " + versionText);
+    const std::string installWord = " 인스톨 "; // UTF-8, as the folder's name on the disk
+    const fs::path release = root / (paths.productName + installWord + versionText);
+    const std::string shown =
+        platform::toUtf8((root / paths.productName).string()) + installWord + versionText;
+    if (!freshReleaseFolder(release, shown, host))
+        return;
     std::error_code ec;
-    if (fs::exists(release, ec)) {
-        if (!host.AskYesNo("이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + release.string(), ""))
-            return;
-        fs::remove_all(release, ec);
-    }
     const fs::path flashDisk = root / "common" / "Flash Disk 폴더";
     const fs::path windows = root / "common" / "Windows 폴더";
     fs::create_directories(flashDisk, ec);
@@ -216,11 +254,7 @@ void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost
     fs::create_directories(release, ec);
 
     const fs::path build = paths.buildFolder;
-    const struct {
-        fs::path from;
-        fs::path to;
-        const char* error;
-    } copies[] = {
+    const std::vector<ReleaseCopy> copies{
         {build / "__sample__.bmp", windows / "__sample__.bmp", "Error 01"},
         {build / "__sample__.wav", windows / "__sample__.wav", "Error 02"},
         {build / paths.launcherProgram, windows / paths.launcherProgram, "Error 03"},
@@ -230,18 +264,33 @@ void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost
         {build / paths.firmwareProgram, windows / paths.firmwareProgram, "Error 07"},
         {build / paths.firmwareProgram, release / (paths.productName + versionText + ".dat"), "Error 08"},
     };
-    for (const auto& copy : copies) {
-        if (!copyOver(copy.from, copy.to)) {
-            host.Message(copy.error);
-            return;
-        }
-        if (&copy == &copies[1]) {
+    // The samples come from a read-only store; their copies must stay writable.
+    const bool copied = copyAll(copies, host, [&](std::size_t i) {
+        if (i == 1) {
             makeWritable(windows / "__sample__.bmp");
             makeWritable(windows / "__sample__.wav");
         }
-    }
+    });
+    if (!copied)
+        return;
     if (host.AskYesNo("성공적으로 마쳤습니다. 폴더를 열까요?", "v" + VersionText(".")))
         host.OpenFolder(release.string());
+}
+
+void CQlwDeveloper::PublishSimulator(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host) {
+    if (!FxIsLogMarkerPresent() || paths.releaseRoot.empty())
+        return;
+    const std::string name = "Simulator " + VersionText("_");
+    const fs::path release = fs::path(paths.releaseRoot) / name;
+    if (!freshReleaseFolder(release, platform::toUtf8(release.string()), host))
+        return;
+    std::error_code ec;
+    fs::create_directories(release, ec);
+    const fs::path build = paths.buildFolder;
+    if (copyAll({{build / "libZorvSim.so", release / "libZorvSim.so", "Error 01"},
+                 {build / "libZorvWin.so", release / "libZorvWin.so", "Error 02"}},
+                host))
+        host.Message("Simulator staged in " + platform::toUtf8(release.string()));
 }
 
 } // namespace kq

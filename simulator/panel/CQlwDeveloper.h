@@ -36,7 +36,8 @@ struct CQlwDeveloperPaths {
     static std::string DefaultIniPath();
 };
 
-// What the developer tools ask of a person.
+// What the developer tools ask of a person. Texts and titles are UTF-8, so that the tools' Korean
+// questions read as Korean whatever the code page; paths are converted to it where they are put in.
 class CQlwDeveloperHost {
 public:
     virtual ~CQlwDeveloperHost() = default;
@@ -71,6 +72,8 @@ public:
     static bool StampVersionLines(StringArray& lines, const std::array<int, 4>& version);
     // The release folder of the version, filled from the build folder.
     void APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host);
+    // The simulator's own release folder for an installer: its two libraries from the build folder.
+    void PublishSimulator(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host);
 
     std::string VersionText(const char* separator) const;
 

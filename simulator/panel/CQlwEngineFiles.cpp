@@ -2,6 +2,7 @@
 #include "simulator/panel/CQlwEngineFiles.h"
 
 #include "framework/FxStrings.h"
+#include "platform/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,16 +49,17 @@ bool AppendDumpFile(const std::filesystem::path& path, const std::string& bytes)
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return false;
-    bool ok = true;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) > kDumpLimitBytes) {
-        std::string tail(kDumpKeepBytes, '\0');
+        // The kept tail and the new bytes replace the file in one step: a crash in between never
+        // leaves an empty dump.
+        std::string kept(kDumpKeepBytes, '\0');
         const ssize_t got =
-            ::pread(fd, tail.data(), tail.size(), st.st_size - static_cast<off_t>(kDumpKeepBytes));
-        ok = got == static_cast<ssize_t>(tail.size()) && ::ftruncate(fd, 0) == 0 &&
-             ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, tail.data(), tail.size());
+            ::pread(fd, kept.data(), kept.size(), st.st_size - static_cast<off_t>(kDumpKeepBytes));
+        ::close(fd);
+        return got == static_cast<ssize_t>(kept.size()) && platform::writeFileAtomic(path, kept + bytes);
     }
-    ok = ok && ::lseek(fd, 0, SEEK_END) >= 0 && writeAll(fd, bytes.data(), bytes.size());
+    const bool ok = ::lseek(fd, 0, SEEK_END) >= 0 && writeAll(fd, bytes.data(), bytes.size());
     ::close(fd);
     return ok;
 }

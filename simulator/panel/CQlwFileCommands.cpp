@@ -1,6 +1,7 @@
 // The file commands of the Storage Card: writing, appending, deleting, copying, folders, reading
 // back as an event packet or into a variable, command files and file events.
 #include "framework/FxTraceClient.h"
+#include "platform/WholeFile.h"
 #include "simulator/panel/CQlwHCArgs.h"
 #include "simulator/panel/CQlwPanelEngine.h"
 #include "simulator/panel/PanelEventPacket.h"
@@ -38,16 +39,26 @@ void createParentFolders(const fs::path& path) {
         fs::create_directories(path.parent_path(), ec); // a failure shows when the file is opened
 }
 
+// A new content replaces the file in one step, so that a crash or a full disk leaves the old file
+// whole; an append only adds at the end.
 bool writeText(const fs::path& path, const std::string& text, bool append) {
     createParentFolders(path);
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (!append)
+        return platform::writeFileAtomic(path, text);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out)
         return false;
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
     return static_cast<bool>(out);
 }
 
-// Up to `limit` bytes from the offset; false when the file does not open or nothing is there.
+void noticeWriteFailure(CQlwPanelEngine& e, const std::string& fileName) {
+    e.ShowSysMessage("File Write Fail : " + fileName, kErrorNoticeMs, kErrorNoticeColor);
+}
+
+// Up to `limit` bytes from the offset; true only when all that was asked for arrived. A read the limit
+// cuts short keeps the part that fits but is no success.
 bool readSlice(const fs::path& path, int offset, int length, int limit, std::string& data) {
     data.clear();
     createParentFolders(path);
@@ -61,6 +72,7 @@ bool readSlice(const fs::path& path, int offset, int length, int limit, std::str
     std::uintmax_t n = size - static_cast<std::uintmax_t>(offset);
     if (length != NotGivenNumber && length >= 0 && static_cast<std::uintmax_t>(length) < n)
         n = static_cast<std::uintmax_t>(length);
+    const bool cutShort = n > static_cast<std::uintmax_t>(limit);
     n = std::min<std::uintmax_t>(n, static_cast<std::uintmax_t>(limit));
     if (length != NotGivenNumber && length <= 0)
         return false;
@@ -70,7 +82,7 @@ bool readSlice(const fs::path& path, int offset, int length, int limit, std::str
     const bool whole = in.gcount() == static_cast<std::streamsize>(n);
     if (!whole)
         data.clear();
-    return whole;
+    return whole && !cutShort;
 }
 
 } // namespace
@@ -80,14 +92,16 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
     e.SetExecutor(kCmdFCreate, [&e](CQlwHCCommand& c) {
         if (const auto path = e.CardPath(c.fileName, Access::kWrite)) {
             FxTraceSend(("writing {" + c.fileText + "}").c_str(), false);
-            writeText(*path, fileText(c.fileText), false);
+            if (!writeText(*path, fileText(c.fileText), false))
+                noticeWriteFailure(e, c.fileName);
         }
         return true;
     });
     e.SetExecutor(kCmdFAppend, [&e](CQlwHCCommand& c) {
         if (const auto path = e.CardPath(c.fileName, Access::kWrite)) {
             FxTraceSend(("writing {" + c.fileText + "}").c_str(), false);
-            writeText(*path, fileText(c.fileText), true);
+            if (!writeText(*path, fileText(c.fileText), true))
+                noticeWriteFailure(e, c.fileName);
         }
         return true;
     });
@@ -101,8 +115,11 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         const auto from = e.CardPath(c.fileName, Access::kRead);
         const auto to = from ? e.CardPath(c.fileName2, Access::kWrite) : std::nullopt;
         std::error_code ec;
-        if (from && to && fs::is_regular_file(*from, ec))
-            fs::copy_file(*from, *to, fs::copy_options::overwrite_existing, ec);
+        std::string bytes;
+        if (!from || !to || !fs::is_regular_file(*from, ec) || !platform::readFile(*from, bytes))
+            return true;
+        if (!platform::writeFileAtomic(*to, bytes))
+            noticeWriteFailure(e, c.fileName2);
         return true;
     });
     e.SetExecutor(kCmdMakeDir, [&e](CQlwHCCommand& c) {

@@ -4,6 +4,7 @@
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "platform/qt/WavePlayer.h"
+#include "simulator/panel/CQlwControlBoxCommands.h"
 #include "simulator/panel/CQlwControlBoxDlg.h"
 #include "simulator/panel/CQlwEngineOptions.h"
 #include "simulator/panel/CQlwSysMsgDlg.h"
@@ -43,8 +44,12 @@ platform::Clock& systemClock() {
 // Message boxes of the engine for a person at the screen.
 class QtMessageHost : public FxMessageHost {
 public:
-    void messageBox(const std::string& text) override {
-        QMessageBox::information(QApplication::activeWindow(), QString(), FxToQString(text));
+    void messageBox(const std::string& text) override { show(FxToQString(text)); }
+    void messageBoxUtf8(const std::string& text) override { show(QString::fromStdString(text)); }
+
+private:
+    static void show(const QString& text) {
+        QMessageBox::information(QApplication::activeWindow(), QString(), text);
     }
 };
 
@@ -52,10 +57,10 @@ public:
 class QtDeveloperHost : public CQlwDeveloperHost {
 public:
     explicit QtDeveloperHost(FxMessageHost& messages) : messages_(messages) {}
-    void Message(const std::string& text) override { messages_.messageBox(text); }
+    void Message(const std::string& text) override { messages_.messageBoxUtf8(text); }
     bool AskYesNo(const std::string& text, const std::string& title) override {
-        return QMessageBox::question(QApplication::activeWindow(), FxToQString(title), FxToQString(text)) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(QApplication::activeWindow(), QString::fromStdString(title),
+                                     QString::fromStdString(text)) == QMessageBox::Yes;
     }
     void OpenFolder(const std::string& path) override {
         QDesktopServices::openUrl(QUrl::fromLocalFile(FxToQString(path)));
@@ -129,6 +134,11 @@ QTimer* CQlwMWindow::Timer(int id) const {
 }
 
 void CQlwMWindow::OnCreate(const std::string& optionFile) {
+    if (overlayMarkerPath.empty()) {
+        std::error_code ec;
+        overlayMarkerPath = std::filesystem::current_path(ec) / "Storage Card" / kOverlayMarkerName;
+    }
+    ReadOverlaySetting();
     const std::string message = ApplyEngineOptions(*this, optionFile);
     if (!message.empty())
         messages_->messageBox(message);
@@ -187,6 +197,32 @@ void CQlwMWindow::APPublish() {
     developer->APPublish(CQlwDeveloperPaths::Load(CQlwDeveloperPaths::DefaultIniPath()), host);
 }
 
+void CQlwMWindow::PublishSimulator() {
+    QtDeveloperHost host(*messages_);
+    developer->PublishSimulator(CQlwDeveloperPaths::Load(CQlwDeveloperPaths::DefaultIniPath()), host);
+}
+
+void CQlwMWindow::ReadOverlaySetting() {
+    std::error_code ec;
+    overlayOn_ = developer->FxIsLogMarkerPresent() && std::filesystem::exists(overlayMarkerPath, ec);
+    if (overlayOn_) {
+        armTimer(kTimerOverlay, 10);
+    } else if (QTimer* timer = Timer(kTimerOverlay)) {
+        timer->stop();
+        update(OverlayRect());
+    }
+}
+
+void CQlwMWindow::DTPrint() {
+    const std::int64_t now = clock().monotonicMs();
+    if (!overlayOn_ || (lastOverlay_ && now - *lastOverlay_ < kOverlayRedrawMs))
+        return;
+    lastOverlay_ = now;
+    overlayPhase_ ^= 1;
+    overlayLines_ = OverlayLines();
+    update(OverlayRect());
+}
+
 void CQlwMWindow::InitMWindow(int mode, QTextEdit* rx, QAbstractButton* check, const std::string& folder) {
     rxView = rx;
     virtualCheck = check;
@@ -211,7 +247,23 @@ bool CQlwMWindow::UpdateSetCursor() {
     return true;
 }
 
+void CQlwMWindow::guard(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        try {
+            ReportHandlerFailure(e.what());
+        } catch (const std::exception&) {
+            // no memory left even for the notice; the next event tries again
+        }
+    }
+}
+
 void CQlwMWindow::OnTimer(int id) {
+    guard([this, id] { timerWork(id); });
+}
+
+void CQlwMWindow::timerWork(int id) {
     switch (id) {
     case kTimerDrain:
         SHCMParseMBCSTimeOut(receiveRing, 1);
@@ -252,6 +304,9 @@ void CQlwMWindow::OnTimer(int id) {
                 (Qt::ControlModifier | Qt::AltModifier))
             LeaveFullScreen();
         break;
+    case kTimerOverlay:
+        DTPrint();
+        break;
     case kTimerDumpLabel:
         if (dumping) {
             dumpLabelPhase ^= 1;
@@ -265,6 +320,10 @@ void CQlwMWindow::OnTimer(int id) {
 
 QRect CQlwMWindow::DumpLabelRect() const {
     return QRect(QPoint(width() - 61, 3), QPoint(width() - 3, 25));
+}
+
+QRect CQlwMWindow::OverlayRect() const {
+    return QRect(QPoint(width() - 130, 30), QPoint(width() - 5, 90));
 }
 
 void CQlwMWindow::PresentRect(const CQlwRect& rect) {
@@ -376,12 +435,29 @@ void CQlwMWindow::paintEvent(QPaintEvent*) {
         p.setPen(Qt::black);
         p.drawText(QPoint(width() - 57, 6 + QFontMetrics(font).ascent()), "Dumping");
     }
+    if (overlayOn_ && !overlayLines_.empty()) {
+        // Over the panel as the dump label is, never into its picture.
+        p.fillRect(OverlayRect(), FxQColor(kOverlayColors[overlayPhase_]));
+        // 8 points on the panel's 96 dots to the inch; a wider stand-in for the face is cut at the box.
+        QFont font("Tahoma");
+        font.setPixelSize(11);
+        p.setFont(font);
+        p.setClipRect(OverlayRect());
+        p.setPen(Qt::black);
+        const int ascent = QFontMetrics(font).ascent();
+        for (std::size_t i = 0; i < overlayLines_.size(); ++i)
+            p.drawText(QPoint(width() - 127, 31 + 11 * static_cast<int>(i) + ascent),
+                       QString::fromStdString(overlayLines_[i]));
+    }
 }
 
 void CQlwMWindow::LButtonDownProc(const QPoint& at) {
     if (screens->ScreenMode() && screens->OnTouchDown(at.x(), at.y()))
         return;
-    // Presses on a child control reach the control itself; what arrives here is the bare panel.
+    // A control that leaves the press unused (a static, a progress bar) hands it on to the panel;
+    // the press still belongs to the control.
+    if (childAt(at))
+        return;
     mouseDown = 1;
     lastTouch_ = at;
     OnTouch(1, at.x(), at.y());
@@ -393,17 +469,22 @@ void CQlwMWindow::LButtonDownProc(const QPoint& at) {
 
 void CQlwMWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        LButtonDownProc(event->position().toPoint());
+        guard([this, at = event->position().toPoint()] { LButtonDownProc(at); });
     QWidget::mousePressEvent(event);
 }
 
 void CQlwMWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        LButtonDownProc(event->position().toPoint());
+        guard([this, at = event->position().toPoint()] { LButtonDownProc(at); });
     QWidget::mouseDoubleClickEvent(event);
 }
 
 void CQlwMWindow::mouseReleaseEvent(QMouseEvent* event) {
+    guard([this, event] { mouseRelease(event); });
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CQlwMWindow::mouseRelease(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && screens->ScreenMode() &&
         screens->OnTouchUp(event->position().toPoint().x(), event->position().toPoint().y()))
         return;
@@ -420,16 +501,24 @@ void CQlwMWindow::mouseReleaseEvent(QMouseEvent* event) {
         }
         autoRepeat.state = 0;
     }
-    QWidget::mouseReleaseEvent(event);
 }
 
 bool CQlwMWindow::eventFilter(QObject* watched, QEvent* event) {
     // Characters typed on the panel or any of its widgets become key packets; the widgets still
     // receive them.
+    // A key a control leaves unused travels on to its parent, through this filter once more: it
+    // counts where it first arrived only. The release of the key ends its journey.
     if (event->type() == QEvent::KeyPress) {
-        const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
-        for (char c : text)
-            OnKeyChar(static_cast<unsigned char>(c));
+        if (event != keyOnItsWay_) {
+            guard([this, event] {
+                const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
+                for (char c : text)
+                    OnKeyChar(static_cast<unsigned char>(c));
+            });
+        }
+        keyOnItsWay_ = watched == this ? nullptr : event;
+    } else if (event->type() == QEvent::KeyRelease) {
+        keyOnItsWay_ = nullptr;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -464,8 +553,14 @@ bool CQlwMWindow::IsVirtualLink() const {
 }
 
 void CQlwMWindow::SendToSerial(const std::string& bytes) {
-    if (recvWnd)
-        recvWnd->Send(bytes);
+    if (!recvWnd)
+        return;
+    const std::string error = recvWnd->Send(bytes);
+    if (error.empty())
+        return;
+    ReportHandlerFailure(error);
+    if (onPortClosed)
+        onPortClosed();
 }
 
 void CQlwMWindow::AppendToRxView(const std::string& text, COLORREF colour) {
@@ -478,6 +573,15 @@ void CQlwMWindow::AppendToRxView(const std::string& text, COLORREF colour) {
     QString shown = FxToQString(text);
     shown.remove('\r');
     cursor.insertText(shown, format);
+    // A bounded history: past the limit the oldest lines go, down to about half of it.
+    QTextDocument* document = rxView->document();
+    if (document->characterCount() > kRxViewMaxChars) {
+        QTextCursor oldest(document);
+        oldest.setPosition(document->characterCount() - kRxViewKeepChars, QTextCursor::KeepAnchor);
+        oldest.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        oldest.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        oldest.removeSelectedText();
+    }
     if (QScrollBar* bar = rxView->verticalScrollBar())
         bar->setValue(bar->maximum());
 }

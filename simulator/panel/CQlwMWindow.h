@@ -14,8 +14,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QTextEdit;
@@ -46,6 +50,10 @@ inline constexpr const char* kFullScreenHint = "전체화면 모드로부터 빠
 
 class CQlwMWindow : public QWidget, public CQlwPanelEngine, public CQlwGRWidget {
 public:
+    // The host's receive view keeps at most this many characters, dropping its oldest lines down to
+    // the second figure when it grows past it.
+    static constexpr int kRxViewMaxChars = 262144;
+    static constexpr int kRxViewKeepChars = 131072;
     // Timer ids; each is a QTimer of its own whose handler is OnTimer(id).
     enum TimerId : int {
         kTimerDrain = 1,
@@ -55,10 +63,14 @@ public:
         kTimerSysMessage = 13,
         kTimerDemo = 50,
         kTimerSliders = 130,
+        kTimerOverlay = 612,
         kTimerDumpLabel = 613,
     };
     // The "Dumping" label's two colours, switched at each tick of its timer.
     static constexpr COLORREF kDumpLabelColors[2] = {0xFF9696, 0xFFC8C8};
+    // The status overlay's two colours, switched at each drawing, and how often it is drawn.
+    static constexpr COLORREF kOverlayColors[2] = {0xDCFADC, 0x469646};
+    static constexpr std::int64_t kOverlayRedrawMs = 300;
 
     // The clock and the message host default to the system's; tests pass their own.
     explicit CQlwMWindow(QWidget* parent = nullptr, platform::Clock* clock = nullptr,
@@ -80,8 +92,9 @@ public:
     // A slider widget was moved (its scroll notification).
     void NoteSliderMoved(QWidget* slider);
     static COLORREF InvertColor(COLORREF colour) { return (~colour) & 0xFFFFFF; }
-    // The release-folder tool of the developers.
+    // The release-folder tools of the developers: the panel's, and the simulator's own.
     void APPublish();
+    void PublishSimulator();
 
     // Developer facilities while the developer switch is on: the Control Box's random colours and its
     // Auto stop, the check of the widget table.
@@ -107,6 +120,15 @@ public:
 
     CFxMemDC* ScreenDC() const { return screenDC.get(); }
     QRect DumpLabelRect() const;
+    QRect OverlayRect() const;
+    // The developers' status overlay: on only with the developer switch on and the overlay marker
+    // present; read at creation, and again by whoever changed either. Timer 612 runs while it is on.
+    void ReadOverlaySetting();
+    void DTPrint();
+    // Runs the work of an event handler, here or in a control of the panel: what it throws is shown
+    // on the panel and goes no further.
+    void guard(const std::function<void()>& work);
+    bool OverlayOn() const { return overlayOn_; }
     QTimer* Timer(int id) const;
 
     QTextEdit* rxView = nullptr;
@@ -119,6 +141,10 @@ public:
     std::unique_ptr<CQlwScreenList> screens;
     QPointer<CQlwControlBoxDlg> controlBox;
     int dumpLabelPhase = 0;
+    // The overlay marker: "overlay.marker" in the "Storage Card" folder below the current folder.
+    std::filesystem::path overlayMarkerPath;
+    // Called when a failed write has closed the serial port, so that the host shows it closed.
+    std::function<void()> onPortClosed;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -135,11 +161,18 @@ private:
     void LeaveFullScreen();
     void EnterFullScreen();
     void armTimer(int id, int intervalMs, bool singleShot = false);
+    void timerWork(int id);
+    void mouseRelease(QMouseEvent* event);
 
     FxMessageHost* messages_;
     std::unique_ptr<FxMessageHost> ownMessages_;
     std::map<int, QTimer*> timers_;
     QPoint lastTouch_;
+    bool overlayOn_ = false;
+    int overlayPhase_ = 0;
+    std::optional<std::int64_t> lastOverlay_;
+    std::vector<std::string> overlayLines_;
+    const QEvent* keyOnItsWay_ = nullptr; // a key press a control passed on to its parent
     std::unique_ptr<platform::WavePlayer> sound_;
 };
 

@@ -38,7 +38,7 @@ bool IsSilentUnknownCommand(const std::string& name) {
 
 CQlwPanelEngine::CQlwPanelEngine(platform::Clock& clock)
     : CQlwHCParser(clock), settingsPath(GetEngineSettingsPath()), flashDiskFolder(GetFlashDiskPath()),
-      windowsFolder(GetSimulatedWindowsPath()), random_(static_cast<unsigned>(clock.monotonicMs())) {
+      windowsFolder(GetSimulatedWindowsPath()), random_(std::random_device{}()) {
     RegisterPipelineCommands(*this);
     RegisterStyleCommands(*this);
     RegisterFileCommands(*this);
@@ -129,6 +129,21 @@ void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {
     lastCommandText = GetRawCommandText();
     if (reset)
         HCPInitialize();
+}
+
+std::vector<std::string> CQlwPanelEngine::OverlayLines() {
+    const auto& v = developer->version;
+    std::string ver = "Ver " + std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]);
+    if (developer->FxIsLogMarkerPresent())
+        ver += "(K)";
+    return {ver, std::string("CM:") + __DATE__ + ", " + __TIME__,
+            "Buffer Untreated : " + std::to_string(receiveRing.GetCount()),
+            "Warning bytes : " + std::to_string(warningBytes),
+            "Overflow bytes : " + std::to_string(overflowBytes)};
+}
+
+int CQlwPanelEngine::Rand() {
+    return std::uniform_int_distribution<int>(0, 32767)(random_);
 }
 
 COLORREF CQlwPanelEngine::RandomViewColour() {
@@ -391,8 +406,11 @@ void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
 
     if (refused)
         return;
-    if (count > skip)
+    if (count > skip) {
         receiveRing.Append(bytes + skip, count - skip);
+        if (developer->FxIsLogMarkerPresent())
+            developer->FxTraceSend("Appending to Buffer " + std::to_string(count - skip) + " bytes");
+    }
 }
 
 void CQlwPanelEngine::ShowSysMessage(const std::string& text, int timeMs, int colour) {

@@ -12,6 +12,7 @@
 #include "simulator/panel/CQlwHCArgs.h"
 #include "simulator/panel/CQlwHCParser.h"
 #include "simulator/panel/CQlwSettings.h"
+#include "simulator/panel/CQlwUtil.h"
 #include "simulator/panel/PanelEventPacket.h"
 
 #include <array>
@@ -24,6 +25,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kq {
 
@@ -34,6 +36,7 @@ inline constexpr COLORREF kChecksumNoticeColor = 0xFFAAFF;
 inline constexpr int kChecksumNoticeMs = 2000;
 inline constexpr COLORREF kOverflowNoticeColor = 0x6464FF;
 inline constexpr int kOverflowNoticeMs = 5000;
+inline constexpr int kLinkNoticeMs = 5000;
 inline constexpr int kInfoNoticeColor = -1;
 inline constexpr int kInfoNoticeMs = 3000;
 
@@ -115,6 +118,11 @@ public:
 
     // Timed notices.
     void ShowSysMessage(const std::string& text, int timeMs, int colour);
+    // A failure that ended an event of the window (a serial write that failed, a handler that ran
+    // out of memory): the user is told on the panel, and the engine goes on.
+    void ReportHandlerFailure(const std::string& text) {
+        ShowSysMessage(text, kLinkNoticeMs, kErrorNoticeColor);
+    }
     std::optional<SysMessagePopup> TakePendingSysMessage();
 
     // The demonstration feeder (timer 50) and the engine reset (host and serial path).
@@ -135,10 +143,14 @@ public:
     void JGHCMount1(const std::string& name);
     void MountInFront(const std::string& bytes);
 
-    // The panel's clock: the computer's local clock moved by what setclock asked for.
-    std::chrono::system_clock::time_point PanelNow() {
-        return clock_.wallNow() + std::chrono::milliseconds(clockOffsetMs);
+    // The computer's clock in whole milliseconds since 1970, rounded down.
+    std::int64_t WallMs() {
+        return std::chrono::floor<std::chrono::milliseconds>(clock_.wallNow().time_since_epoch()).count();
     }
+    // The panel's clock, in the same unit: the computer's moved by what setclock asked for. Sixty-four
+    // bits of milliseconds hold every year the panel can be set to, where the platform's own time
+    // point (nanoseconds) ends in 2262.
+    std::int64_t PanelNowMs() { return WallMs() + clockOffsetMs; }
     void SaveSettings() { settings.Save(settingsPath); }
 
     // What the window supplies.
@@ -196,6 +208,14 @@ public:
 
     platform::Clock& clock() { return clock_; }
     COLORREF RandomViewColour();
+    // The five lines of the developers' status overlay: version, build, and the receive ring's fill
+    // against its two levels.
+    std::vector<std::string> OverlayLines();
+    // The engine's one source of random values, seeded afresh for each engine: 0..32767.
+    int Rand();
+    PanelRand RandSource() {
+        return [this] { return Rand(); };
+    }
 
     // Members of the engine window that are not about the window.
     CQlwCommandTable commandTable;

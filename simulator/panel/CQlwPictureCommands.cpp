@@ -17,6 +17,14 @@ int clampCoord(int v) {
     return std::clamp(v, -kCoordLimit, kCoordLimit);
 }
 
+// A picture larger than the engine holds is refused before its pixels are made, and said so.
+void noticeTooLarge(CQlwMWindow& w, BmpStatus status, const std::string& fileName) {
+    if (status == BmpStatus::kTooLarge)
+        w.ShowSysMessage("Image Too Big : " + fileName + " (more than " + std::to_string(kMaxBmpPixels) +
+                             " pixels)",
+                         kErrorNoticeMs, kErrorNoticeColor);
+}
+
 } // namespace
 
 void RegisterPictureCommands(CQlwMWindow& w) {
@@ -31,7 +39,8 @@ void RegisterPictureCommands(CQlwMWindow& w) {
             return true;
         }
         PanelBitmap bitmap;
-        if (!LoadBmpFromBytes(bytes, bitmap)) {
+        if (const BmpStatus status = DecodeBmp(bytes, bitmap); status != BmpStatus::kOk) {
+            noticeTooLarge(w, status, c.fileName);
             w.drawnRect = {x, y, x + w.PanelWidth(), y + w.PanelHeight()};
             return true;
         }
@@ -50,9 +59,12 @@ void RegisterPictureCommands(CQlwMWindow& w) {
     });
     w.SetExecutor(kCmdCaptureFile, [&w](CQlwHCCommand& c) {
         if (const auto path = w.CardPath(c.fileName, Access::kRead))
-            w.bitmapSlots.LoadFileToSlot(*path, clampCoord(c.x1), clampCoord(c.y1),
-                                         c.x2 == NotGivenNumber ? c.x2 : clampCoord(c.x2),
-                                         c.y2 == NotGivenNumber ? c.y2 : clampCoord(c.y2), c.slot);
+            noticeTooLarge(w,
+                           w.bitmapSlots.LoadFileToSlot(*path, clampCoord(c.x1), clampCoord(c.y1),
+                                                        c.x2 == NotGivenNumber ? c.x2 : clampCoord(c.x2),
+                                                        c.y2 == NotGivenNumber ? c.y2 : clampCoord(c.y2),
+                                                        c.slot),
+                           c.fileName);
         return true;
     });
     w.SetExecutor(kCmdPaste, [&w](CQlwHCCommand& c) {

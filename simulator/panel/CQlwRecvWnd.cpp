@@ -20,29 +20,43 @@ CQlwRecvWnd::~CQlwRecvWnd() {
     comm_->SetOnComm({});
 }
 
+void CQlwRecvWnd::Trace(const char* text) {
+    engine_.developer->FxTraceSend(text);
+}
+
 bool CQlwRecvWnd::OpenPort(int port, int baud) {
     try {
         comm_->SetReceiveThreshold(1);
         comm_->SetInputMode(kComInputModeBinary);
-        comm_->SetPortNumber(static_cast<short>(port));
+        // An open port keeps its number: the control refuses a change while it is open.
+        if (!comm_->IsPortOpened() || comm_->GetPortNumber() != port)
+            comm_->SetPortNumber(static_cast<short>(port));
         comm_->SetLineSettings(std::to_string(baud) + ",N,8,1");
-        if (comm_->IsPortOpened())
+        if (comm_->IsPortOpened()) {
+            Trace("Port Already Open");
             return true;
+        }
         comm_->SetPortOpened(true);
-        return comm_->IsPortOpened();
     } catch (const CMSCommError&) {
+        Trace("Cannot Open Port");
         return false;
     }
+    const bool open = comm_->IsPortOpened();
+    Trace(open ? "Port Opened Successfully" : "Cannot Open Port");
+    return open;
 }
 
 void CQlwRecvWnd::ClosePort() {
-    if (comm_->IsPortOpened()) {
-        try {
-            comm_->SetPortOpened(false);
-        } catch (const CMSCommError&) {
-            // a port that cannot be closed is gone already
-        }
+    if (!comm_->IsPortOpened()) {
+        Trace("No port to close");
+        return;
     }
+    try {
+        comm_->SetPortOpened(false);
+    } catch (const CMSCommError&) {
+        // a port that cannot be closed is gone already
+    }
+    Trace("Port Closed");
 }
 
 bool CQlwRecvWnd::IsOpen() const {
@@ -53,10 +67,16 @@ int CQlwRecvWnd::GetPortNumber() const {
     return comm_->GetPortNumber();
 }
 
-void CQlwRecvWnd::Send(const std::string& bytes) {
+std::string CQlwRecvWnd::Send(const std::string& bytes) {
     if (bytes.empty() || !comm_->IsPortOpened())
-        return;
-    comm_->SendData(FxVariant::FromBytes(CByteArray(bytes.begin(), bytes.end())));
+        return {};
+    try {
+        comm_->SendData(FxVariant::FromBytes(CByteArray(bytes.begin(), bytes.end())));
+        return {};
+    } catch (const CMSCommError& e) {
+        ClosePort();
+        return e.what();
+    }
 }
 
 void CQlwRecvWnd::SetDTREnable(bool on) {
@@ -70,11 +90,19 @@ void CQlwRecvWnd::SetDTREnable(bool on) {
 void CQlwRecvWnd::OnComm() {
     if (comm_->GetEventCode() != kComEvReceive)
         return;
-    FxVariant data = comm_->ReadData();
-    CByteArray bytes;
-    FxVariantToBytes(&data, &bytes);
-    if (!bytes.empty())
+    // Called from the control's notifier: nothing may leave it.
+    try {
+        FxVariant data = comm_->ReadData();
+        CByteArray bytes;
+        FxVariantToBytes(&data, &bytes);
+        if (bytes.empty())
+            return;
         engine_.OnReceive(bytes.data(), static_cast<int>(bytes.size()));
+    } catch (const CMSCommError&) {
+        // the port closed under the event; nothing was read
+    } catch (const std::exception& e) {
+        engine_.ReportHandlerFailure(e.what());
+    }
 }
 
 } // namespace kq

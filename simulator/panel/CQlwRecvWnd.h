@@ -22,12 +22,15 @@ public:
     void ClosePort();
     bool IsOpen() const;
     int GetPortNumber() const;
-    void Send(const std::string& bytes);
+    // "" when the bytes went out (or the port is closed); else the port's error text, the port being
+    // closed by then: a device that failed a write is gone.
+    std::string Send(const std::string& bytes);
     void SetDTREnable(bool on);
     CMSComm* Control() const { return comm_; }
 
 private:
     void OnComm();
+    void Trace(const char* text);
     CQlwPanelEngine& engine_;
     CMSComm* comm_; // a child of the engine window, deleted with it
 };

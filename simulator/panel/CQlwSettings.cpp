@@ -1,22 +1,16 @@
 // Settings.txt: reading and writing the engine's settings line.
 #include "simulator/panel/CQlwSettings.h"
 
+#include "platform/UserLanguage.h"
 #include "platform/WholeFile.h"
 #include "simulator/panel/PanelKeyword.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace kq {
 
 std::string CQlwSettings::DefaultLanguage() {
-    // The locale the user works in, by the usual precedence of its variables.
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0')
-            return std::string(value).rfind("ko", 0) == 0 ? "kor" : "eng";
-    }
-    return "eng";
+    return platform::EnvironmentIsKorean() ? "kor" : "eng";
 }
 
 std::string CQlwSettings::ToLine() const {

@@ -2,6 +2,7 @@
 // dumping, touch repeat, buffer warning, drawing speed, the backlight library, the test set-up
 // and the delay.
 #include "platform/OptionalLibrary.h"
+#include "platform/WholeFile.h"
 #include "simulator/panel/CQlwHCArgs.h"
 #include "simulator/panel/CQlwPanelEngine.h"
 #include "simulator/panel/PanelStorage.h"
@@ -15,8 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::tm localTime(std::chrono::system_clock::time_point t) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+std::tm localTime(std::int64_t msSince1970) {
+    const std::time_t seconds =
+        static_cast<std::time_t>(msSince1970 / 1000 - (msSince1970 % 1000 < 0 ? 1 : 0));
     std::tm tm{};
     localtime_r(&seconds, &tm);
     return tm;
@@ -44,10 +46,9 @@ void setPanelClock(CQlwPanelEngine& e, const std::array<int, 6>& c) {
     const std::time_t target = std::mktime(&tm);
     if (target == static_cast<std::time_t>(-1) || tm.tm_mday != c[2])
         return;
-    const auto now = e.clock().wallNow();
-    e.clockOffsetMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::from_time_t(target) - now)
-                          .count();
+    // Counted from the same millisecond the panel's clock reads, so that it shows the moment itself
+    // at once and not the millisecond before it.
+    e.clockOffsetMs = static_cast<std::int64_t>(target) * 1000 - e.WallMs();
 }
 
 // Calls one function of the backlight library with one integer; false when the library is missing.
@@ -80,7 +81,7 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
         return true;
     });
     e.SetExecutor(kCmdGetDate, [&e](CQlwHCCommand&) {
-        const std::tm tm = localTime(e.PanelNow());
+        const std::tm tm = localTime(e.PanelNowMs());
         const int year = tm.tm_year + 1900;
         e.SetVariable(sysvar::kYear, std::to_string(year));
         e.SetVariable(sysvar::kMonth, std::to_string(tm.tm_mon + 1));
@@ -89,7 +90,7 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
         return true;
     });
     e.SetExecutor(kCmdGetTime, [&e](CQlwHCCommand&) {
-        const std::tm tm = localTime(e.PanelNow());
+        const std::tm tm = localTime(e.PanelNowMs());
         e.SetVariable(sysvar::kHour, std::to_string(tm.tm_hour));
         e.SetVariable(sysvar::kMinute, std::to_string(tm.tm_min));
         e.SetVariable(sysvar::kSecond, std::to_string(tm.tm_sec));
@@ -158,8 +159,10 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
             return true;
         for (const auto& [source, target] : {std::pair{"__sample__.wav", "brandel_sample.wav"},
                                              std::pair{"__sample__.bmp", "brandel_sample.bmp"}}) {
-            if (!fs::exists(card / target, ec))
-                fs::copy_file(fs::path(e.windowsFolder) / source, card / target, ec);
+            std::string bytes;
+            if (!fs::exists(card / target, ec) &&
+                platform::readFile(fs::path(e.windowsFolder) / source, bytes))
+                platform::writeFileAtomic(card / target, bytes); // a copy cut short would stay so for good
         }
         return true;
     });

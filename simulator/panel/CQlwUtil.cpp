@@ -13,10 +13,6 @@
 
 namespace kq {
 
-int PanelStdRand() {
-    return std::rand();
-}
-
 bool CQlwTextUtil::FxGetField(const std::string& text, int index, char separator, std::string& field) {
     field.clear();
     if (index < 0)
@@ -198,11 +194,7 @@ bool CQlwFileUtil::FxReadFileText(const std::string& path, std::string& text, bo
 }
 
 bool CQlwFileUtil::FxWriteWholeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out);
+    return platform::writeFileAtomic(path, text);
 }
 
 bool CQlwFileUtil::FxWriteLinesFile(const StringArray& lines, const std::string& path) {

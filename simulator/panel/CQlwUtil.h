@@ -9,10 +9,9 @@
 
 namespace kq {
 
-// A source of values as the C library's rand() gives them (0..32767); tests pass their own.
+// A source of values as the C library's rand() gives them (0..32767): the engine's own, or a
+// test's.
 using PanelRand = std::function<int()>;
-// std::rand.
-int PanelStdRand();
 
 struct CQlwTextUtil {
     // The index-th piece between separators; false (and "") beyond the last one.
@@ -56,7 +55,8 @@ struct CQlwFileUtil {
     // Zero bytes become the replacement when asked; otherwise the text ends at the first one.
     static bool FxReadFileText(const std::string& path, std::string& text, bool replaceZero,
                                char replacement);
-    // Creates or truncates the file (no folders are made).
+    // Replaces the file's content in one step, so that a crash or a full disk leaves the old file
+    // whole (no folders are made).
     static bool FxWriteWholeFile(const std::string& path, const std::string& text);
     static bool FxWriteLinesFile(const StringArray& lines, const std::string& path);
     // For an existing file, whether nobody may write it; otherwise the given answer.

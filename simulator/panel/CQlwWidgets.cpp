@@ -86,9 +86,12 @@ void drawButtonFace(QPainter& dc, const QSize& size, const CQlwWidgetEntry& e, c
 }
 
 void sendButtonEvent(CQlwMWindow& window, int code, int ctrlId, int down) {
-    window.SetVariable(sysvar::kDown, std::to_string(down));
-    window.SetVariable(sysvar::kCtrlId, std::to_string(ctrlId));
-    window.TCSend(static_cast<unsigned char>(code), ButtonPayload(window.BinaryPackets(), ctrlId, down), 0);
+    window.guard([&] {
+        window.SetVariable(sysvar::kDown, std::to_string(down));
+        window.SetVariable(sysvar::kCtrlId, std::to_string(ctrlId));
+        window.TCSend(static_cast<unsigned char>(code), ButtonPayload(window.BinaryPackets(), ctrlId, down),
+                      0);
+    });
 }
 
 } // namespace

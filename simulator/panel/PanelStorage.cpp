@@ -2,6 +2,7 @@
 #include "simulator/panel/PanelStorage.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace kq {
 
@@ -30,6 +31,44 @@ bool strictlyBelow(const fs::path& inner, const fs::path& outer) {
     return false;
 }
 
+// Where the system lands when it opens the path: every link is followed, also one whose target does
+// not exist yet (opening for writing would create that target), and the part that does not exist
+// is taken as written. Nullopt for a loop of links or a link that cannot be read.
+std::optional<fs::path> resolveEveryComponent(const fs::path& path) {
+    constexpr int kMaxLinks = 40; // as the system gives up
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return std::nullopt;
+    const fs::path relative = absolute.relative_path();
+    std::deque<fs::path> rest(relative.begin(), relative.end());
+    fs::path done = absolute.root_path();
+    int links = 0;
+    while (!rest.empty()) {
+        const fs::path part = rest.front();
+        rest.pop_front();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            done = done.parent_path();
+            continue;
+        }
+        const fs::path next = done / part;
+        if (!fs::is_symlink(fs::symlink_status(next, ec))) {
+            done = next;
+            continue;
+        }
+        const fs::path target = fs::read_symlink(next, ec);
+        if (ec || ++links > kMaxLinks)
+            return std::nullopt;
+        if (target.is_absolute())
+            done = target.root_path();
+        const fs::path targetRest = target.relative_path();
+        rest.insert(rest.begin(), targetRest.begin(), targetRest.end());
+    }
+    return done;
+}
+
 std::optional<fs::path> inside(const std::string& root, const std::string& relative) {
     const fs::path rel = fs::path(relative).lexically_normal();
     if (rel.empty() || rel.is_absolute() || rel == ".")
@@ -37,12 +76,10 @@ std::optional<fs::path> inside(const std::string& root, const std::string& relat
     if (std::any_of(rel.begin(), rel.end(), [](const fs::path& part) { return part == ".."; }))
         return std::nullopt;
     const fs::path full = fs::path(root) / rel;
-    // Links are followed as far as the path exists: what they lead to must stay inside too.
-    std::error_code ec1;
-    std::error_code ec2;
-    const fs::path realRoot = fs::weakly_canonical(root, ec1);
-    const fs::path realFull = fs::weakly_canonical(full, ec2);
-    if (ec1 || ec2 || !strictlyBelow(realFull, realRoot))
+    // What the links lead to must stay inside too.
+    const std::optional<fs::path> realRoot = resolveEveryComponent(root);
+    const std::optional<fs::path> realFull = resolveEveryComponent(full);
+    if (!realRoot || !realFull || !strictlyBelow(*realFull, *realRoot))
         return std::nullopt;
     return full;
 }

@@ -3,6 +3,7 @@
 #include "terminal/TermStream.h"
 
 #include "platform/CodePage.h"
+#include "terminal/TermControlCode.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,42 @@ TEST(TermScreen, FullPaneStartsANewScreen) {
     below.write(std::u32string(TermScreen::kFullMark - 2, U'x'));
     below.write(U"y");
     EXPECT_EQ(below.size(), TermScreen::kFullMark - 1);
+}
+
+// No stream of bytes can grow the pane past its limit, whichever code grows it: line downs padded
+// to a far column, spaces added at a line's end, one endless printable run.
+TEST(TermScreen, NoCodeGrowsThePanePastItsLimit) {
+    const std::string goxyFarRight = b({kTermGoxy, 255, 0});
+    struct Growth {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"line downs at column 255", goxyFarRight + std::string(4096, static_cast<char>(kTermCsdn))},
+        {"line feeds at column 255", goxyFarRight + std::string(4096, static_cast<char>(kTermLf))},
+        {"spaces at a line's end", std::string(1100000, static_cast<char>(kTermCsri))},
+        {"one endless run", std::string(3000000, 'x')},
+    };
+    for (const Growth& g : cases) {
+        TermScreen screen;
+        TermStream stream(screen, 1252);
+        // Fed in pieces and whole, since a read may hold any part of it.
+        for (std::size_t at = 0; at < g.bytes.size(); at += 65536)
+            stream.feed(g.bytes.substr(at, 65536));
+        EXPECT_LE(screen.size(), TermScreen::kPaneLimit) << g.name;
+        TermScreen whole;
+        TermStream wholeStream(whole, 1252);
+        wholeStream.feed(g.bytes);
+        EXPECT_LE(whole.size(), TermScreen::kPaneLimit) << g.name;
+        std::size_t counted = whole.lineCount() - 1;
+        for (std::size_t i = 0; i < whole.lineCount(); ++i)
+            counted += whole.line(i).size();
+        EXPECT_EQ(counted, whole.size()) << g.name;
+        EXPECT_LE(whole.caretLine(), whole.lineCount() - 1) << g.name;
+        EXPECT_LE(whole.caretColumn(), whole.line(whole.caretLine()).size()) << g.name;
+        // The next text still shows: the full pane starts a new screen for it.
+        wholeStream.feed("ok");
+        EXPECT_NE(utf8(whole.line(whole.caretLine())).find("ok"), std::string::npos) << g.name;
+    }
 }
 
 TEST(TermScreen, OverwritingWithALineBreakSplitsTheLine) {

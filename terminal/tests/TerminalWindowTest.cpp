@@ -223,8 +223,10 @@ TEST(TerminalWindow, PauseDropsBytesAndResumeKeepsTheText) {
     PortRig rig;
     testing::PtyPair& module = rig.pty(1);
     Terminal t(1);
-    module.writeMaster("before");
-    ASSERT_TRUE(pumpUntil([&] { return lineOf(t.window, 0) == "before"; }));
+    // The caret is sent home before the pause; resuming puts it back at the end of the text.
+    module.writeMaster("before\x01");
+    ASSERT_TRUE(pumpUntil(
+        [&] { return lineOf(t.window, 0) == "before" && t.dlg().m_reRx->Screen().caretColumn() == 0; }));
     t.dlg().OnPauseResume();
     EXPECT_TRUE(t.dlg().IsPaused());
     const QImage grey = testing::renderWidget(*t.dlg().m_reRx);
@@ -259,6 +261,34 @@ TEST(TerminalWindow, SplitterKeepsTenPixelsForEachPane) {
     EXPECT_EQ(bar.y(), CDlgTerm::kDefaultSplitterTop - 60);
     EXPECT_EQ(d.m_reTx->geometry().bottom() + 2, bar.y());
     EXPECT_EQ(d.m_reRx->y(), bar.geometry().bottom() + 1);
+}
+
+// The 5-pixel bar is found in an 8-pixel band: one pixel above it and two below, over the edge
+// of the receive pane; a pixel further the panes keep the mouse.
+TEST(TerminalWindow, SplitterIsFoundInItsEightPixelBand) {
+    PortRig rig;
+    Terminal t(0);
+    CDlgTerm& d = t.dlg();
+    const QRect bar = d.m_splitter->geometry();
+    ASSERT_EQ(bar.height(), 5);
+    const int x = bar.center().x();
+    for (const auto& [y, found] : {std::pair{bar.top() - 1, true}, std::pair{bar.bottom() + 2, true},
+                                   std::pair{bar.top() - 2, false}, std::pair{bar.bottom() + 3, false}}) {
+        QWidget* under = d.childAt(x, y);
+        ASSERT_NE(under, nullptr) << y;
+        EXPECT_EQ(under->cursor().shape() == Qt::SizeVerCursor, found) << y - bar.top();
+    }
+    // A drag started two pixels below the bar moves it.
+    QWidget* band = d.childAt(x, bar.bottom() + 2);
+    const QPoint start = band->mapFrom(&d, QPoint(x, bar.bottom() + 2));
+    QTest::mousePress(band, Qt::LeftButton, {}, start);
+    EXPECT_TRUE(d.m_splitter->IsDragging());
+    QTest::mouseMove(d.m_splitter, d.m_splitter->mapFrom(&d, QPoint(x, bar.bottom() + 2 - 40)));
+    QTest::mouseRelease(d.m_splitter, Qt::LeftButton, {},
+                        d.m_splitter->mapFrom(&d, QPoint(x, bar.bottom() + 2 - 40)));
+    EXPECT_EQ(d.m_splitter->y(), bar.top() - 40);
+    // The band follows the bar.
+    EXPECT_EQ(d.childAt(x, bar.top() - 41)->cursor().shape(), Qt::SizeVerCursor);
 }
 
 TEST(TerminalWindow, SavedSplitterPlaceBelowFortyFallsBack) {

@@ -278,6 +278,10 @@ void SimModule::handleFrame(unsigned char command) {
     payload.erase(payload.begin(), payload.end() - static_cast<std::ptrdiff_t>(need));
     const auto address = static_cast<std::uint16_t>(payload[0] << 8 | payload[1]);
     const std::string ack(1, static_cast<char>(kAck));
+    const auto& quiet = cfg_.faults.silentReads;
+    if ((command == proto::ReadWord || command == proto::ReadByte) &&
+        std::find(quiet.begin(), quiet.end(), address) != quiet.end())
+        return;
     switch (command) {
     case proto::WriteWord:
         ram_[address] = payload[3];

@@ -29,6 +29,7 @@ struct SimFaults {
     int cutAfterPages = -1;              // goes dead after this many program pages were written
     int cutAfterFirmwareBytes = -1;      // goes dead after this many firmware data bytes
     bool chartExtraByte = false;         // a time-chart answer carries a third byte
+    std::vector<std::uint16_t> silentReads{}; // reads of these RAM addresses go unanswered
 };
 
 struct SimConfig {

@@ -194,10 +194,22 @@ TEST(SrcEditNote, ColourAndWordMembersReachTheEnginesColouring) {
     cursor.setPosition(1);
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(200, 0, 0));
 
+    // The help tooltip: its phrase, end characters and colour reach the engine's editor.
     c.ctrl.SetHelpTooltip("PRINT", "prints");
     c.ctrl.SetHelpTooltipEndChars("(");
     c.ctrl.SetHelpTooltipColor("yellow");
     EXPECT_TRUE(c.prompts.messages.empty());
+    c.make("");
+    c.ctrl.SetTextFocus();
+    QTest::keyClicks(&c.edit(), QStringLiteral("x = print"));
+    c.pump(); // the tip follows the key's release
+    edt::CFxToolTipCtrl& tip = c.edit().HelpTip();
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.TipText(), QStringLiteral("prints"));
+    EXPECT_EQ(tip.grab().toImage().pixelColor(3, 3), QColor(180, 180, 0));
+    QTest::keyClicks(&c.edit(), QStringLiteral("("));
+    c.pump();
+    EXPECT_EQ(tip.Duration(), 1) << "the end character sends it away at the next tick";
 }
 
 TEST(SrcEditNote, MembersOfZorvEditAloneAndTheOnesThatAskNothing) {

@@ -200,6 +200,15 @@ TEST(PreferenceSheet, OkTakesThePreviewAndSavesCancelDropsIt) {
     EXPECT_EQ(e.window.MainOptionSet().GetInt(kOptFontSize, 0), 9) << "a size of 0 stores 9";
     EXPECT_TRUE(std::filesystem::exists(e.window.Paths().settingsFile));
     EXPECT_EQ(e.window.PreferenceSheet(), nullptr);
+
+    // Settings that cannot be written are told, with the file and the reason.
+    const std::string file = e.window.Paths().settingsFile;
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    whenModal([&] { e.window.PreferenceSheet()->accept(); });
+    e.window.k_Preference();
+    ASSERT_EQ(e.prompts.messages.size(), 1u);
+    EXPECT_EQ(e.prompts.messages[0], "Error: File Save Error :" + file + "\r\nIs a directory");
 }
 
 TEST(PreferenceSheet, BrowsingSwitchesTheCompletionControlsAndColoursChangeThePreview) {

@@ -3,6 +3,7 @@
 
 #include "editor/engine/CFxToolTipCtrl.h"
 #include "editor/engine/HelpLookup.h"
+#include "testing/FullDisk.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -130,6 +131,38 @@ TEST(Backups, TheTimerKeepsOneBackupPerDifferentText) {
     e.window.k_ClearText();
     e.view().OnTimer(kTimerBackup);
     EXPECT_EQ(count(), 1) << "a text without lines is not backed up";
+}
+
+// A backup that cannot be written is told once, with the file and the reason; after one has worked
+// again, the next failure is told again.
+TEST(Backups, ABackupThatCannotBeWrittenIsToldOnce) {
+    kq::testing::FullDisk disk;
+    Engine e;
+    const std::string folder = (disk.folder() / "Backup").string();
+    e.view().m_backupFolder = folder;
+    e.window.k_MakeText("first");
+    e.view().OnTimer(kTimerBackup);
+    ASSERT_TRUE(e.prompts.messages.empty());
+    disk.fill();
+    e.window.k_MakeText("second");
+    e.view().OnTimer(kTimerBackup);
+    e.window.k_MakeText("third");
+    e.view().OnTimer(kTimerBackup);
+    disk.free();
+    ASSERT_EQ(e.prompts.messages.size(), 1u);
+    const std::string shown = e.prompts.messages[0];
+    const std::string lead = "Error: File Save Error :" + folder + "/Backup_";
+    EXPECT_EQ(shown.substr(0, lead.size()), lead) << shown;
+    const std::string tail = std::string(".txt\r\n") + disk.reason();
+    ASSERT_GT(shown.size(), tail.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail) << shown;
+    e.window.k_MakeText("fourth");
+    e.view().OnTimer(kTimerBackup);
+    disk.fill();
+    e.window.k_MakeText("fifth");
+    e.view().OnTimer(kTimerBackup);
+    disk.free();
+    EXPECT_EQ(e.prompts.messages.size(), 2u);
 }
 
 TEST(Timers, TheTypedLineIsRecolouredLateAndDraggingSelects) {

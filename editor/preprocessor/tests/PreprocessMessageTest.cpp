@@ -3,6 +3,9 @@
 
 #include "editor/preprocessor/PreprocessMessage.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace kq::edt::test {
 namespace {
 
@@ -34,6 +37,22 @@ TEST(PreprocessMessage, BothLanguages) {
         EXPECT_EQ(PreprocessMessage(c.record, false), c.english) << c.english;
         EXPECT_EQ(PreprocessMessage(c.record, true), toCp949(c.korean)) << c.korean;
     }
+}
+
+// The answer is kept for the process, so each locale is asked in a process of its own.
+TEST(PreprocessMessageDeathTest, KoreanOnlyWhenTheLocalesLanguageIsKorean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::pair<const char*, bool> cases[] = {
+        {"ko_KR.UTF-8", true}, {"ko", true}, {"kok_IN", false}, {"en_US.UTF-8", false}};
+    for (const auto& [locale, korean] : cases)
+        EXPECT_EXIT(
+            {
+                setenv("LC_ALL", locale, 1);
+                unsetenv("KQ_DEV_FORCE_ENGLISH");
+                std::exit(UserLanguageIsKorean() ? 3 : 4);
+            },
+            ::testing::ExitedWithCode(korean ? 3 : 4), "")
+            << locale;
 }
 
 } // namespace

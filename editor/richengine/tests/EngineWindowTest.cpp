@@ -2,6 +2,7 @@
 // keys, colours by character format, find and replace, long loads, preferences and printing.
 #include "editor/engine/CEdtHostMessage.h"
 #include "editor/engine/VirtualKeys.h"
+#include "editor/preprocessor/CEdtSystemLibrary.h"
 #include "editor/richengine/CDlgPpAppearance.h"
 #include "editor/richengine/CDlgPpPhrase.h"
 #include "editor/richengine/CQntFindReplaceDialog.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -211,6 +213,7 @@ TEST_F(EngineWindowTest, SetDeviceRewritesAndUndoes) {
 TEST_F(EngineWindowTest, PreprocessRecordsAndOutput) {
     kq::testing::TempDir dir;
     load("Print 1");
+    edt::CEdtSystemLibrary::ResetInstance(); // a fresh process, whatever ran before
     const std::string out = (dir.path() / "p.$$$").string();
     const std::string bad = engine->i_Preprocess(out.c_str(), (dir.path() / "nolib.bas").string().c_str());
     EXPECT_EQ(bad.substr(0, 3), "21|");
@@ -280,6 +283,136 @@ TEST_F(EngineWindowTest, TypingUndoGroupsAndIndentation) {
     engine->i_Undo();
     EXPECT_EQ(text(), "\t\tIf");
     EXPECT_EQ(colourAt(2), QColor(0, 0, 200)); // the line left by Enter was coloured
+}
+
+TEST_F(EngineWindowTest, UpAndDownKeepTheColumnAcrossShortLines) {
+    load("abcdefgh\r\nab\r\nabcdefgh\r\n");
+    edit().setFocus();
+    auto caret = [this] {
+        int s = 0, e = 0;
+        edit().GetSel(s, e);
+        EXPECT_EQ(s, e);
+        return e;
+    };
+    edit().SetSel(6, 6);
+    key(Qt::Key_Right); // column 7 becomes the goal
+    key(Qt::Key_Down);
+    EXPECT_EQ(caret(), 11) << "the end of the short line";
+    key(Qt::Key_Down);
+    EXPECT_EQ(caret(), 19) << "back in column 7";
+    key(Qt::Key_Down);
+    EXPECT_EQ(caret(), 21) << "the empty last line";
+    key(Qt::Key_Up);
+    EXPECT_EQ(caret(), 19);
+    // A sideways move takes a new column.
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    key(Qt::Key_Up);
+    EXPECT_EQ(caret(), 11);
+    key(Qt::Key_Up);
+    EXPECT_EQ(caret(), 5);
+    key(Qt::Key_Up);
+    EXPECT_EQ(caret(), 5) << "the first line keeps the caret";
+}
+
+TEST_F(EngineWindowTest, HelpTooltipFollowsThePhraseBeforeTheCaret) {
+    load("");
+    showAndPaint();
+    engine->i_SetHelpTooltip("Print(", "PRINT value");
+    engine->i_SetHelpTooltipEndChars(")");
+    engine->i_SetHelpTooltipColor("yellow");
+    edit().setFocus();
+    edt::CFxToolTipCtrl& tip = edit().HelpTip();
+    auto waitHidden = [&tip] {
+        QElapsedTimer t;
+        t.start();
+        while (tip.isVisible() && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    QTest::keyClicks(&edit(), "x = print(");
+    settle();
+    ASSERT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.TipText(), QStringLiteral("PRINT value"));
+    const QRect caret = edit().cursorRect();
+    EXPECT_EQ(tip.geometry().topLeft(),
+              edit().viewport()->mapToGlobal(QPoint(caret.left(), caret.top() + 9 + 10)))
+        << "below the caret line";
+    EXPECT_EQ(tip.grab().toImage().pixelColor(3, 3), QColor(180, 180, 0));
+    QTest::keyClicks(&edit(), "1");
+    settle();
+    EXPECT_TRUE(tip.isVisible()) << "the arguments keep it";
+    QTest::keyClicks(&edit(), ")");
+    waitHidden();
+    EXPECT_FALSE(tip.isVisible()) << "the end character hides it";
+    // Onto the phrase with the arrow keys: nothing shows.
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    settle();
+    EXPECT_EQ(edit().textCursor().position(), 10);
+    EXPECT_FALSE(tip.isVisible());
+    // Typing right after it shows it again; a selection leaves it as it is.
+    key(Qt::Key_End);
+    key(Qt::Key_Return);
+    QTest::keyClicks(&edit(), "PRINT(");
+    settle();
+    EXPECT_TRUE(tip.isVisible());
+    edit().setFocus();
+    engine->i_SelectAll();
+    key(Qt::Key_Shift);
+    settle();
+    EXPECT_TRUE(tip.isVisible());
+    edit().clearFocus();
+    EXPECT_FALSE(tip.isVisible()) << "losing the focus hides it";
+}
+
+TEST_F(EngineWindowTest, EveryChangeOfTheTextUndoes) {
+    load("abc\r\ndef");
+    showAndPaint();
+    edit().setFocus();
+    // Overwrite mode: the typed key takes the place of the character after the caret.
+    edit().SetSel(1, 1);
+    edit().setOverwriteMode(true);
+    QTest::keyClicks(&edit(), "X");
+    edit().setOverwriteMode(false);
+    EXPECT_EQ(text(), "aXc\r\ndef");
+    // Edits the control makes without a key of the engine's.
+    QTextCursor c = edit().textCursor();
+    c.setPosition(4);
+    c.setPosition(6, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    settle();
+    EXPECT_EQ(text(), "aXc\r\nf");
+    edit().SetSel(4, 4);
+    edit().insertPlainText("Q\nR");
+    settle();
+    EXPECT_EQ(text(), "aXc\r\nQ\r\nRf");
+    for (const char* before : {"aXc\r\nf", "aXc\r\ndef", "abc\r\ndef"}) {
+        engine->i_Undo();
+        EXPECT_EQ(text(), before);
+    }
+    EXPECT_EQ(engine->i_CanUndo(), 0);
+    for (const char* after : {"aXc\r\ndef", "aXc\r\nf", "aXc\r\nQ\r\nRf"}) {
+        engine->i_Redo();
+        EXPECT_EQ(text(), after);
+    }
+}
+
+TEST_F(EngineWindowTest, AnInputMethodCommitOverASelectionUndoesInOneStep) {
+    load("abcd");
+    showAndPaint();
+    edit().setFocus();
+    edit().SetSel(1, 3);
+    QInputMethodEvent compose(QString::fromUtf8("\xe3\x81\xab"), {}); // に, composing
+    QApplication::sendEvent(&edit(), &compose);
+    QInputMethodEvent commit;
+    commit.setCommitString(FxToQString(kNihon.substr(0, 2))); // 日
+    QApplication::sendEvent(&edit(), &commit);
+    settle();
+    EXPECT_EQ(text(), "a" + kNihon.substr(0, 2) + "d");
+    engine->i_Undo();
+    EXPECT_EQ(text(), "abcd");
+    engine->i_Redo();
+    EXPECT_EQ(text(), "a" + kNihon.substr(0, 2) + "d");
 }
 
 TEST_F(EngineWindowTest, BlockIndentEscapeAndContextMenu) {
@@ -377,6 +510,18 @@ TEST_F(EngineWindowTest, FindAndReplaceOverDoubleByteText) {
     EXPECT_EQ(text(), kNihon + "a " + kKana + "\r\nx " + kNihon + "a");
 }
 
+TEST_F(EngineWindowTest, ReplaceDialogKeepsItsDirectionHiddenAndOwnsIt) {
+    auto* replace = new CQntFindReplaceDialog(engine.get(), true, "a", 1);
+    const QPointer<QRadioButton> up = replace->m_up, down = replace->m_down;
+    replace->show();
+    EXPECT_FALSE(up->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_TRUE(replace->SearchDown());
+    delete replace;
+    EXPECT_TRUE(up.isNull()) << "the buttons go with the dialog";
+    EXPECT_TRUE(down.isNull());
+}
+
 TEST_F(EngineWindowTest, ReplaceAllGrowingTextUndoesInOneStep) {
     load("aaa");
     engine->i_Replace();
@@ -465,6 +610,41 @@ TEST_F(EngineWindowTest, StoppingALongLoadEmptiesTheText) {
     waitLoaded();
     EXPECT_EQ(FxRichEditGetTextLength(edit()), 0);
     EXPECT_FALSE(engine->i_CanUndo());
+}
+
+TEST_F(EngineWindowTest, ALoadReplacedBeforeItsEndReleasesWhatItHeld) {
+    // Two loads before the event loop runs: the first one's end is never handled.
+    showAndPaint();
+    ASSERT_EQ(engine->i_MakeText("Print 1"), 1);
+    ASSERT_EQ(engine->i_MakeText("Print 2"), 1);
+    waitLoaded();
+    settle();
+    EXPECT_EQ(text(), "Print 2");
+    EXPECT_TRUE(edit().viewport()->updatesEnabled()) << "the editor draws again";
+    // Clearing replaces a load as well: the cleared text stays empty.
+    ASSERT_EQ(engine->i_MakeText("Print 4"), 1);
+    engine->i_ClearText();
+    waitLoaded();
+    settle();
+    EXPECT_EQ(text(), "");
+    EXPECT_TRUE(edit().viewport()->updatesEnabled());
+    // A long load replaced by a plain one gives the window back and closes its progress.
+    std::string longText;
+    for (int i = 0; i < 6000; ++i)
+        longText += "Print " + kNihon + " 'remark\r\n";
+    QWidget top;
+    engine->setParent(&top);
+    top.show();
+    engine->i_MakeText(longText.c_str());
+    ASSERT_FALSE(top.isEnabled());
+    engine->i_EnableColoring(0);
+    ASSERT_EQ(engine->i_MakeText("Print 3"), 1);
+    settle();
+    EXPECT_EQ(text(), "Print 3");
+    EXPECT_TRUE(top.isEnabled());
+    EXPECT_EQ(engine->GetProgressDialog(), nullptr);
+    EXPECT_TRUE(edit().viewport()->updatesEnabled());
+    engine->setParent(nullptr);
 }
 
 TEST_F(EngineWindowTest, PreferenceSheetAppliesOnOkOnly) {

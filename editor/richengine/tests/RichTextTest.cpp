@@ -75,6 +75,20 @@ TEST_F(RichTextTest, RtfTextKeepsTheTextAndDropsTables) {
     EXPECT_EQ(RtfToPlainText("not rtf"), "not rtf");
 }
 
+TEST_F(RichTextTest, RtfNumbersPastTheirRangeAreBounded) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"{\\rtf\\u9999999999999999999}", ""},
+        {"{\\rtf\\u9999999999999999999 x}", "x"},
+        {"{\\rtf\\u-99999999999999999999 x}", "x"},
+        {"{\\rtf\\u70000 x}", "x"},
+        {"{\\rtf\\par99999999999999999999x}", "\r\nx"},
+        // The fallback count stays at its bound: everything after the character is dropped.
+        {"{\\rtf\\uc99999999999999999999 \\u26085??ab}", "\x93\xfa"},
+    };
+    for (const auto& [rtf, text] : cases)
+        EXPECT_EQ(RtfToPlainText(rtf), text) << rtf;
+}
+
 TEST_F(RichTextTest, LinesLengthAndWindowText) {
     FakeRichEdit edit("ab\r\nc");
     EXPECT_EQ(FxRichEditGetTextLength(edit), 4);

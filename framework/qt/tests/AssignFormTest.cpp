@@ -160,6 +160,25 @@ TEST(AssignForm, ReadingWithValidationAndClamping) {
     EXPECT_EQ(form.ControlToVariable(later, true, false, "", false, true), "");
     EXPECT_EQ(form.GetInt("other", -9), 7); // from the last case above
 
+    // A form bound to a page of a window: while the page is hidden its controls keep their
+    // variables, as a control hidden itself does.
+    Dialog pages;
+    auto* page = at<QWidget>(&pages.dialog, 0, 0, 200, 100);
+    auto* onPage = at<QLineEdit>(page, 10, 10);
+    pages.dialog.show();
+    CFxAssignForm paged(&pages.messages, &pages.off);
+    paged.SetDialog(page);
+    paged.SetInt("onpage", 4);
+    paged.BindEdits("onpage", "On Page", {{0, 9}});
+    ASSERT_EQ(paged.GetBoundControl("onpage"), onPage);
+    onPage->setText("6");
+    page->hide();
+    EXPECT_EQ(paged.ControlToVariable(onPage, false, false, "", false, true), "");
+    EXPECT_EQ(paged.GetInt("onpage", -9), 4);
+    page->show();
+    EXPECT_EQ(paged.ControlToVariable(onPage, false, false, "", false, true), "");
+    EXPECT_EQ(paged.GetInt("onpage", -9), 6);
+
     CFxAssignForm bare(&d.messages, &d.off);
     bare.SetDialog(&d.dialog);
     bare.BindEdits("x", "X", {{1, 2}});

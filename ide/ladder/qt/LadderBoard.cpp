@@ -115,9 +115,9 @@ void LadderBoard::mouseDoubleClickEvent(QMouseEvent*) {
 void LadderBoard::wheelEvent(QWheelEvent* event) {
     if (!isVisible() || !isEnabled())
         return;
-    const int steps = event->angleDelta().y() / 120;
-    for (int k = 0; k < std::abs(steps); ++k)
-        editor_.VzcWheel1_WheelMoved(steps > 0 ? 1 : -1);
+    const int notches = wheel_.add(event->angleDelta().y());
+    for (int k = 0; k < std::abs(notches); ++k)
+        editor_.VzcWheel1_WheelMoved(notches > 0 ? 1 : -1);
 }
 
 void LadderBoard::focusInEvent(QFocusEvent* event) {

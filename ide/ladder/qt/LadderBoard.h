@@ -5,6 +5,7 @@
 #include "ide/ladder/BoardDrawing.h"
 #include "ide/ladder/BoardHost.h"
 #include "ide/ladder/LadderEditor.h"
+#include "ide/ladder/qt/WheelNotches.h"
 
 #include <QFont>
 #include <QImage>
@@ -92,6 +93,7 @@ private:
     BoardDrawing drawing_;
     QImage image_;
     bool xorPen_ = false;
+    WheelNotches wheel_;
 };
 
 // The modifier state of the board's key and mouse events: 1 Shift, 2 Ctrl, 4 Alt.

@@ -208,21 +208,66 @@ TEST_F(LivePoll, ThePortStripShowsTheFirst64PRelays) {
     EXPECT_TRUE(p31->bold);
 }
 
-TEST_F(LivePoll, AFailedPollStopsTheMonitorOnceAndGivesThePortBack) {
-    r.cell(0, 0, ladder::NoContact, 6, 0, 0, 1);
-    r.cell(0, 1, ladder::NoContact, 6, 0, 1, 2);
+// A module that misses an answer costs that cell one tick: nothing is drawn for it, the pass goes
+// on, no message, and the next tick reads it again.
+TEST_F(LivePoll, AMissingReplySkipsItsCellAndMonitoringGoesOn) {
+    r.cell(0, 0, ladder::NoContact, 6, 1, 0, 1); // P8, byte 1
+    r.cell(0, 1, ladder::NoContact, 6, 2, 0, 2); // P16, byte 2
+    r.ram.setByte(1, 0x01);
+    r.ram.setByte(2, 0x01);
     start();
-    r.h.sim.setFaults({.silent = true});
+    r.h.sim.setFaults({.silentReads = {1}});
+    tick();
+    EXPECT_TRUE(r.h.link.monitoring);
+    EXPECT_TRUE(r.h.port.isOpen());
+    EXPECT_TRUE(r.host.messages.empty());
+    EXPECT_EQ(r.canvas.fillAt(X(0) + 10 * U, Y(0) + 3 * U), nullptr);
+    EXPECT_EQ(mark(1, 0), kOn);
+    EXPECT_EQ(r.records.image.NetPower[2], 0); // the skipped contact passed no power
+    EXPECT_EQ(r.received(), readByteFrame(1) + readByteFrame(2) + stripFrames());
+    r.h.sim.setFaults({});
+    tick();
+    EXPECT_EQ(mark(0, 0), kOn);
+    EXPECT_EQ(r.records.image.NetPower[2], 1);
+    EXPECT_TRUE(r.host.messages.empty());
+}
+
+// A box whose state goes unanswered ends the pass: the cells after it and the strip are not read,
+// the wires are still drawn, and monitoring stays on. A silent strip line ends the strip only.
+TEST_F(LivePoll, AMissingSecondAnswerOfABoxEndsThePassAndASilentStripLineEndsTheStrip) {
+    const auto& map = r.records.map;
+    r.cell(0, 2, ladder::Box, 3, 9, 0, 1); // T9 box
+    r.cell(1, 0, ladder::NoContact, 6, 1, 0, 1);
+    r.cell(2, 0, ladder::Wire, 0, 0, 0, 1);
+    start();
+    r.h.sim.setFaults({.silentReads = {static_cast<std::uint16_t>(map.TStateBase + 1)}});
+    tick();
+    EXPECT_EQ(r.received(), readWordFrame(208 + 18) + readByteFrame(408 + 1));
+    EXPECT_TRUE(r.h.link.monitoring);
+    EXPECT_TRUE(r.host.messages.empty());
+    EXPECT_NE(lineFrom(X(0), Y(2) + 5 * U), nullptr);
+
+    r.h.sim.setFaults({.silentReads = {2}});
+    r.h.sim.clearTranscript();
+    tick();
+    EXPECT_EQ(r.received(), readWordFrame(208 + 18) + readByteFrame(408 + 1) + readByteFrame(1) +
+                                readWordFrame(0) + readWordFrame(2));
+    EXPECT_TRUE(r.host.messages.empty());
+}
+
+// Only a port that fails stops the monitor, once, with the message, and gives the port back.
+TEST_F(LivePoll, APortErrorStopsTheMonitorOnceAndGivesThePortBack) {
+    r.cell(0, 0, ladder::NoContact, 6, 0, 0, 1);
+    start();
+    r.h.port.close(); // the device went away
     tick();
     EXPECT_FALSE(r.h.link.monitoring);
     EXPECT_FALSE(r.h.port.isOpen());
     EXPECT_EQ(r.host.timerMs, 0);
     ASSERT_EQ(r.host.messages.size(), 1u);
     EXPECT_EQ(r.host.messages[0].text, "Communication Error ");
-    EXPECT_EQ(r.received(), readByteFrame(0)); // the pass ended at the first silent cell
     tick();
     EXPECT_EQ(r.host.messages.size(), 1u);
-    EXPECT_EQ(r.received(), readByteFrame(0));
 }
 
 TEST_F(LivePoll, ATickThatFallsDueDuringAWaitIsSkipped) {

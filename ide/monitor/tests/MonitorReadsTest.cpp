@@ -106,6 +106,7 @@ TEST(MonitorControl, StartReadsTheForceMaskAndStopGivesThePortBack) {
     EXPECT_EQ(r.h.link.ForcePopupPending, 0);
     EXPECT_EQ(r.host.caption, "Ladder &Monitor off");
     EXPECT_TRUE(r.host.monitorToolbar);
+    EXPECT_EQ(r.host.calls.back(), "drawCursor");
     EXPECT_EQ(r.host.timerMs, 600);
     EXPECT_TRUE(r.h.port.isOpen());
 
@@ -125,6 +126,20 @@ TEST(MonitorControl, StartReadsTheForceMaskAndStopGivesThePortBack) {
     EXPECT_EQ(r.received(), expected);
     EXPECT_FALSE(r.records.image.forced(1, 5));
     EXPECT_EQ(r.host.timerMs, 100);
+
+    // A mask byte without an answer keeps its value; every byte after it is still read.
+    r.control.mnuMonitor_Click();
+    r.h.sim.clearTranscript();
+    r.ram.setByte(536 + 1, 0x20);
+    r.ram.setByte(536 + 15, 0x02);
+    r.h.sim.setFaults({.silentReads = {536}});
+    r.records.image.ForceImage[0] = 0x44;
+    r.control.mnuMonitor_Click();
+    ASSERT_TRUE(r.h.link.monitoring);
+    EXPECT_EQ(r.received(), expected);
+    EXPECT_EQ(r.records.image.ForceImage[0], 0x44);
+    EXPECT_EQ(r.records.image.ForceImage[1], 0x20);
+    EXPECT_EQ(r.records.image.ForceImage[15], 0x02);
 }
 
 TEST(MonitorControl, AStartThatCannotOpenThePortChangesNothing) {

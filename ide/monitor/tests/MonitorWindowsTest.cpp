@@ -6,13 +6,17 @@
 #include "ide/monitor/frmWatch.h"
 #include "testing/qt/ScreenShot.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace kq::monitor::test {
 namespace {
@@ -74,16 +78,42 @@ TEST(WatchWindow, ShowsTheLiveWordsOfTheSelectedArea) {
     EXPECT_EQ(again.vsbWatch->value(), 10);
 }
 
-TEST(WatchWindow, ATallerWindowAndAShortOne) {
+// The watch window on the screen, over an open port.
+class ShownWatchWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(r.h.rs.OpenPort(), 0);
+        shown = std::make_unique<frmWatch>(r.control);
+        shown->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+    }
     MonitorRig r;
-    ASSERT_EQ(r.h.rs.OpenPort(), 0);
-    frmWatch w(r.control);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.resize(w.width(), 50);
-    EXPECT_EQ(w.height(), 1800 / 15);
-    w.resize(600, 500);
-    EXPECT_EQ(w.cmdWCLose->pos(), QPoint(600 - 1600 / 15, 500 - 640 / 15));
+    std::unique_ptr<frmWatch> shown;
+    frmWatch& w() { return *shown; }
+};
+
+TEST_F(ShownWatchWindow, ATallerWindowAndAShortOne) {
+    w().resize(w().width(), 50);
+    EXPECT_EQ(w().height(), 1800 / 15);
+    w().resize(600, 500);
+    EXPECT_EQ(w().cmdWCLose->pos(), QPoint(600 - 1600 / 15, 500 - 640 / 15));
+}
+
+TEST_F(ShownWatchWindow, TheWheelOverTheRowsScrollsThemARowANotch) {
+    QWidget* rows = w().vsbWatch->parentWidget();
+    const auto turn = [&](int delta) {
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, rows->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(rows, &wheel);
+        return w().vsbWatch->value();
+    };
+    EXPECT_EQ(turn(-120), 1);
+    EXPECT_EQ(turn(-240), 3);
+    EXPECT_EQ(w().printedRow(1).rfind("  D3 =", 0), 0u);
+    EXPECT_EQ(turn(-60), 3);
+    EXPECT_EQ(turn(-60), 4);
+    EXPECT_EQ(turn(600), 0); // stops at the first row
 }
 
 TEST(DataModifyDialog, HandedOverRegisterAndEnterWrites) {

@@ -146,5 +146,33 @@ TEST(MainWindowLadder, MenusToolbarPrintAndUsageReachTheEditor) {
     EXPECT_EQ(lw.dialogs.modals, modals + 2);
 }
 
+TEST(MainWindowLadder, ToolbarCutCopyAndPasteTakeTheBoardsBlock) {
+    LadderWindow lw;
+    lw.open("|P0| - (M0)\n|P1| - (M1)\n[END]", "A = 1\r\n");
+    IdeRecords& r = lw.w->records();
+    const auto select = [&](int row, int firstColumn, int lastColumn) {
+        r.view.SelStartRow = r.view.SelEndRow = static_cast<std::int16_t>(row);
+        r.view.SelStartCol = static_cast<std::int16_t>(firstColumn);
+        r.view.SelEndCol = static_cast<std::int16_t>(lastColumn);
+        r.view.BlockSelected = -1;
+    };
+    select(0, 0, 2);
+    lw.w->toolbarButton(9)->trigger(); // Copy
+    ladder::placeCursor(r.view, 2, 0);
+    lw.w->toolbarButton(10)->trigger(); // Paste: a blank row goes in and takes the block
+    EXPECT_EQ(r.grid.at(2, 0).Text, "P0");
+    EXPECT_EQ(r.grid.at(2, 2).Text, "M0");
+    EXPECT_EQ(r.grid.at(3, 0).Text, "END");
+
+    select(1, 0, 2);
+    lw.w->toolbarButton(8)->trigger(); // Cut
+    EXPECT_EQ(r.grid.at(1, 0).Kind, ladder::Empty);
+    EXPECT_EQ(r.grid.at(1, 2).Text, "");
+    ladder::placeCursor(r.view, 4, 0);
+    lw.w->toolbarButton(10)->trigger();
+    EXPECT_EQ(r.grid.at(4, 0).Text, "P1");
+    EXPECT_TRUE(lw.dialogs.shown.empty());
+}
+
 } // namespace
 } // namespace kq::shell::test

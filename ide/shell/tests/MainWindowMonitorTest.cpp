@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -92,7 +93,26 @@ TEST(MainWindowMonitor, LiveColoursForcedIoAndTheToggle) {
     EXPECT_EQ(m.mark(1, 2), kLit); // M5 off: the normally-closed contact conducts
     EXPECT_EQ(m.wire(1, 1), kLit);
     EXPECT_EQ(m.wire(1, 5), kLit);
+    QApplication::processEvents(); // the toolbar lays out its monitoring set
     testing::saveScreen(*m.w, QStringLiteral("frmMain_ladder_monitor"));
+
+    // The arrows move the cursor under the monitor: its frame and its place show at once.
+    const auto cursorFrame = [&](int row, int column) {
+        const auto& v = r.view;
+        const int left = ((column + 1) * v.CellWidth + 30) / 15;
+        const int top = (row - v.TopRow) * v.rowPitch() / 15; // the reference line less one symbol
+        return testing::countPixels(m.w->picBoard->image(), QColor(255, 0, 0),
+                                    QRect(left - 2, top + 4, 5, 8));
+    };
+    const int row = r.view.CursorRow + 2, column = r.view.CursorCol;
+    EXPECT_EQ(cursorFrame(row, column), 0);
+    QTest::keyClick(m.w->picBoard, Qt::Key_Down);
+    QTest::keyClick(m.w->picBoard, Qt::Key_Down);
+    EXPECT_TRUE(r.linkState.monitoring);
+    EXPECT_EQ(m.w->panel(3)->text(), QStringLiteral("X:%1  Y:%2").arg(column).arg(row));
+    EXPECT_GT(cursorFrame(row, column), 0);
+    m.w->tmrMon_Timer();
+    EXPECT_EQ(m.mark(1, 0), kLit);
 
     // The module's relay drops: the rung goes dark on the next tick.
     m.ram.setBit(m.ram.layout().P, 0, false);

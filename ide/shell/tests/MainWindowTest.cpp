@@ -6,10 +6,12 @@
 
 #include "editor/engine/CEdtEView.h"
 #include "ide/ladder/LadderNotation.h"
+#include "ide/ladder/qt/LadderToolbar.h"
 #include "ide/shell/SrcEditControl.h"
 #include "ide/shell/frmMain.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
+#include "testing/FullDisk.h"
 #include "testing/TempDir.h"
 #include "testing/qt/ScreenShot.h"
 
@@ -78,6 +80,32 @@ protected:
     ShellDialogs* dialogsPointer = &dialogs;
     std::unique_ptr<frmMain> main_;
 };
+
+// Settings that cannot be written: the window says so once, with the file and the reason, and the
+// file keeps what it had.
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReportedOnce) {
+    testing::FullDisk disk;
+    setenv("XDG_CONFIG_HOME", disk.folder().c_str(), 1);
+    setting("Setup", "MonSpeed", "3");
+    const std::string path = platform::profilePath("qmstudio.ini").string();
+    const std::string before = testing::readFile(path);
+    frmMain& w = window();
+    w.Form_Load();
+    disk.fill();
+    w.records().settings.WriteSetting("Setup", "MonSpeed", "7");
+    w.mnuExit_Click(); // the window's place, four keys
+    disk.free();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, disk.saveErrorText(path));
+    EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  Error !");
+    EXPECT_EQ(testing::readFile(path), before);
+    // Once a write works again, the next failure is told again.
+    ASSERT_TRUE(w.records().settings.WriteSetting("Setup", "MonSpeed", "4"));
+    disk.fill();
+    w.records().settings.WriteSetting("Setup", "MonSpeed", "5");
+    disk.free();
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+}
 
 TEST_F(MainWindowTest, StartupReadsTheSettingsAndOpensTheRecentProject) {
     const std::string path = makeProject("Motor", "|P0| - (M0)\n[END]", "DIM A AS BYTE\r\nA = 1\r\n");
@@ -480,6 +508,17 @@ TEST_F(MainWindowTest, ScreensOfTheThreeViewsInEnglishAndKorean) {
     const QImage ladder = testing::renderWidget(w);
     const QRect board(w.picBoard->mapTo(&w, QPoint(0, 0)), w.picBoard->size());
     EXPECT_GT(testing::countPixels(ladder, QColor(255, 255, 255), board), board.width() * board.height() / 2);
+
+    // The ladder toolbar's pictures keep their size above the board, each button named in the
+    // interface language.
+    const QToolBar& bar = *w.tbrLadder;
+    const QWidget* contact = bar.widgetForAction(ladder::ladderToolbarButton(bar, 3));
+    ASSERT_NE(contact, nullptr);
+    EXPECT_GE(contact->height(), ladder::kLadderToolbarIconSize);
+    EXPECT_GT(w.picBoard->y(), bar.geometry().bottom());
+    EXPECT_EQ(ladder::ladderToolbarButton(bar, 15)->toolTip(), QString::fromUtf8("Rung 삽입"));
+    w.menuItem("mnuUseEng")->trigger();
+    EXPECT_EQ(ladder::ladderToolbarButton(bar, 15)->toolTip(), QStringLiteral("Insert rung"));
 }
 
 } // namespace

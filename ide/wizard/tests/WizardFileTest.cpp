@@ -137,7 +137,7 @@ TEST(WizardFileTest, FilesThatAreNotWizardFilesChangeNothing) {
         {"cut in the state text", good.substr(0, good.size() - 3)},
         {"device beyond the list", good.substr(0, 4) + le16(10) + good.substr(6)},
         {"baud beyond the list", good.substr(0, 10) + le16(13) + good.substr(12)},
-        {"a state the pin list refuses", good.substr(0, 38) + le16(0) + le16(5) + "X9sO$"},
+        {"alias cut short", good.substr(0, 38) + le16(30) + "M0 = Pump"},
     };
     for (const Case& c : cases) {
         WizardImage im = sample();
@@ -145,6 +145,29 @@ TEST(WizardFileTest, FilesThatAreNotWizardFilesChangeNothing) {
         const WizardImage before = im;
         EXPECT_FALSE(ReadWizardFile(c.bytes, im)) << c.what;
         EXPECT_EQ(im, before) << c.what;
+    }
+}
+
+// A pin state the pin list refuses is left out; the file's other settings are read all the same.
+TEST(WizardFileTest, AStateThePinListRefusesIsIgnoredAlone) {
+    testing::CodePageGuard korean(949);
+    WizardImage saved = sample();
+    saved.deviceIndex = 2;
+    saved.aliasText = platform::fromUtf8("M0 = 모터");
+    std::string bytes;
+    ASSERT_TRUE(WizardFileBytes(saved, bytes));
+    const std::size_t stateAt = 40 + saved.aliasText.size();
+    const std::string refused = "X9sO$";
+    for (const int aliasLength : {9, 7}) { // in bytes, and in characters as older writers counted it
+        std::string file = bytes.substr(0, stateAt) + le16(5) + refused;
+        file.replace(38, 2, le16(aliasLength));
+        WizardImage im = sample();
+        const std::string remembered = im.pinState;
+        ASSERT_TRUE(ReadWizardFile(file, im)) << aliasLength;
+        EXPECT_EQ(im.deviceIndex, 2) << aliasLength;
+        EXPECT_EQ(im.baudIndex, saved.baudIndex) << aliasLength;
+        EXPECT_EQ(im.aliasText, saved.aliasText) << aliasLength;
+        EXPECT_EQ(im.pinState, remembered) << aliasLength;
     }
 }
 

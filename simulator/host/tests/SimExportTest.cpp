@@ -3,6 +3,7 @@
 #include "simulator/host/ZorvSim.h"
 
 #include "testing/TempDir.h"
+#include "testing/qt/MessageBoxAnswerer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,23 +20,7 @@
 namespace kq {
 namespace {
 
-// Closes each message box the library shows and keeps its caption and text.
-class MessageBoxAnswerer {
-public:
-    MessageBoxAnswerer() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-                box->accept();
-            }
-        });
-        timer_.start(5);
-    }
-    std::vector<std::string> shown;
-
-private:
-    QTimer timer_;
-};
+using testing::MessageBoxAnswerer;
 
 void pump(int ms = 30) {
     QElapsedTimer t;

@@ -5,6 +5,8 @@
 
 #include "framework/qt/CFxButton.h"
 #include "simulator/host/SimHostOptions.h"
+#include "testing/FullDisk.h"
+#include "testing/qt/MessageBoxAnswerer.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -71,6 +73,48 @@ TEST_F(SimHostTest, FreshInstallationShowsTheDefaults) {
     EXPECT_EQ(window->windowTitle(), "Lumiscreen Simulator v2.00");
     expectMargins(*window, h.panel(), {10, 2 - h.panel().height()});
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SimHostTest, TheDeveloperButtonsWorkWithTheDeveloperSwitchAndDoNothingWithout) {
+    namespace fs = std::filesystem;
+    CSimHostDlg& h = create(0);
+    const fs::path config = fs::path(FxDebugMarkerPath()).parent_path();
+    testing::TempDir work;
+    fs::create_directories(config);
+    testing::writeFile(config / "panel-developer.ini",
+                       "[paths]\nrelease_root=" + (work / "release").string() +
+                           "\nbuild_folder=" + (work / "build").string() + "\n");
+    work.write("build/libZorvSim.so", "sim");
+    work.write("build/libZorvWin.so", "win");
+    testing::MessageBoxAnswerer boxes(QMessageBox::No);
+
+    // Switch off: hidden, and a click that reaches them all the same does nothing.
+    h.m_apPublish->click();
+    h.m_app->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(work / "release"));
+
+    work.write("marker", "");
+    DebugMarker on((work / "marker").string());
+    h.engine().developer = std::make_unique<CQlwDeveloper>(&on);
+    h.ShowDeveloperButtons();
+    EXPECT_TRUE(h.m_apPublish->isVisibleTo(&h));
+    EXPECT_TRUE(h.m_app->isVisibleTo(&h));
+    // APP stages the simulator's libraries, and asks before it replaces them.
+    const fs::path staged = work / "release" / "Simulator 0_0_0_0";
+    h.m_app->click();
+    EXPECT_EQ(testing::readFile(staged / "libZorvSim.so"), "sim");
+    EXPECT_EQ(testing::readFile(staged / "libZorvWin.so"), "win");
+    h.m_app->click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0], ": Simulator staged in " + staged.string());
+    EXPECT_EQ(boxes.shown[1], ": 이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + staged.string());
+    // 1002 runs the panel's release tool, which stops at its first missing build output.
+    h.m_apPublish->click();
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2], ": Error 01");
+    EXPECT_TRUE(fs::is_directory(work / "release" / "Lumiscreen 인스톨 0_0_0_0"));
+    h.engine().developer = std::make_unique<CQlwDeveloper>(); // the switch above ends with the test
 }
 
 TEST_F(SimHostTest, VirtualModeChecksTheBoxAndShowsThePanelAfterTheFirstTick) {
@@ -212,6 +256,27 @@ TEST_F(SimHostTest, SettingsAreSavedWhenTheHostClosesAndReadBackByTheNext) {
     ASSERT_TRUE(file.LoadFromFile(GetHostSettingsPath(), false));
     EXPECT_EQ(file.GetString(kOptPort), "COM12");
     EXPECT_EQ(file.GetString(kOptStorageFolder), DefaultStorageFolder());
+}
+
+// Settings that cannot be written when the host closes: the old file stays and the user is told,
+// once, with the file and the reason.
+TEST_F(SimHostTest, SettingsThatCannotBeSavedAreReportedWhenTheHostCloses) {
+    testing::FullDisk disk;
+    setenv("XDG_DATA_HOME", disk.folder().c_str(), 1);
+    create(0).m_port->setCurrentText("COM12");
+    library->SimExit();
+    const std::string path = GetHostSettingsPath();
+    const std::string before = testing::readFile(path);
+    library = std::make_unique<CSimLibrary>(&messages, &shell);
+    create(0).m_port->setCurrentText("COM3");
+    messages.shown.clear();
+    disk.fill();
+    library->SimExit();
+    disk.free();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, disk.saveErrorText(path));
+    EXPECT_EQ(messages.shown[0].caption, "Error");
+    EXPECT_EQ(testing::readFile(path), before);
 }
 
 TEST_F(SimHostTest, ADamagedSettingsFileLeavesTheDefaults) {

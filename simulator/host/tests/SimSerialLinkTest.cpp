@@ -5,6 +5,7 @@
 #include "framework/qt/CFxButton.h"
 #include "platform/Folders.h"
 #include "testing/PtyPair.h"
+#include "testing/TraceRecorder.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -103,6 +104,52 @@ TEST_F(SimSerialLinkTest, SerialDataEndsTheDemonstration) {
     EXPECT_EQ(readPacket(11), std::string("\x02"
                                           "8A1******\x03"));
     EXPECT_EQ(h->engine().demoState, 1);
+}
+
+TEST_F(SimSerialLinkTest, AFailedSendClosesThePortWithANoticeAndTheHostLivesOn) {
+    library->SimOpenPort(12, 115200);
+    ASSERT_TRUE(h->IsPortOpen());
+    pty.hangUp(); // the adapter is pulled
+    // The touch's packet cannot go out: the panel says why and the port shows closed.
+    QTest::mouseClick(&h->engine(), Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_FALSE(h->IsPortOpen());
+    EXPECT_EQ(h->m_openClose->text(), "Open");
+    EXPECT_TRUE(h->m_port->isEnabled());
+    EXPECT_NE(h->engine().pendingMessage.text.find("Input/output error"), std::string::npos)
+        << h->engine().pendingMessage.text;
+    // A reply on the closed port is simply not sent.
+    h->engine().receiveRing.AppendText("getlcdstate;");
+    EXPECT_TRUE(testing::waitFor([&] { return h->engine().receiveRing.GetCount() == 0; }));
+    EXPECT_FALSE(h->IsPortOpen());
+}
+
+TEST_F(SimSerialLinkTest, ThePortsDeveloperTraceLinesWithTheSwitchOnAndNoneWithout) {
+    testing::TraceRecorder trace;
+    h->engine().developer->traceClient().SetWindows(&trace);
+    library->SimOpenPort(12, 9600);
+    pty.writeMaster("getlcdstate;");
+    readPacket(11);
+    library->SimClosePort();
+    EXPECT_TRUE(trace.take().empty());
+
+    testing::TempDir dir;
+    dir.write("marker", "");
+    DebugMarker on((dir / "marker").string());
+    h->engine().developer = std::make_unique<CQlwDeveloper>(&on);
+    h->engine().developer->traceClient().SetWindows(&trace);
+    CQlwRecvWnd& port = *h->engine().recvWnd;
+    ASSERT_TRUE(port.OpenPort(12, 9600));
+    ASSERT_TRUE(port.OpenPort(12, 9600));
+    pty.writeMaster("getlcdstate;");
+    ASSERT_TRUE(testing::waitFor([&] { return trace.window->received.size() == 3; }));
+    port.ClosePort();
+    port.ClosePort();
+    EXPECT_FALSE(port.OpenPort(13, 9600)); // no device behind it
+    EXPECT_EQ(trace.take(),
+              (std::vector<std::string>{"xta1:Port Opened Successfully", "xta1:Port Already Open",
+                                        "xta1:Appending to Buffer 12 bytes", "xta1:Port Closed",
+                                        "xta1:No port to close", "xta1:Cannot Open Port"}));
+    h->engine().developer = std::make_unique<CQlwDeveloper>(); // the switch and trace end with the test
 }
 
 TEST_F(SimSerialLinkTest, VirtualModeWhileThePortIsOpen) {

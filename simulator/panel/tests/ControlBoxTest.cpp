@@ -1,7 +1,10 @@
 // The Control Box by QTest: its title, the Binary box, widget ids through the engine, the command
 // edit and Send, dot size with Ctrl, and the developer's random colours and Auto stop.
+#include "framework/qt/FxQtText.h"
+#include "platform/CodePage.h"
 #include "simulator/panel/CQlwControlBoxDlg.h"
 #include "simulator/panel/tests/PanelWindowFixture.h"
+#include "testing/qt/MessageBoxAnswerer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,6 +19,7 @@ using testing::PanelWindowTest;
 class RecordingMessages : public FxMessageHost {
 public:
     void messageBox(const std::string& text) override { shown.push_back(text); }
+    void messageBoxUtf8(const std::string& text) override { shown.push_back("utf8:" + text); }
     std::vector<std::string> shown;
 };
 
@@ -56,8 +60,31 @@ TEST_F(ControlBoxTest, BinaryIsExplainedAndStaysUnchecked) {
     QTest::mouseClick(box->binaryCheck, Qt::LeftButton, {}, QPoint(5, box->binaryCheck->height() / 2));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0],
-              "현재는 굳이 Binary command를 지원할 필요가 없음. 나중에 혹시 추가할 수도 있음.");
+              "utf8:현재는 굳이 Binary command를 지원할 필요가 없음. 나중에 혹시 추가할 수도 있음.");
     EXPECT_FALSE(box->binaryCheck->isChecked());
+}
+
+// The window's own message boxes show its Korean texts as Korean, whatever the code page: the
+// Binary notice and the release tool's question.
+TEST_F(ControlBoxTest, KoreanNoticesAndQuestionsReadAsKoreanInEveryCodePage) {
+    switchDeveloperOn();
+    const std::filesystem::path config = std::filesystem::path(FxDebugMarkerPath()).parent_path();
+    const std::filesystem::path root = card / "release";
+    std::filesystem::create_directories(root / "Lumiscreen 인스톨 0_0_0_0"); // made before: the tool asks
+    std::filesystem::create_directories(config);
+    testing::writeFile(config / "panel-developer.ini", "[paths]\nrelease_root=" + root.string() + "\n");
+    for (int codePage : {1252, 949}) {
+        platform::setAnsiCodePage(codePage);
+        testing::MessageBoxAnswerer boxes(QMessageBox::No);
+        window->controlBox->binaryCheck->click();
+        window->APPublish();
+        ASSERT_EQ(boxes.shown.size(), 2u) << codePage;
+        EXPECT_EQ(boxes.shown[0],
+                  ": 현재는 굳이 Binary command를 지원할 필요가 없음. 나중에 혹시 추가할 수도 있음.");
+        EXPECT_EQ(boxes.shown[1], ": 이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + root.string() +
+                                      "/Lumiscreen 인스톨 0_0_0_0");
+    }
+    platform::setAnsiCodePage(0);
 }
 
 TEST_F(ControlBoxTest, WidgetButtonsMakeWidgetsWithTheNextIdsAndTheEchoShowsTheParse) {
@@ -81,6 +108,58 @@ TEST_F(ControlBoxTest, WidgetButtonsMakeWidgetsWithTheNextIdsAndTheEchoShowsTheP
     // "Edit" is no command of the panel: the engine names it.
     click(kCbEdit);
     EXPECT_EQ(takeNotice(), "Unknown command :   Edit");
+}
+
+TEST_F(ControlBoxTest, TheStatusOverlayNeedsTheSwitchAndItsMarkerAndUkmRemovesTheMarker) {
+    const QRect box = window->OverlayRect();
+    EXPECT_EQ(box, QRect(QPoint(670, 30), QPoint(795, 90)));
+    const auto overlayColour = [&] { return testing::renderWidget(*window).pixelColor(box.left() + 1, 89); };
+    const QColor panel = overlayColour();
+    // Off by default, and off with only one of the two.
+    EXPECT_FALSE(window->OverlayOn());
+    EXPECT_EQ(window->Timer(CQlwMWindow::kTimerOverlay), nullptr);
+    window->overlayMarkerPath = card / "Storage Card" / "overlay.marker";
+    card.write("Storage Card/overlay.marker", "");
+    window->ReadOverlaySetting();
+    EXPECT_FALSE(window->OverlayOn());
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    EXPECT_EQ(overlayColour(), panel);
+
+    switchDeveloperOn();
+    window->ReadOverlaySetting();
+    ASSERT_TRUE(window->OverlayOn());
+    ASSERT_NE(window->Timer(CQlwMWindow::kTimerOverlay), nullptr);
+    EXPECT_TRUE(window->Timer(CQlwMWindow::kTimerOverlay)->isActive());
+    EXPECT_EQ(window->Timer(CQlwMWindow::kTimerOverlay)->interval(), 10);
+    window->receiveRing.AppendText("clear;");
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    const std::vector<std::string> lines = window->OverlayLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Ver 0.0.0(K)");
+    EXPECT_EQ(lines[1].rfind("CM:", 0), 0u);
+    EXPECT_EQ(lines[2], "Buffer Untreated : 6");
+    EXPECT_EQ(lines[3], "Warning bytes : 524288");
+    EXPECT_EQ(lines[4], "Overflow bytes : 1048576");
+    const QColor first = overlayColour();
+    EXPECT_TRUE(first == FxQColor(CQlwMWindow::kOverlayColors[0]) ||
+                first == FxQColor(CQlwMWindow::kOverlayColors[1]));
+    testing::saveScreen(testing::renderWidget(*window).copy(box.adjusted(-10, -10, 5, 10)),
+                        "panel_engine_overlay");
+    // Drawn again, in the other colour, only once 300 ms have passed.
+    clock.advance(290);
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    EXPECT_EQ(overlayColour(), first);
+    clock.advance(10);
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    EXPECT_NE(overlayColour(), first);
+
+    // ukm takes the marker away; the overlay ends when the setting is read again.
+    window->controlBox->Button(kCbUkm)->click();
+    EXPECT_FALSE(card.exists("Storage Card/overlay.marker"));
+    window->ReadOverlaySetting();
+    EXPECT_FALSE(window->OverlayOn());
+    EXPECT_FALSE(window->Timer(CQlwMWindow::kTimerOverlay)->isActive());
+    EXPECT_EQ(overlayColour(), panel);
 }
 
 TEST_F(ControlBoxTest, DotSizeIsEightWithCtrlHeld) {

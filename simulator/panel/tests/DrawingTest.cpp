@@ -4,6 +4,7 @@
 #include "simulator/panel/CQlwMWindow.h"
 #include "simulator/panel/CQlwTimedDlg.h"
 #include "simulator/panel/PanelColor.h"
+#include "simulator/panel/tests/TestBitmaps.h"
 
 #include "framework/qt/FxQtText.h"
 #include "platform/Clock.h"
@@ -260,6 +261,19 @@ TEST_F(DrawingTest, DrawimageDrawsABitmapOfTheCard) {
     EXPECT_EQ(window->drawnRect, (CQlwRect{0, 0, 0, 0}));
 }
 
+TEST_F(DrawingTest, APictureTooLargeToHoldIsNeitherDrawnNorCaptured) {
+    testing::writeFile(card / "huge.bmp", testing::oneBitBmp(8192, 8192));
+    run("drawimage 'huge.bmp',0,0;");
+    const std::string notice =
+        "Image Too Big : " + card.path().string() + "\\huge.bmp (more than 16777216 pixels)";
+    EXPECT_EQ(window->pendingMessage.text, notice);
+    window->pendingMessage = {};
+    EXPECT_EQ(at(0, 0), kWhite);
+    run("capturefile 'huge.bmp';paste 0,0;");
+    EXPECT_EQ(window->pendingMessage.text, notice);
+    EXPECT_EQ(at(0, 0), kWhite);
+}
+
 TEST_F(DrawingTest, CaptureAndPasteThroughTheSlots) {
     run("color &H0000FF;boxfill 10,10,19,19;capturescreen;clear;paste;");
     EXPECT_EQ(at(10, 10), kRed);
@@ -277,7 +291,7 @@ TEST_F(DrawingTest, CaptureAndPasteThroughTheSlots) {
     run("saveimage 'shot.bmp';paste 300,300,0,10,10,11,11;");
     EXPECT_EQ(at(300, 300), kRed); // the slot keeps its picture
     PanelBitmap saved;
-    ASSERT_TRUE(ReadPictureFile(card / "shot.bmp", saved));
+    ASSERT_EQ(ReadPictureFile(card / "shot.bmp", saved), BmpStatus::kOk);
     EXPECT_EQ(saved.width, 800);
     EXPECT_EQ(saved.at(15, 15), 0xFF0000u);
 

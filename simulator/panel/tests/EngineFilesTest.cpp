@@ -5,6 +5,7 @@
 #include "simulator/panel/CQlwSettings.h"
 #include "simulator/panel/PanelStorage.h"
 #include "simulator/panel/tests/PanelTestEngine.h"
+#include "simulator/panel/tests/TestBitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,10 @@ TEST(EngineSettings, DefaultLanguageFollowsTheUsersLocale) {
     {
         ScopedEnv lang("LANG", "ko_KR.UTF-8");
         EXPECT_EQ(CQlwSettings().language, "kor");
+    }
+    {
+        ScopedEnv lang("LANG", "kok_IN");
+        EXPECT_EQ(CQlwSettings().language, "eng");
     }
     ScopedEnv lang("LANG", "de_DE.UTF-8");
     EXPECT_EQ(CQlwSettings().language, "eng");
@@ -94,6 +99,13 @@ TEST(StoragePaths, PathsStayInsideTheCard) {
     fs::create_directories(dir / "card" / "sub");
     fs::create_directories(dir / "outside");
     fs::create_symlink(dir / "outside", dir / "card" / "away");
+    // Links whose targets do not exist yet: opening them for writing would create the target.
+    fs::create_symlink(dir / "outside" / "new.txt", dir / "card" / "dangling");
+    fs::create_symlink("../outside/newdir", dir / "card" / "danglingDir");
+    fs::create_symlink("dangling", dir / "card" / "chain");
+    fs::create_symlink("sub/later.txt", dir / "card" / "staysIn");
+    fs::create_symlink("loop2", dir / "card" / "loop1");
+    fs::create_symlink("loop1", dir / "card" / "loop2");
     const std::vector<std::string> roots{card, flash};
     struct Case {
         std::string panel;
@@ -110,6 +122,11 @@ TEST(StoragePaths, PathsStayInsideTheCard) {
         {"..\\x", std::nullopt},
         {card, std::nullopt},
         {card + "\\away\\secret", std::nullopt},
+        {"dangling", std::nullopt},
+        {"danglingDir\\f.txt", std::nullopt},
+        {"chain", std::nullopt},
+        {"loop1", std::nullopt},
+        {"staysIn", fs::path(card) / "staysIn"},
         {"", std::nullopt},
     };
     for (const Case& c : cases)
@@ -187,6 +204,16 @@ TEST(BmpReader, RefusesHeadersThatDisagreeWithTheFile) {
     EXPECT_FALSE(LoadBmpFromBytes("XY" + good.substr(2), out));
 }
 
+TEST(BmpReader, APictureOfMorePixelsThanTheLimitIsRefusedBeforeItIsMade) {
+    PanelBitmap out;
+    EXPECT_EQ(DecodeBmp(testing::oneBitBmp(4097, 4096), out), BmpStatus::kTooLarge); // a 2 MiB file
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(DecodeBmp(testing::oneBitBmp(16384, 16384), out), BmpStatus::kTooLarge);
+    ASSERT_EQ(DecodeBmp(testing::oneBitBmp(4096, 4096), out), BmpStatus::kOk); // the limit itself
+    EXPECT_EQ(out.pixels.size(), static_cast<std::size_t>(kMaxBmpPixels));
+    EXPECT_EQ(out.at(4095, 4095), 0xFF0000u);
+}
+
 TEST(CmpFiles, LoadingUndisguisesInMemoryAndLeavesTheFileAlone) {
     testing::TempDir dir;
     std::string disguised = EncodeBmp24(samplePicture(3, 3));
@@ -194,14 +221,14 @@ TEST(CmpFiles, LoadingUndisguisesInMemoryAndLeavesTheFileAlone) {
     EXPECT_EQ(disguised.substr(0, 2), "CM");
     testing::writeFile(dir / "picture.CMP", disguised);
     PanelBitmap out;
-    ASSERT_TRUE(ReadPictureFile(dir / "picture.CMP", out));
+    ASSERT_EQ(ReadPictureFile(dir / "picture.CMP", out), BmpStatus::kOk);
     EXPECT_EQ(out.pixels, samplePicture(3, 3).pixels);
     EXPECT_EQ(testing::readFile(dir / "picture.CMP"), disguised);
 
     // Damaged pixel data: no picture, and still the same bytes on disk.
     const std::string damaged = disguised.substr(0, 60);
     testing::writeFile(dir / "bad.cmp", damaged);
-    EXPECT_FALSE(ReadPictureFile(dir / "bad.cmp", out));
+    EXPECT_EQ(ReadPictureFile(dir / "bad.cmp", out), BmpStatus::kNotBitmap);
     EXPECT_EQ(testing::readFile(dir / "bad.cmp"), damaged);
 
     std::string shortFile = "CM0123456789";
@@ -209,7 +236,7 @@ TEST(CmpFiles, LoadingUndisguisesInMemoryAndLeavesTheFileAlone) {
     EXPECT_EQ(shortFile, "CM0123456789");
     // A ".bmp" name is read as it is: a disguised file under it is no picture.
     testing::writeFile(dir / "picture.bmp", disguised);
-    EXPECT_FALSE(ReadPictureFile(dir / "picture.bmp", out));
+    EXPECT_EQ(ReadPictureFile(dir / "picture.bmp", out), BmpStatus::kNotBitmap);
 }
 
 } // namespace

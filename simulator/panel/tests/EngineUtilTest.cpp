@@ -2,6 +2,7 @@
 #include "simulator/panel/CQlwUtil.h"
 
 #include "platform/Profile.h"
+#include "simulator/panel/tests/PanelTestEngine.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,23 @@ TEST(EngineUtilTest, RandomValuesFollowTheCLibraryFormulas) {
     const PanelRand rand = scripted({4 * 3277, 0, 9 * 3277, 7 * 3277});
     EXPECT_EQ(CQlwTextUtil::FxRandomText(rand, 2, false), "A7");
     EXPECT_EQ(CQlwTextUtil::FxRandomText(scripted({32767, 0}), 2, true), "90");
+}
+
+TEST(EngineUtilTest, EachEngineDrawsItsOwnRandomValuesWhateverTheClock) {
+    // Two engines made at the same moment of the same clock still differ, as two runs of the
+    // program do.
+    testing::PanelTestEngine first;
+    testing::PanelTestEngine second;
+    std::vector<COLORREF> a, b;
+    for (int i = 0; i < 16; ++i) {
+        a.push_back(first.RandomViewColour());
+        b.push_back(second.RandomViewColour());
+    }
+    EXPECT_NE(a, b);
+    for (int i = 0; i < 100; ++i) {
+        const int value = first.Rand();
+        ASSERT_TRUE(value >= 0 && value <= 32767) << value;
+    }
 }
 
 TEST(EngineUtilTest, FontNamesComeOnceByGroupWithoutTheTerminalFonts) {

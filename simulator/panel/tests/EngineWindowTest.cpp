@@ -125,6 +125,19 @@ TEST_F(EngineWindowTest, TouchesAndKeysBecomePacketsOnTheVirtualLink) {
     EXPECT_EQ(rx.toPlainText().count('\n'), 3);
 }
 
+TEST_F(EngineWindowTest, TheVirtualViewKeepsABoundedHistoryOfWholeLines) {
+    window->InitMWindow(2, &rx, &check, "/card");
+    const int lines = 2 * CQlwMWindow::kRxViewMaxChars / 100;
+    for (int i = 0; i < lines; ++i)
+        window->AppendToRxView("line " + std::to_string(i) + " " + std::string(88, '.') + "\r\n", 0);
+    const QString text = rx.toPlainText();
+    EXPECT_LE(rx.document()->characterCount(), CQlwMWindow::kRxViewMaxChars);
+    EXPECT_GE(rx.document()->characterCount(), CQlwMWindow::kRxViewKeepChars - 100);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("line "))) << text.left(20).toStdString();
+    EXPECT_TRUE(text.endsWith(
+        QString::fromStdString("line " + std::to_string(lines - 1) + " " + std::string(88, '.') + "\n")));
+}
+
 TEST_F(EngineWindowTest, AnOverflowLevelAboveTheLimitIsClampedWithAMessage) {
     kq::testing::TempDir dir;
     dir.write("brandel_option.ini", "[buffer]\r\noverflow_bytes=2000000\r\nwarning_bytes=10\r\n");

@@ -63,6 +63,20 @@ TEST_F(FileCommandsTest, PathsLeadingOutOfTheCardAreRefusedWithANotice) {
     EXPECT_EQ(engine.takeSent(), BuildEventPacket(kEventFileRead, "000", 13, false));
 }
 
+TEST_F(FileCommandsTest, ADanglingLinkOutOfTheCardCreatesNothingOutside) {
+    fs::create_directories(engine.root() / "outside");
+    const fs::path target = engine.root() / "outside" / "made.txt";
+    fs::create_symlink(target, engine.card("dangling"));
+    testing::writeFile(engine.card("a.txt"), "AAA");
+    for (const char* command :
+         {"fcreate 'dangling','x';", "fappend 'dangling','x';", "fcopy 'a.txt','dangling';"}) {
+        engine.feed(command);
+        EXPECT_EQ(engine.takeNotice().text, "Path outside the Storage Card refused : " + cardName("dangling"))
+            << command;
+        EXPECT_FALSE(fs::exists(target)) << command;
+    }
+}
+
 TEST_F(FileCommandsTest, FreadAnswersWithItsDataInBothModes) {
     testing::writeFile(engine.card("ten.bin"), std::string("0123456789"));
     engine.feed("fread 'ten.bin',4,100,7;");
@@ -88,12 +102,20 @@ TEST_F(FileCommandsTest, ALargeReadNeverOverflowsTheLengthField) {
     const unsigned declared = static_cast<unsigned>(std::stoul(text.substr(3, 4), nullptr, 16));
     EXPECT_EQ(declared, text.size());
     EXPECT_LE(text.size(), 0xFFFFu);
+    EXPECT_EQ(text.substr(7, 5), "41000") << "data cut short is no success";
+    EXPECT_EQ(text.substr(12, 4), "7A7A"); // what fits is still there
 
     engine.settings.recvmode = 2;
     engine.feed("fread 'big.bin';");
     const std::string binary = engine.takeSent();
     EXPECT_EQ((static_cast<unsigned char>(binary[2]) << 8 | static_cast<unsigned char>(binary[3])),
               binary.size());
+    EXPECT_EQ(binary.substr(4, 3), std::string("\x41\x00\x00", 3));
+    EXPECT_EQ(binary.size() - 8, 65527u); // the data after the frame and the two leading bytes
+
+    // A read that fits whole is a success.
+    engine.feed("fread 'big.bin',0,65527;");
+    EXPECT_EQ(engine.takeSent().substr(4, 3), std::string("\x41\x00\x01", 3));
 }
 
 TEST_F(FileCommandsTest, FreadtovarKeepsTheTextUpToItsFirstZero) {

@@ -54,6 +54,38 @@ TEST_F(SystemCommandsTest, SetclockMovesOnlyThePanelsClock) {
     EXPECT_EQ(engine.variables["#sys_month"], "12");
 }
 
+TEST_F(SystemCommandsTest, SetclockHoldsEveryYearItTakesAndReadsTheMomentItWasSetTo) {
+    // The computer's clock stands 0.7 ms past a whole second.
+    engine.testClock().setWallBase(std::chrono::system_clock::from_time_t(localMoment(2020, 1, 2, 3, 4, 5)) +
+                                   std::chrono::microseconds(700));
+    const struct {
+        const char* command;
+        const char* date; // year-month-day
+        const char* time;
+    } cases[] = {
+        {"setclock 2030,1,1,0,0,0;", "2030-1-1", "0:0:0"},
+        {"setclock 2263,1,1,0,0,0;", "2263-1-1", "0:0:0"},
+        {"setclock 30827,12,31,23,59,59;", "30827-12-31", "23:59:59"},
+        {"setclock 1601,1,1,0,0,0;", "1601-1-1", "0:0:0"},
+    };
+    for (const auto& c : cases) {
+        engine.feed(std::string(c.command) + "getdate;gettime;");
+        EXPECT_EQ(engine.variables["#sys_year"] + "-" + engine.variables["#sys_month"] + "-" +
+                      engine.variables["#sys_day"],
+                  c.date)
+            << c.command;
+        EXPECT_EQ(engine.variables["#sys_hour"] + ":" + engine.variables["#sys_minute"] + ":" +
+                      engine.variables["#sys_second"],
+                  c.time)
+            << c.command;
+    }
+    engine.feed("setclock 2263,1,1,0,0,0;");
+    engine.testClock().advance(36LL * 3600 * 1000); // a day and a half later
+    engine.feed("getdate;gettime;");
+    EXPECT_EQ(engine.variables["#sys_day"], "2");
+    EXPECT_EQ(engine.variables["#sys_hour"], "12");
+}
+
 TEST_F(SystemCommandsTest, SettingsCommandsSaveAtOnce) {
     engine.settings.language = "kor";
     engine.feed("setrecvmode 2;");

@@ -260,6 +260,38 @@ TEST_F(WidgetTest, ButtonLooksSolidPressedColoursTwoLinesAndAnEmbossedDisabledCa
     EXPECT_GT(testing::countPixels(off, QColor(0xA0, 0xA0, 0xA0)), 5);
 }
 
+TEST_F(WidgetTest, AKeyOnAFocusedControlIsOnePacket) {
+    window->show();
+    run("button 1,0,0,79,29,'Go';checkbox 2,0,40,79,59,'Check';toggle 3,0,70,79,99,'T';"
+        "xslider 4,0,110,199,139,100;");
+    for (int id : {1, 2, 3, 4}) {
+        QWidget* control = widget<QWidget>(*window, id);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_A, Qt::NoModifier);
+        EXPECT_EQ(takeSent(), packet("85a******")) << "control " << id;
+    }
+    QTest::keyClick(window.get(), Qt::Key_B); // and on the bare panel
+    EXPECT_EQ(takeSent(), packet("85b******"));
+}
+
+TEST_F(WidgetTest, APressOnAStaticOrAProgressBarIsNoTouch) {
+    window->show();
+    run("static 1,20,20,139,39,'Label';xprogress 2,20,60,279,79,100;");
+    for (int id : {1, 2}) {
+        QWidget* control = widget<QWidget>(*window, id);
+        QTest::mousePress(control, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(takeSent(), "") << "control " << id;
+    }
+    // A touch of the bare panel released over a control still ends with its release.
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(25, 25));
+    EXPECT_EQ(takeSent(), packet("84112C12C") + packet("840019019"));
+    run("showctrl 1,0;"); // a hidden control leaves the panel bare
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(25, 25));
+    EXPECT_EQ(takeSent(), packet("841019019") + packet("840019019"));
+}
+
 TEST_F(WidgetTest, EveryKindOnThePanel) {
     run("clear &HF0E0D0;ctrlfont 12,'Tahoma';button 1,20,20,139,59,'Push';"
         "buttonstylesolid &HFFFFFF,&H008000,&H000000;button 2,160,20,279,59,'Solid';buttonstylenormal;"

@@ -175,10 +175,11 @@ TEST(BoardDrawing, CursorAndItsLinkMarker) {
     b.drawing.DrawCursor(b.canvas);
     EXPECT_EQ(b.canvas.rects.size(), 1u);
 
+    // Monitoring or not, the cursor and its place show.
     b.monitor.MonitoringOn = 1;
     b.canvas.rects.clear();
-    EXPECT_EQ(b.drawing.DrawCursor(b.canvas), "");
-    EXPECT_TRUE(b.canvas.rects.empty());
+    EXPECT_EQ(b.drawing.DrawCursor(b.canvas), "X:2  Y:3");
+    EXPECT_EQ(b.canvas.rects.size(), 1u);
 }
 
 TEST(BoardDrawing, SelectionIsXorAndForcedContactsAreThick) {

@@ -3,6 +3,7 @@
 // the screen files.
 #include "../LadderFixture.h"
 #include "benchaid/BenchAid.h"
+#include "benchaid/tests/DrlistWindowFixture.h"
 #include "ide/ladder/qt/LadderBoard.h"
 #include "ide/ladder/qt/LadderDialogs.h"
 #include "ide/ladder/qt/LadderToolbar.h"
@@ -16,9 +17,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,84 @@ TEST(LadderBoardWindow, KeysAndTheInputLineDrawARung) {
     EXPECT_GE(b.modifiedMarks.size(), 3u);
 }
 
+// Keys typed as a user types them: to whatever has the keyboard.
+void typeKey(Qt::Key key, const char* step) {
+    kq::test::settle();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the keyboard before " << step;
+    QTest::keyClick(focus, key);
+    kq::test::settle(); // the input line's start text, then its candidates
+}
+
+TEST(LadderBoardWindow, TheBoardHasTheKeysAgainWhenTheInputLineCloses) {
+    QWidget window; // the board under its toolbar, as in the main window
+    BoardBench b;
+    QLineEdit before(&window); // a control ahead of the board, as the main window has them
+    before.setGeometry(620, 0, 80, 24);
+    QToolBar bar(&window);
+    buildLadderToolbar(bar, [](int) {});
+    bar.setGeometry(0, 0, 600, 30);
+    b.board.setParent(&window);
+    b.board.move(0, 32);
+    window.resize(b.board.width(), b.board.height() + 32);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bnhDrlistSetList(2, 1, "");
+    b.board.setFocus();
+    placeCursor(b.view, 1, 0);
+
+    // F3, Enter, P0, Enter; then F7 places the coil next to it and the arrows move.
+    typeKey(Qt::Key_F3, "F3");
+    typeKey(Qt::Key_Return, "Enter");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P0"));
+    typeKey(Qt::Key_Return, "the operand");
+    EXPECT_EQ(b.grid.at(1, 0).Text, "P0");
+    EXPECT_EQ(QApplication::focusWidget(), &b.board);
+    typeKey(Qt::Key_F7, "F7");
+    EXPECT_EQ(b.grid.at(1, 1).Kind, Coil);
+    typeKey(Qt::Key_Down, "Down");
+    EXPECT_EQ(b.view.CursorRow, 2);
+
+    // A letter opens the line; Tab takes a candidate and Enter accepts it.
+    typeKey(Qt::Key_F3, "F3");
+    for (Qt::Key k : {Qt::Key_F, Qt::Key_Tab, Qt::Key_Return})
+        typeKey(k, "a candidate");
+    EXPECT_EQ(b.grid.at(2, 1).Text.substr(0, 1), "F");
+    typeKey(Qt::Key_Home, "Home");
+    EXPECT_EQ(QApplication::focusWidget(), &b.board);
+    typeKey(Qt::Key_Right, "Right");
+    EXPECT_EQ(b.view.CursorCol, 3);
+
+    // Esc, and a click on the toolbar, end the line without a text.
+    typeKey(Qt::Key_Return, "Enter");
+    typeKey(Qt::Key_Escape, "Esc");
+    typeKey(Qt::Key_Left, "Left");
+    EXPECT_EQ(b.view.CursorCol, 2);
+    typeKey(Qt::Key_Return, "Enter");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::mouseClick(bar.widgetForAction(ladderToolbarButton(bar, 1)), Qt::LeftButton);
+    typeKey(Qt::Key_Left, "Left after the click");
+    EXPECT_EQ(b.view.CursorCol, 1);
+    EXPECT_EQ(QApplication::focusWidget(), &b.board);
+
+    // A click in another window: the board has the keys when its window comes back.
+    typeKey(Qt::Key_Return, "Enter");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QWidget other;
+    other.setGeometry(900, 100, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(10, 10));
+    kq::test::settle();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    typeKey(Qt::Key_Right, "Right in the window again");
+    EXPECT_EQ(b.view.CursorCol, 2);
+}
+
 TEST(LadderBoardWindow, MouseDragSelectsAndScrollBarScrolls) {
     BoardBench b;
     const auto at = [&](int row, int column) {
@@ -179,6 +260,26 @@ TEST(LadderBoardWindow, MouseDragSelectsAndScrollBarScrolls) {
     EXPECT_EQ(b.view.TopRow, 7);
     b.board.editor().setScrollValue(3);
     EXPECT_EQ(b.board.vsbMain->value(), 3);
+}
+
+TEST(LadderBoardWindow, WheelStepsSmallerThanANotchAddUpToRows) {
+    BoardBench b;
+    const auto turn = [&](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent wheel(at, b.board.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&b.board, &wheel);
+        return b.board.vsbMain->value();
+    };
+    const std::pair<int, int> steps[] = {
+        {-40, 0},  {-40, 0},  {-40, 1},  // a touchpad's thirds of a notch
+        {-120, 2}, {-360, 5},            // whole notches, one row each
+        {60, 5},   {60, 4},              // back up: what was turned down does not count
+        {-60, 4},  {-70, 5},  {-110, 6}, // 10 left over from the last step
+    };
+    for (const auto& [delta, value] : steps)
+        EXPECT_EQ(turn(delta), value) << "after " << delta;
+    EXPECT_EQ(b.view.TopRow, 6);
 }
 
 TEST(LadderBoardWindow, PrintsToPdfPageByPage) {
@@ -255,15 +356,58 @@ TEST(LadderToolbarWindow, ButtonsByIndexAndTheirSets) {
     buildLadderToolbar(bar, [&](int index) { clicked.push_back(index); });
     ladderToolbarButton(bar, 13)->trigger();
     EXPECT_EQ(clicked, std::vector<int>{13});
-    EXPECT_FALSE(ladderToolbarButton(bar, 18)->isVisible());
-    EXPECT_TRUE(ladderToolbarButton(bar, 16)->isVisible());
     bar.show();
+    // The editing set ends with its last button: the monitoring set's separators go with it.
+    const auto shown = [&] {
+        std::vector<int> indexes;
+        for (QAction* action : bar.actions())
+            if (action->isVisible())
+                indexes.push_back(action->data().toInt());
+        return indexes;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     saveScreen(bar, QStringLiteral("tbrLadder"));
     showLadderToolbarSet(bar, true);
-    EXPECT_TRUE(ladderToolbarButton(bar, 26)->isVisible());
-    EXPECT_FALSE(ladderToolbarButton(bar, 3)->isVisible());
-    EXPECT_TRUE(ladderToolbarButton(bar, 1)->isVisible());
+    EXPECT_EQ(shown(), (std::vector<int>{1, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}));
+    QApplication::processEvents();
     saveScreen(bar, QStringLiteral("tbrLadder_monitoring"));
+}
+
+TEST(LadderToolbarWindow, PicturesAreBigEnoughToReadAndEveryButtonIsNamed) {
+    QToolBar bar;
+    buildLadderToolbar(bar, [](int) {});
+    bar.show();
+    const QSize icon(kLadderToolbarIconSize, kLadderToolbarIconSize);
+    EXPECT_GE(icon.height(), 24);
+    EXPECT_EQ(bar.iconSize(), icon);
+    QSet<QString> english;
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator())
+            continue;
+        const int index = action->data().toInt();
+        // Drawn at the bar's size, not scaled down from a smaller picture, and not a speck.
+        EXPECT_EQ(action->icon().availableSizes().value(0), icon) << index;
+        const QImage picture = action->icon().pixmap(icon).toImage().convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked += qAlpha(picture.pixel(x, y)) > 128;
+        EXPECT_GT(inked, 20) << index;
+        EXPECT_FALSE(action->toolTip().isEmpty()) << index;
+        english.insert(action->toolTip());
+    }
+    EXPECT_EQ(english.size(), 20); // one name each
+    EXPECT_EQ(ladderToolbarButton(bar, 3)->toolTip(), QStringLiteral("Normally open contact (F3)"));
+    EXPECT_EQ(ladderToolbarButton(bar, 15)->toolTip(), QStringLiteral("Insert rung"));
+
+    setLadderToolbarTips(bar, true);
+    EXPECT_EQ(ladderToolbarButton(bar, 15)->toolTip(), QString::fromUtf8("Rung 삽입"));
+    EXPECT_EQ(ladderToolbarButton(bar, 7)->toolTip(), QString::fromUtf8("출력 코일 (F7)"));
+    for (QAction* action : bar.actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(english.contains(action->toolTip())) << action->data().toInt();
+        }
+    }
 }
 
 } // namespace
