@@ -8,13 +8,17 @@
 #include "chart/ChartIcons.h"
 #include "framework/FxPorts.h"
 #include "framework/qt/CFxWndUtil.h"
+#include "framework/qt/FxControls.h"
 #include "framework/qt/FxQtText.h"
+#include "platform/SerialPort.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+
+#include <cstdlib>
 
 namespace kq {
 
@@ -69,6 +73,14 @@ CTctControlBar::CTctControlBar(CTctMainWnd& owner, QWidget* parent) : QDialog(pa
     form.BindComboIndexes("*,dvthrong", "Device",
                           {"QV2721, QM590, QM705|QM520, QM580, QM620, QM680, QM700|QXP41A|QXP43A, QXP42A"});
     form.BindComboTexts("portnum", "Port Number", {portList});
+    // Each port shows the device it opens, as "COM1  /dev/ttyUSB0".
+    for (int i = 0; i < m_cmbPort->count(); ++i) {
+        const std::string port = FxComboItemText(m_cmbPort, i);
+        const int n = port.size() > 3 ? std::atoi(port.c_str() + 3) : 0;
+        const std::string device = n >= 1 ? platform::serialDevicePath(n - 1, m_owner.PortSettingsFile()) : "";
+        if (!device.empty())
+            FxComboShowItemAs(m_cmbPort, i, port + "  " + device);
+    }
     m_sldTime->setRange(40, 500);
     m_sldZoom->setRange(4, 50);
     ShowVariables();

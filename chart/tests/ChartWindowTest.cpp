@@ -50,7 +50,10 @@ TEST_F(ChartTest, FirstStartShowsTheDefaults) {
     EXPECT_EQ(bar->m_btnStartStop->text(), "Start   ");
     EXPECT_EQ(bar->m_edtTime->text(), "40");
     EXPECT_EQ(bar->m_sldTime->value(), 40);
-    EXPECT_EQ(bar->m_cmbPort->currentText(), "COM1");
+    // The port box shows the device each port opens; the option keeps the port's name.
+    EXPECT_EQ(bar->m_cmbPort->currentText().toStdString(), "COM1  " + module->portPath());
+    chart->Options().ControlToVariable(bar->m_cmbPort, false, false, "", false, true);
+    EXPECT_EQ(chart->Options().GetString("portnum"), "COM1");
     EXPECT_EQ(bar->m_cmbDevice->currentIndex(), 0);
     EXPECT_EQ(chart->SignalZone()->GetState(), kZoneStopped);
     EXPECT_EQ(chart->SignalZone()->objectName(), "szone");

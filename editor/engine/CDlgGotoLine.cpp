@@ -3,12 +3,14 @@
 
 #include "editor/engine/CEdtMWindow.h"
 #include "editor/engine/DialogUnits.h"
+#include "platform/qt/TitleWidth.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kq::edt {
@@ -36,18 +38,23 @@ CDlgGotoLine::CDlgGotoLine(CEdtMWindow* engine) : m_engine(engine), m_edit(new D
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     setFont(f);
-    setFixedSize(Dlu(0, 0, 130, 45).size());
+    // Wide enough for the window manager to show the whole title; the controls stay centred.
+    const QSize size = Dlu(0, 0, 130, 45).size();
+    const int width = std::max(size.width(), platform::titleFitWidth(windowTitle()));
+    const int dx = (width - size.width()) / 2;
+    setFixedSize(width, size.height());
+    const auto at = [dx](QRect r) { return r.translated(dx, 0); };
     auto* label = new QLabel(QStringLiteral("Go to line : "), this);
-    label->setGeometry(Dlu(29, 7, 39, 8));
+    label->setGeometry(at(Dlu(29, 7, 39, 8)));
     m_edit->setObjectName(QStringLiteral("14019"));
-    m_edit->setGeometry(Dlu(69, 5, 30, 12));
+    m_edit->setGeometry(at(Dlu(69, 5, 30, 12)));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("14020"));
-    ok->setGeometry(Dlu(30, 27, 33, 13));
+    ok->setGeometry(at(Dlu(30, 27, 33, 13)));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("14021"));
-    cancel->setGeometry(Dlu(66, 27, 33, 13));
+    cancel->setGeometry(at(Dlu(66, 27, 33, 13)));
     connect(ok, &QPushButton::clicked, this, &CDlgGotoLine::OnGo);
     connect(cancel, &QPushButton::clicked, this, &CDlgGotoLine::OnButtonCancel);
     m_edit->setFocus();

@@ -44,6 +44,10 @@ QFont makeFont(const std::string& face, int points) {
 
 } // namespace
 
+QString UsedFontFamily(const std::string& face) {
+    return QFontInfo(makeFont(face, 9)).family();
+}
+
 CEdtQtFonts::CEdtQtFonts() {
     SetFonts("Courier New", 9);
 }

@@ -22,6 +22,10 @@ inline COLORREF FromQColor(const QColor& c) {
 // GB2312, 136 Big5, 0 ANSI).
 int CharsetOfCodePage(int codePage);
 
+// The family the text is drawn in for a face name: the face itself when installed, else the
+// fixed-width family that stands in for it.
+QString UsedFontFamily(const std::string& face);
+
 class CEdtQtFonts : public CEdtStyleMeasurer {
 public:
     CEdtQtFonts();

@@ -1,5 +1,6 @@
 // The preference sheet and its two pages.
 #include "editor/engine/CEdtShtPreference.h"
+#include "editor/engine/CEdtQtFonts.h"
 
 #include "editor/engine/CEdtEView.h"
 #include "editor/engine/CEdtMWindow.h"
@@ -161,7 +162,7 @@ std::vector<std::string> FxEnumFontNames(bool fixedPitchOnly, bool plainNamesOnl
 
 CDlgPkAppearance::CDlgPkAppearance(CEdtMWindow* engine, QWidget* parent)
     : QWidget(parent), m_engine(engine), m_set(engine->PreviewOptionSet()) {
-    setFixedSize(Dlu(0, 0, 219, 182).size());
+    setFixedSize(Dlu(0, 0, 300, 182).size());
     m_classes = new QComboBox(this);
     m_classes->setObjectName(QStringLiteral("14003"));
     m_classes->addItems({QStringLiteral("Background"), QStringLiteral("Text"), QStringLiteral("Keyword"),
@@ -169,23 +170,24 @@ CDlgPkAppearance::CDlgPkAppearance(CEdtMWindow* engine, QWidget* parent)
                          QStringLiteral("Function & Sub"), QStringLiteral("Variable"),
                          QStringLiteral("Label"), QStringLiteral("Define & Const"),
                          QStringLiteral("Number")});
-    const QRect cr = Dlu(6, 10, 92, 14);
+    const QRect cr = Dlu(6, 10, 110, 14);
     m_classes->setGeometry(cr);
     m_color = new QPushButton(QStringLiteral("Color.."), this);
-    m_color->setGeometry(Dlu(125, 10, 37, 14));
-    m_bold = check(this, "Bold", Dlu(167, 13, 30, 10));
+    m_color->setGeometry(Dlu(146, 10, 37, 14));
+    m_bold = check(this, "Bold", Dlu(188, 13, 30, 10));
     auto* l1 = new QLabel(QStringLiteral("Font name"), this);
     l1->setGeometry(Dlu(6, 32, 35, 8));
     auto* l2 = new QLabel(QStringLiteral("Size"), this);
-    l2->setGeometry(Dlu(90, 32, 15, 8));
+    l2->setGeometry(Dlu(131, 32, 20, 8));
     auto* l3 = new QLabel(QStringLiteral("Preview"), this);
-    l3->setGeometry(Dlu(125, 32, 27, 8));
-    const QRect fr = Dlu(7, 45, 78, 94);
+    l3->setGeometry(Dlu(165, 32, 40, 8));
+    // Room for the longest family names the system lists, and for the sample's lines.
+    const QRect fr = Dlu(7, 45, 118, 94);
     m_fontEdit = new QLineEdit(this);
     m_fontEdit->setGeometry(fr.x(), fr.y(), fr.width(), 22);
     m_fontList = new QListWidget(this);
     m_fontList->setGeometry(fr.x(), fr.y() + 22, fr.width(), fr.height() - 22);
-    const QRect sr = Dlu(91, 45, 28, 113);
+    const QRect sr = Dlu(131, 45, 28, 113);
     m_sizeEdit = new QLineEdit(this);
     m_sizeEdit->setGeometry(sr.x(), sr.y(), sr.width(), 22);
     m_sizeList = new QListWidget(this);
@@ -194,8 +196,8 @@ CDlgPkAppearance::CDlgPkAppearance(CEdtMWindow* engine, QWidget* parent)
          {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
         m_sizeList->addItem(QString::fromLatin1(s));
     m_preview = new CEdtEView(0, &m_set, &engine->MainOptionSet(), &engine->PreviewFonts(), engine, this);
-    m_preview->setGeometry(Dlu(125, 47, 86, 110));
-    m_fixedOnly = check(this, "Show fixed-width fonts only", Dlu(7, 139, 78, 17));
+    m_preview->setGeometry(Dlu(165, 47, 128, 110));
+    m_fixedOnly = check(this, "Show fixed-width fonts only", Dlu(7, 139, 118, 17));
     auto* reset = new QPushButton(QStringLiteral("Set to Default"), this);
     reset->setGeometry(Dlu(7, 161, 67, 14));
     m_bold->setEnabled(false);
@@ -239,7 +241,8 @@ void CDlgPkAppearance::Fill(int apply) {
         size = prefixSearch(*m_sizeList, QStringLiteral("9"));
     m_sizeList->setCurrentRow(size);
     m_sizeEdit->setText(QString::number(m_set.m_fontSize));
-    const QString face = qt(m_set.m_fontFace);
+    // A face that is not installed is drawn in a stand-in: the sheet names the font in use.
+    const QString face = UsedFontFamily(m_set.m_fontFace);
     const auto found = m_fontList->findItems(face, Qt::MatchExactly);
     m_fontList->setCurrentRow(found.isEmpty() ? -1 : m_fontList->row(found.front()));
     m_fontEdit->setText(face);
@@ -257,7 +260,7 @@ void CDlgPkAppearance::Fill(int apply) {
 }
 
 QRect CDlgPkAppearance::SwatchRect() const {
-    return Dlu(102, 13, 19, 8);
+    return Dlu(122, 13, 19, 8);
 }
 
 void CDlgPkAppearance::paintEvent(QPaintEvent*) {

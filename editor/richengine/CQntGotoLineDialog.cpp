@@ -1,6 +1,8 @@
 // The go-to-line dialog.
 #include "editor/richengine/CQntGotoLineDialog.h"
 
+#include "platform/qt/TitleWidth.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@ CQntGotoLineDialog::CQntGotoLineDialog(QWidget* parent) : QDialog(parent) {
     auto* cancel = new QPushButton("Cancel");
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     row->addWidget(cancel);
+    setMinimumWidth(platform::titleFitWidth(windowTitle()));
 }
 
 void CQntGotoLineDialog::accept() {

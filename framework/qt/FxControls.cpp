@@ -46,12 +46,35 @@ void FxRichEditAppend(QTextEdit* pane, const char* text, COLORREF colour, bool b
         bar->setValue(bar->maximum());
 }
 
+namespace {
+// Where an item that shows something else keeps the text it stands for.
+constexpr int kComboItemTextRole = Qt::UserRole;
+
+QString itemText(const QComboBox* box, int index) {
+    const QVariant stands = box->itemData(index, kComboItemTextRole);
+    return stands.isValid() ? stands.toString() : box->itemText(index);
+}
+} // namespace
+
+void FxComboShowItemAs(QComboBox* box, int index, const std::string& shown) {
+    if (!box || index < 0 || index >= box->count())
+        return;
+    box->setItemData(index, itemText(box, index), kComboItemTextRole);
+    box->setItemText(index, FxToQString(shown));
+}
+
+std::string FxComboItemText(QComboBox* box, int index) {
+    if (!box || index < 0 || index >= box->count())
+        return {};
+    return FxFromQString(itemText(box, index));
+}
+
 int FxComboFindText(QComboBox* box, const std::string& text) {
     if (!box)
         return -1;
     const QString q = FxToQString(text);
     for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i) == q)
+        if (itemText(box, i) == q)
             return i;
     return -1;
 }
@@ -68,7 +91,7 @@ std::string FxComboGetText(QComboBox* box) {
     if (!box)
         return {};
     if (box->currentIndex() >= 0)
-        return FxFromQString(box->itemText(box->currentIndex()));
+        return FxFromQString(itemText(box, box->currentIndex()));
     return CFxWndUtil::GetWindowText(box, false);
 }
 

@@ -22,11 +22,16 @@ bool FxDrawLine(QPainter* dc, int x1, int y1, int x2, int y2, int width, COLORRE
 // Appends at the end in the colour (bold when asked) and scrolls to the end; nothing without a pane.
 void FxRichEditAppend(QTextEdit* pane, const char* text, COLORREF colour, bool bold);
 
-// The first item equal to the text (case-sensitive), or -1.
+// An item may show more than the text it stands for (a port with its device beside it): the text
+// it stands for is what the lookups below compare and return.
+void FxComboShowItemAs(QComboBox* box, int index, const std::string& shown);
+// The first item whose text is equal to the text (case-sensitive), or -1.
 int FxComboFindText(QComboBox* box, const std::string& text);
 bool FxComboSelectText(QComboBox* box, const std::string& text);
 // The selected item's text, else the box's own text, untrimmed.
 std::string FxComboGetText(QComboBox* box);
+// The text of item `index`.
+std::string FxComboItemText(QComboBox* box, int index);
 // Empties the box and inserts the items in order.
 void FxFillComboBox(QComboBox* box, const StringArray& items);
 

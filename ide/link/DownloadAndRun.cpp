@@ -127,7 +127,7 @@ bool DownloadAndRun::runTool(const std::string& commandLine, const std::vector<s
 bool DownloadAndRun::compile(Mode mode) {
     CompilerState& st = c_.compiler;
     c_.host.setStatusPanel(2, kNowCompile);
-    st.projectPath = c_.project.ProjectPath;
+    st.projectPath = c_.project.buildPath();
     const std::int16_t result = Compile::CompileProgram(st);
     st.sourceFile.close();
     if (mode == Mode::CheckSyntax)
@@ -135,7 +135,7 @@ bool DownloadAndRun::compile(Mode mode) {
     if (result != 0)
         return false;
     std::error_code ec;
-    std::filesystem::remove(c_.project.base() + ".$$$", ec);
+    std::filesystem::remove(c_.project.buildBase() + ".$$$", ec);
     return true;
 }
 
@@ -284,7 +284,7 @@ void DownloadAndRun::mnuRun_Click() {
         return;
 
     // A failed write has shown its message; the module can still be loaded.
-    QXPworks::WriteObjectFile(c_.compiler, c_.project.base() + ".obj");
+    QXPworks::WriteObjectFile(c_.compiler, c_.project.buildBase() + ".obj");
     download();
 }
 

@@ -13,7 +13,7 @@ TwipRect editorPlace(const TwipRect& board, bool gotoBoxesShown) {
 
 MainLayout LayoutControls(const FormSize& form, bool gotoBoxesShown) {
     MainLayout out;
-    out.formWidth = std::clamp(form.width, kMinFormWidth, kMaxFormWidth);
+    out.metricsWidth = storedFormWidth(form.width);
     out.formHeight = form.height;
     if (form.minimized)
         return out;
@@ -27,6 +27,10 @@ MainLayout LayoutControls(const FormSize& form, bool gotoBoxesShown) {
     out.scrollBar = {out.board.width - 310, 345, 255, out.board.height - 410};
     out.ladderToolbarWidth = out.tab.width - 200;
     return out;
+}
+
+int storedFormWidth(int twips) {
+    return std::clamp(twips, kMinFormWidth, kMaxFormWidth);
 }
 
 } // namespace kq::shell

@@ -18,7 +18,10 @@ struct FormSize {
 };
 
 struct MainLayout {
-    int formWidth = 0, formHeight = 0; // corrected; the window takes them when they differ
+    // The width the ladder cells are sized for: the window's, within the stored-size bounds. The
+    // window itself keeps the size the window manager gives it (maximised, full screen, dragged).
+    int metricsWidth = 0;
+    int formHeight = 0; // the height the views are laid out for, at least kMinFormHeight
     bool placed = false;               // false for a minimised window: the controls stay put
     TwipRect tab, board, editor, mnemonic, scrollBar;
     int gaugeTop = 0;
@@ -29,5 +32,8 @@ struct MainLayout {
 TwipRect editorPlace(const TwipRect& board, bool gotoBoxesShown);
 
 MainLayout LayoutControls(const FormSize& form, bool gotoBoxesShown);
+
+// The stored window width the start-up restores, kept within kMinFormWidth..kMaxFormWidth.
+int storedFormWidth(int twips);
 
 } // namespace kq::shell

@@ -64,6 +64,12 @@ void ProjectCommands::markSaved() {
     host_.setStatusPanel(4, "");
 }
 
+void ProjectCommands::clearBuildPanels() {
+    // The activity, firmware and memory figures were the previous project's build.
+    host_.setStatusPanel(2, "");
+    host_.setStatusPanel(5, "");
+}
+
 bool ProjectCommands::monitorRefuses() {
     if (!r_.linkState.monitoring)
         return false;
@@ -120,6 +126,7 @@ void ProjectCommands::mnuNew_Click() {
     r_.ladderCompile.ClearLadderGrid();
     host_.editor().ClearText();
     markSaved();
+    clearBuildPanels();
     r_.compiler.resetForNewProject();
 }
 
@@ -158,12 +165,15 @@ bool ProjectCommands::doOpen() {
     return true;
 }
 
-void ProjectCommands::showOpened(const std::string& path, bool lowerCaseCaption) {
-    host_.setCaption(windowCaption(r_.profile.Title, lowerCaseCaption ? platform::lowerAnsi(path) : path));
+void ProjectCommands::showOpened(const std::string& path) {
+    // The caption names the file as it is on disk: on a case-sensitive file system a lower-cased
+    // name would be another file.
+    host_.setCaption(windowCaption(r_.profile.Title, path));
     markSaved();
+    clearBuildPanels();
 }
 
-bool ProjectCommands::openProject(const std::string& path, bool lowerCaseCaption) {
+bool ProjectCommands::openProject(const std::string& path) {
     const std::string previous = r_.project.ProjectPath;
     r_.project.ProjectPath = path;
     // A ladder file that cannot be read leaves the previous project open: its next save must
@@ -172,7 +182,7 @@ bool ProjectCommands::openProject(const std::string& path, bool lowerCaseCaption
         r_.project.ProjectPath = previous;
         return false;
     }
-    showOpened(r_.project.ProjectPath, lowerCaseCaption);
+    showOpened(r_.project.ProjectPath);
     return true;
 }
 
@@ -190,7 +200,7 @@ void ProjectCommands::mnuOpen_Click() {
                 " Message");
         return;
     }
-    if (!openProject(*chosen, true))
+    if (!openProject(*chosen))
         return;
     host_.selectBasicTab();
     host_.editor().SetTextFocus();
@@ -214,7 +224,7 @@ void ProjectCommands::mnuLastOpen_Click(int index) {
         message("Can't Open this format:" + path, "Can't Open this format:" + path, " Error !");
         return;
     }
-    if (!openProject(path, true))
+    if (!openProject(path))
         return;
     host_.selectBasicTab();
     host_.editor().SetTextFocus();
@@ -228,8 +238,8 @@ void ProjectCommands::mnuSave_Click() {
     // The save driver finds the END cell itself and refuses a ladder without one.
     if (isUntitled(r_.project.ProjectPath))
         mnuSaveAs_Click();
-    else
-        r_.ladderFile.SaveProject(r_.project.ProjectPath);
+    else if (!r_.ladderFile.SaveProject(r_.project.ProjectPath))
+        r_.project.SaveCancelled = true; // a command that saves first must not go on unsaved
 }
 
 void ProjectCommands::mnuSaveAs_Click() {
@@ -248,10 +258,17 @@ void ProjectCommands::mnuSaveAs_Click() {
             return;
         }
     }
-    r_.project.SaveCancelled = false;
+    // The project takes the new name only once its files are written there: a save that was
+    // refused (no END cell, a file that cannot be written) leaves the project, its caption and
+    // the recent list as they were, and the command counts as cancelled.
+    const std::string previous = r_.project.ProjectPath;
     r_.project.ProjectPath = name;
-    host_.setCaption(windowCaption(r_.profile.Title, platform::lowerAnsi(name)));
-    r_.ladderFile.SaveProject(name);
+    if (!r_.ladderFile.SaveProject(name)) {
+        r_.project.ProjectPath = previous;
+        return;
+    }
+    r_.project.SaveCancelled = false;
+    host_.setCaption(windowCaption(r_.profile.Title, name));
     r_.recent.UpdateRecentFiles(name);
     host_.recentFilesChanged();
 }
@@ -309,7 +326,7 @@ void ProjectCommands::openAtStartup(const std::string& argument, bool hasArgumen
     }
     path = cleanStartupPath(path);
     // An unreadable ladder file starts an untitled project rather than one saved over it.
-    if (!openProject(path, false))
+    if (!openProject(path))
         mnuNew_Click();
 }
 

@@ -38,9 +38,10 @@ public:
 private:
     link::MsgResult askSaveChanges();
     bool askToSave();
-    bool openProject(const std::string& path, bool lowerCaseCaption);
-    void showOpened(const std::string& path, bool lowerCaseCaption);
+    bool openProject(const std::string& path);
+    void showOpened(const std::string& path);
     void markSaved();
+    void clearBuildPanels();
     void message(const std::string& english, const std::string& korean, const std::string& titleSuffix);
     bool saveBasicText(const std::string& path);
     bool monitorRefuses();

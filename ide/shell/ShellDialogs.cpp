@@ -1,6 +1,8 @@
 // The real message boxes and file dialogs.
 #include "ide/shell/ShellDialogs.h"
 
+#include "platform/qt/TitleWidth.h"
+
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStringList>
 
 namespace kq::shell {
@@ -48,6 +51,7 @@ link::MsgResult QtShellDialogs::message(const std::string& text, const std::stri
     box.setIcon(icon == link::MsgIcon::Information ? QMessageBox::Information
                 : icon == link::MsgIcon::Warning   ? QMessageBox::Warning
                                                    : QMessageBox::NoIcon);
+    platform::fitMessageBoxToTitle(box);
     if (buttons == link::MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? link::MsgResult::Yes : link::MsgResult::No;
@@ -58,8 +62,10 @@ link::MsgResult QtShellDialogs::message(const std::string& text, const std::stri
 }
 
 link::MsgResult QtShellDialogs::askYesNoCancel(const std::string& text, const std::string& title) {
-    const auto answer = QMessageBox::warning(owner_, fromUtf8(title), fromUtf8(text),
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Warning, fromUtf8(title), fromUtf8(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+    platform::fitMessageBoxToTitle(box);
+    const auto answer = box.exec();
     return answer == QMessageBox::Yes  ? link::MsgResult::Yes
            : answer == QMessageBox::No ? link::MsgResult::No
                                        : link::MsgResult::Cancel;
@@ -81,27 +87,53 @@ std::optional<std::string> QtShellDialogs::remember(const QString& chosen) {
     return chosenPath(chosen);
 }
 
+// The toolkit's own dialog matches a pattern in any case, so that a project saved as
+// "first.KQl" is listed under "*.kql"; a desktop's native dialog would hide it on a
+// case-sensitive file system.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+
 std::optional<std::string> QtShellDialogs::openFile(const std::string& filter, const std::string& fileName) {
-    return remember(
-        QFileDialog::getOpenFileName(owner_, QString(), startPath(fileName), qtFileFilter(filter)));
+    return remember(QFileDialog::getOpenFileName(owner_, QString(), startPath(fileName), qtFileFilter(filter),
+                                                 nullptr, kFileDialogOptions));
 }
 
 std::optional<std::string> QtShellDialogs::saveFile(const std::string& filter, const std::string& fileName) {
     // The commands ask about an existing file themselves.
     return remember(QFileDialog::getSaveFileName(owner_, QString(), startPath(fileName), qtFileFilter(filter),
-                                                 nullptr, QFileDialog::DontConfirmOverwrite));
+                                                 nullptr,
+                                                 kFileDialogOptions | QFileDialog::DontConfirmOverwrite));
 }
 
 QtShellDialogs::QtShellDialogs(QWidget* owner) : owner_(owner), printer_(std::make_unique<QPrinter>()) {}
 QtShellDialogs::~QtShellDialogs() = default;
 
-void QtShellDialogs::printerSetup() {
+bool QtShellDialogs::printerSetup(const std::string& pdfPath) {
+    const QFileInfo pdf(QFile::decodeName(pdfPath.c_str()));
+    printer_->setDocName(pdf.completeBaseName());
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
+        printer_->setOutputFileName(pdf.absoluteFilePath());
+    // The dialog offers a file in the working folder, which is the hidden build folder: for the
+    // length of the dialog the working folder is the one the PDF belongs in.
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(pdf.absolutePath());
     QPrintDialog dialog(printer_.get(), owner_);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QDir::setCurrent(working);
+    printerChosen_ = printerChosen_ || accepted;
+    return accepted;
 }
 
 QPrinter& QtShellDialogs::printer() {
     return *printer_;
+}
+
+bool QtShellDialogs::printerChosen() {
+    return printerChosen_ || !QPrinterInfo::defaultPrinterName().isEmpty();
+}
+
+void QtShellDialogs::resetPrinter() {
+    printer_ = std::make_unique<QPrinter>();
+    printerChosen_ = false;
 }
 
 void QtShellDialogs::runModal(QDialog& dialog) {

@@ -27,9 +27,15 @@ public:
     virtual std::optional<std::string> openFile(const std::string& filter, const std::string& fileName) = 0;
     virtual std::optional<std::string> saveFile(const std::string& filter, const std::string& fileName) = 0;
     // The printer dialog of the File menu's Printer Setup; the printer it sets up is the one the
-    // ladder printout uses.
-    virtual void printerSetup() = 0;
+    // ladder printout uses. `pdfPath` is the file a PDF printout goes to unless the user changes
+    // it. True when the user accepted the dialog.
+    virtual bool printerSetup(const std::string& pdfPath) = 0;
     virtual QPrinter& printer() = 0;
+    // A printer to print on without asking: one set up by the user, or the system's default.
+    virtual bool printerChosen() = 0;
+    // A job that could not start leaves its printer active for good: it is replaced by a fresh
+    // one, which asks again where to print.
+    virtual void resetPrinter() = 0;
     // Shows a window of the IDE modally.
     virtual void runModal(QDialog& dialog) = 0;
 };
@@ -46,8 +52,10 @@ public:
     link::MsgResult askYesNoCancel(const std::string& text, const std::string& title) override;
     std::optional<std::string> openFile(const std::string& filter, const std::string& fileName) override;
     std::optional<std::string> saveFile(const std::string& filter, const std::string& fileName) override;
-    void printerSetup() override;
+    bool printerSetup(const std::string& pdfPath) override;
     QPrinter& printer() override;
+    bool printerChosen() override;
+    void resetPrinter() override;
     void runModal(QDialog& dialog) override;
 
 private:
@@ -56,6 +64,7 @@ private:
 
     QWidget* owner_;
     std::unique_ptr<QPrinter> printer_;
+    bool printerChosen_ = false;
     QString lastFolder_;
 };
 

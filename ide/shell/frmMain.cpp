@@ -158,9 +158,7 @@ void frmMain::LayoutControls() {
     const FormSize form{width() * kTwipsPerPixel, client->height() * kTwipsPerPixel + 1600,
                         client->width() * kTwipsPerPixel, height() * kTwipsPerPixel, isMinimized()};
     const MainLayout layout = shell::LayoutControls(form, records_->compiler.ShowGotoLists);
-    if (layout.formWidth != form.width)
-        resize(layout.formWidth / kTwipsPerPixel, height());
-    ladder::ComputeCellMetrics(records_->view, layout.formWidth);
+    ladder::ComputeCellMetrics(records_->view, layout.metricsWidth);
     if (!layout.placed)
         return;
     place(tabFrame, layout.tab);
@@ -210,6 +208,8 @@ void frmMain::tabMain_Click() {
     } else if (selected == 2) {
         if (r.project.BasicChanged) {
             r.project.BasicChanged = false;
+            // The scan preprocesses the text into the project in front of the user's build file.
+            r.compiler.projectPath = r.project.buildPath();
             Compile::RefreshAliases(r.compiler);
             redrawLadder();
         }
@@ -224,12 +224,14 @@ void frmMain::tabMain_Click() {
             stopMonitoring();
         LayoutControls();
         redrawLadder();
+        drawCursor(); // the position panel shows the board's cursor
         tmrSetFocusLadder->start();
     } else if (selected == 3) {
         tbrLadder->hide();
         picBoard->hide();
         editor_->widget()->hide();
         showGotoBoxesNow(false);
+        setStatusPanel(3, ""); // the listing has no position of its own
         txtTemp->show();
         txtTemp->clear();
         QFont courier(QStringLiteral("Courier New"), 10);

@@ -23,6 +23,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -194,6 +195,10 @@ private:
     // The width a status-bar panel has while it is empty.
     static int statusPanelWidth(int n);
     void buildMonitor();
+    // Setup dialogs that the menu leaves open: they take the keyboard from the main window.
+    void showSetupDialog(QDialog* form);
+    // Where a PDF printout goes unless the user chooses another file.
+    std::string printoutPath() const;
     QAction* item(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)() = nullptr,
                   const QKeySequence& shortcut = {});
     void placeEditor(const TwipRect& rect);

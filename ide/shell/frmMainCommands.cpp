@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QTabBar>
 
 namespace kq::shell {
@@ -32,6 +33,9 @@ constexpr const char* kReferenceKorean = "https://keldar.example/basic/reference
 } // namespace
 
 void frmMain::txtEditor_ChangeLine() {
+    // The report is posted: it may arrive after another view has come to the front.
+    if (tabMain->currentIndex() != 0)
+        return;
     setStatusPanel(3, "Line : " + std::to_string(editor_->GetCurrentLine() + 1));
 }
 
@@ -138,7 +142,15 @@ void frmMain::mnuEditorEnvironment_Click() {
 }
 
 void frmMain::mnuPrinterSetup_Click() {
-    dialogs_->printerSetup();
+    dialogs_->printerSetup(printoutPath());
+}
+
+std::string frmMain::printoutPath() const {
+    // A PDF printout goes beside the project, or into the home folder for an untitled one.
+    const ProjectState& project = records_->project;
+    if (project.untitled() || !std::filesystem::path(project.ProjectPath).has_parent_path())
+        return (std::filesystem::path(QDir::homePath().toStdString()) / "Untitled.pdf").string();
+    return project.base() + ".pdf";
 }
 
 void frmMain::mnuRef_Click() {
@@ -154,15 +166,21 @@ void frmMain::mnuLadderSetup_Click() {
     targets.redrawBoard = [this] { redrawLadder(); };
     targets.setMonitorInterval = [this](int ms) { setMonitorInterval(ms); };
     targets.applyColorScheme = [this](int color) { applyBoardScheme(color); };
-    auto* form = new frmOption(*records_, *dialogs_, std::move(targets), this);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
+    showSetupDialog(new frmOption(*records_, *dialogs_, std::move(targets), this));
 }
 
 void frmMain::mnuPCInterfaceSetup_Click() {
-    auto* form = new frmPortSetup(*records_, *dialogs_, availablePortText, this);
+    showSetupDialog(new frmPortSetup(*records_, *dialogs_, availablePortText, this));
+}
+
+void frmMain::showSetupDialog(QDialog* form) {
+    // The menu returns at once, but the dialog has the keyboard: no key typed while it is up
+    // may reach the board or the editor behind it.
     form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowModality(Qt::WindowModal);
     form->show();
+    form->raise();
+    form->activateWindow();
 }
 
 void frmMain::mnuUpgradeHistory_Click() {
@@ -184,8 +202,16 @@ void frmMain::mnuSetupPLC_Click() {
 
 void frmMain::mnuPrintLadder_Click() {
     IdeRecords& r = *records_;
-    ladder::printLadder({r.grid, r.view, r.aliases, r.ladderProduct, r.project.ProjectPath},
-                        dialogs_->printer(), *this);
+    // With no printer set up and none the system names, the first printout asks where to print.
+    if (!dialogs_->printerChosen() && !dialogs_->printerSetup(printoutPath()))
+        return;
+    if (ladder::printLadder({r.grid, r.view, r.aliases, r.ladderProduct, r.project.ProjectPath},
+                            dialogs_->printer(), *this))
+        return;
+    dialogs_->resetPrinter();
+    messageBox(r.profile.pick("The printer could not print the ladder. Choose a printer in Print Setup.",
+                              "프린터로 레더를 인쇄할 수 없습니다. 프린터 설정에서 프린터를 선택하십시오."),
+               r.profile.Title + " Error !", link::MsgIcon::Information, link::MsgButtons::Ok);
 }
 
 void frmMain::mnuViewrelayusage_Click() {

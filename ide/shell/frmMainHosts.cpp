@@ -53,9 +53,9 @@ void frmMain::setStatusPanel(int n, const std::string& text) {
         return;
     QLabel* label = panel(n);
     label->setText(QString::fromStdString(text));
-    // A panel never cuts its text short (the usage line of panel 5 is long); an empty one keeps
-    // the width it was built with.
-    label->setMinimumWidth(std::max(statusPanelWidth(n), label->sizeHint().width()));
+    // The bar gives each panel its whole text while the window is wide enough; a narrower window
+    // shortens the panels rather than laying them over each other, and the tooltip keeps the text.
+    label->setToolTip(label->text());
 }
 
 void frmMain::progress(int value, int max) {
@@ -261,7 +261,11 @@ void frmMain::connectBoard() {
     h.messageBox = [this](const std::string& text, const std::string& title) {
         messageBox(text, title, ladder::MessageIcon::Information);
     };
-    h.setStatusPanel = [this](int panel, const std::string& text) { setStatusPanel(panel, text); };
+    h.setStatusPanel = [this](int panel, const std::string& text) {
+        // The position panel belongs to the view in front: the board's cursor only on LADDER.
+        if (panel != 3 || !picBoard->isHidden())
+            setStatusPanel(panel, text);
+    };
     h.projectModified = [this] {
         records_->project.Saved = false;
         setStatusPanel(4, "Modified");

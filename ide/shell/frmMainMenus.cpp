@@ -287,12 +287,13 @@ void frmMain::buildStatusBar() {
     gagStatus->setTextVisible(false);
     gagStatus->setValue(0);
     bar->addWidget(gagStatus);
-    const int stretch[6] = {0, 0, 3, 1, 1, 4};
+    const int stretch[6] = {0, 0, 0, 0, 0, 1};
     for (int n = 1; n <= 5; ++n) {
         auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("sbrMainPanel%1").arg(n));
         label->setFrameShape(QFrame::StyledPanel);
         label->setMinimumWidth(statusPanelWidth(n));
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         bar->addWidget(label, stretch[n]);
         panels_[static_cast<std::size_t>(n)] = label;
     }

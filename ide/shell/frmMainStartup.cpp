@@ -2,6 +2,7 @@
 #include "ide/shell/frmMain.h"
 
 #include "benchaid/BenchAid.h"
+#include "framework/qt/CFxTraceWnd.h"
 #include "ide/ladder/qt/LadderToolbar.h"
 #include "ide/shell/StartupTables.h"
 #include "ide/texts/SupportCode.h"
@@ -52,6 +53,9 @@ template <typename Step> void guarded(Step step) {
 
 void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
     IdeRecords& r = *records_;
+    // With the developer switch on, the first trace line of the program and of the libraries that
+    // share its framework finds or opens the trace window, and a failure shows its box.
+    FxUseTraceWindows();
     menuItem("mnuDeviceQxp43a")->setVisible(false);
     r.view.ColumnMode = 1;
     r.compiler.target.NotYetDownloaded = true;
@@ -87,7 +91,7 @@ void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
     guarded([&] {
         const ScreenSettings screen = r.settings.readScreen();
         move(screen.left / kTwipsPerPixel, screen.top / kTwipsPerPixel);
-        resize(screen.width / kTwipsPerPixel, screen.height / kTwipsPerPixel);
+        resize(storedFormWidth(screen.width) / kTwipsPerPixel, screen.height / kTwipsPerPixel);
         LayoutControls();
     });
     guarded([&] { applyStartupSettings(); });

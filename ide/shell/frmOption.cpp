@@ -17,7 +17,7 @@
 namespace kq::shell {
 
 frmOption::frmOption(IdeRecords& records, ShellDialogs& dialogs, OptionTargets targets, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), r_(records), dialogs_(dialogs),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), r_(records), dialogs_(dialogs),
       targets_(std::move(targets)) {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("Options"));

@@ -40,7 +40,7 @@ std::string availablePortText() {
 
 frmPortSetup::frmPortSetup(IdeRecords& records, ShellDialogs& dialogs, std::function<std::string()> ports,
                            QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), r_(records), dialogs_(dialogs),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), r_(records), dialogs_(dialogs),
       ports_(std::move(ports)) {
     setObjectName(QStringLiteral("frmPortSetup"));
     setWindowTitle(QStringLiteral("Port Setup"));

@@ -23,9 +23,10 @@ frmUpgrade::frmUpgrade(const std::filesystem::path& programFolder, bool koreanUs
     txtUpgrade = new QPlainTextEdit(this);
     txtUpgrade->setObjectName(QStringLiteral("txtUpgrade"));
     txtUpgrade->setReadOnly(true); // typing is discarded; scrolling and selecting still work
-    txtUpgrade->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long history lines wrap at the window's width: a line is read without scrolling sideways.
+    txtUpgrade->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtUpgrade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtUpgrade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtUpgrade->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont font = txtUpgrade->font();
     font.setPointSize(10);
     txtUpgrade->setFont(font);

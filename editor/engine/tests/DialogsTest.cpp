@@ -4,14 +4,18 @@
 
 #include "editor/engine/CDlgGotoLine.h"
 #include "editor/engine/CEdtFindDialog.h"
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtShtPreference.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -107,6 +111,37 @@ TEST(FindDialog, ScreenFilesInBothLanguages) {
             kq::testing::saveScreen(*e.window.FindDialog(), QStringLiteral("find_dialog") + suffix)));
         e.window.CloseFindDialog();
     }
+}
+
+TEST(PrintDialog, OffersItsFileInTheHomeFolderNotTheWorkingOne) {
+    const QString working = QDir::currentPath();
+    QString offered;
+    whenModal([&offered] {
+        offered = QDir::currentPath();
+        QApplication::activeModalWidget()->close();
+    });
+    QPrinter printer;
+    CEdtQtPrompts prompts;
+    EXPECT_FALSE(prompts.PrintDialog(printer, 1, 3));
+    EXPECT_EQ(offered, QDir::homePath());
+    EXPECT_EQ(QDir::currentPath(), working);
+}
+
+// Room for a title in a bold face with the frame's icon and buttons beside it.
+int titleRoom(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + 100;
+}
+
+TEST(GotoLineDialog, IsWideEnoughForItsTitle) {
+    CDlgGotoLine dialog(nullptr);
+    EXPECT_GE(dialog.width(), titleRoom(dialog.windowTitle()));
+    // The controls stay inside and centred.
+    const QRect cancel = dialog.findChild<QWidget*>(QStringLiteral("14021"))->geometry();
+    EXPECT_LE(cancel.right(), dialog.width());
+    EXPECT_NEAR(dialog.findChild<QWidget*>(QStringLiteral("14020"))->x(), dialog.width() - cancel.right(), 12);
+    kq::testing::saveScreen(dialog, QStringLiteral("CDlgGotoLine"));
 }
 
 TEST(GotoLineDialog, GoesToTheTypedLineOrNowhere) {
@@ -234,6 +269,32 @@ TEST(PreferenceSheet, EveryCheckBoxShowsItsWholeTextInEitherCodePage) {
         });
         e.window.k_Preference();
     }
+}
+
+TEST(PreferenceSheet, NamesTheFontInUseAndShowsNamesAndSampleWhole) {
+    Engine e;
+    whenModal([&] {
+        CEdtShtPreference* s = e.window.PreferenceSheet();
+        s->Tabs()->setCurrentIndex(0);
+        s->show();
+        QApplication::processEvents();
+        CDlgPkAppearance* a = s->Appearance();
+        // The stored face may not be installed; the sheet names the family the text is drawn in.
+        const QString shown = a->FontEdit()->text();
+        EXPECT_TRUE(QFontDatabase::families().contains(shown)) << shown.toStdString();
+        if (!QFontDatabase::families().contains(QStringLiteral("Courier New"))) {
+            EXPECT_NE(shown, QStringLiteral("Courier New"));
+        }
+        QListWidget* list = a->FontList();
+        ASSERT_GT(list->count(), 0);
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_LE(metrics.horizontalAdvance(list->item(i)->text()), list->viewport()->width())
+                << list->item(i)->text().toStdString();
+        kq::testing::saveScreen(*s, QStringLiteral("preference_appearance_fonts"));
+        s->reject();
+    });
+    e.window.k_Preference();
 }
 
 TEST(PreferenceSheet, FontNamesAreOrderedInThreeGroups) {

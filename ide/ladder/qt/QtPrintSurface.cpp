@@ -77,16 +77,18 @@ void QtPrintSurface::endDocument() {
         painter_.end();
 }
 
-void printLadder(const PrintJob& job, QPrinter& printer, LadderHost& host) {
+bool printLadder(const PrintJob& job, QPrinter& printer, LadderHost& host) {
     // The END check comes before the printer is touched.
     const LadderEnd end = searchLadderEnd(job.grid);
     if (end.anyElement && end.endRow < 0) {
         NullSurface none;
         PrintLadder(job, none, host);
-        return;
+        return true;
     }
     QtPrintSurface surface(printer);
+    const bool started = surface.active();
     PrintLadder(job, surface, host);
+    return started;
 }
 
 } // namespace kq::ladder

@@ -36,7 +36,8 @@ private:
     int width_ = 1;
 };
 
-// Prints the ladder on the printer (LadderCompile.PrintLadder).
-void printLadder(const PrintJob& job, QPrinter& printer, LadderHost& host);
+// Prints the ladder on the printer (LadderCompile.PrintLadder). False when the printer could not
+// start the job; the caller tells the user, as nothing came out.
+bool printLadder(const PrintJob& job, QPrinter& printer, LadderHost& host);
 
 } // namespace kq::ladder

@@ -1,5 +1,6 @@
 // The ladder options, port setup, upgrade history and about dialogs.
 #include "ScriptedDialogs.h"
+#include "ShellFakes.h"
 
 #include "ide/ladder/LadderNotation.h"
 #include "ide/shell/frmAbout.h"
@@ -17,13 +18,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <atomic>
@@ -184,6 +191,17 @@ TEST_F(DialogsTest, UpgradeHistoryFollowsTheUserLanguageFile) {
               QStringLiteral("4.5 Download and Run\n4.4 Ladder import\n4.3 Watch window\n"));
     EXPECT_TRUE(form.txtUpgrade->textCursor().atEnd());
     testing::saveScreen(form, QStringLiteral("frmUpgrade"));
+
+    // A line longer than the window wraps instead of asking for sideways scrolling.
+    QString longLine;
+    for (int i = 0; i < 40; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    folder.write("upgrade_eng.txt", longLine.toStdString() + "\r\n");
+    frmUpgrade wide(folder.path(), false, "Keldar Studio ", dialogs);
+    wide.show();
+    QApplication::processEvents();
+    EXPECT_EQ(wide.txtUpgrade->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(wide.txtUpgrade->document()->size().height(), 1.5);
 }
 
 TEST_F(DialogsTest, TheProgramFolderHoldsTheHistoryInBothLanguages) {
@@ -210,6 +228,96 @@ TEST_F(DialogsTest, HelpMenuOpensItsWindowsModally) {
     EXPECT_EQ(dialogs.modals, 2);
 }
 
+TEST_F(DialogsTest, FirstLadderPrintoutAsksWherePrintingFailsAloud) {
+    testing::TempDir dir;
+    const std::string path = writeProject(main.records(), dir, "pump", "|P0| - (M0)\n[END]", "");
+    main.Form_Load(path, true);
+    // A fresh start: no printer set up and none named by the system.
+    dialogs.chosen = false;
+    dialogs.acceptPrinter = false;
+    main.menuItem("mnuPrintLadder")->trigger();
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs.back(), "printer " + (dir / "pump.pdf").string());
+    EXPECT_FALSE(dir.exists("pump.pdf"));
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    dialogs.acceptPrinter = true;
+    main.menuItem("mnuPrintLadder")->trigger();
+    EXPECT_EQ(dir.read("pump.pdf").rfind("%PDF", 0), 0u);
+    // Set up once, the next printout goes straight to the printer.
+    main.menuItem("mnuPrintLadder")->trigger();
+    EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+
+    // A printer that cannot start the job: the user is told, and the printer is replaced.
+    dialogs.pdf.setOutputFileName(QString::fromStdString((dir / "no" / "such" / "folder.pdf").string()));
+    main.menuItem("mnuPrintLadder")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  Error !");
+    EXPECT_EQ(dialogs.printerResets, 1);
+}
+
+TEST(ShellMessageBoxes, AreWideEnoughForTheirTitle) {
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    const QString title = QStringLiteral("Keldar Studio BASIC Compile Error !");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int room = QFontMetrics(bold).horizontalAdvance(title) + 100;
+    for (int kind = 0; kind < 2; ++kind) {
+        int width = 0;
+        QTimer::singleShot(0, [&width, kind] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            if (kind == 0)
+                testing::saveScreen(*box, QStringLiteral("ShellMessageBox"));
+            box->close();
+        });
+        if (kind == 0)
+            dialogs.message("x", title.toStdString(), link::MsgIcon::Information, link::MsgButtons::Ok);
+        else
+            dialogs.askYesNoCancel("x", title.toStdString());
+        EXPECT_GE(width, room) << kind;
+    }
+}
+
+TEST(ShellPrinter, AFailedJobNeverLeavesThePrinterActive) {
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    dialogs.printer().setOutputFormat(QPrinter::PdfFormat);
+    dialogs.printer().setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+    {
+        QPainter painter;
+        EXPECT_FALSE(painter.begin(&dialogs.printer()));
+    }
+    dialogs.resetPrinter();
+    EXPECT_EQ(dialogs.printer().printerState(), QPrinter::Idle);
+    EXPECT_FALSE(dialogs.printerChosen() && QPrinterInfo::defaultPrinterName().isEmpty());
+}
+
+TEST(ShellPrinter, PrintDialogOffersThePdfBesideTheProject) {
+    testing::TempDir projects;
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    const QString pdf = QString::fromStdString((projects.path() / "pump.pdf").string());
+    const QString working = QDir::currentPath();
+    QString offeredFolder, offeredFile;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offeredFolder = QDir::currentPath();
+        offeredFile = dialogs.printer().outputFileName();
+        dialog->reject();
+    });
+    EXPECT_FALSE(dialogs.printerSetup(pdf.toStdString()));
+    EXPECT_EQ(offeredFolder, QString::fromStdString(projects.path().string()));
+    if (dialogs.printer().outputFormat() == QPrinter::PdfFormat) {
+        EXPECT_EQ(offeredFile, pdf);
+    }
+    EXPECT_EQ(dialogs.printer().docName(), QStringLiteral("pump"));
+    EXPECT_EQ(QDir::currentPath(), working);
+}
+
 // Answers the next file dialog: notes the folder it shows, then chooses `choice` or cancels.
 void answerFileDialog(QString& shownFolder, const QString& choice) {
     QTimer::singleShot(0, [&shownFolder, choice] {
@@ -229,6 +337,45 @@ TEST(ShellFileDialogs, FiltersNameTheirPatternsOnce) {
     EXPECT_EQ(qtFileFilter("KELDAR  Source file(*.kql)|*.kql|All file(*.*)|*.*"),
               QStringLiteral("KELDAR  Source file(*.kql);;All file(*.*)"));
     EXPECT_EQ(qtFileFilter("Objects|*.obj"), QStringLiteral("Objects (*.obj)"));
+}
+
+// The names the next file dialog lists in its folder under its current filter, then cancels it.
+void listFileDialog(QStringList& listed) {
+    QTimer::singleShot(0, [&listed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QString folder = dialog->directory().absolutePath();
+        // The folder is read by a worker thread; the last file written is the sign it is done.
+        const auto names = [&] {
+            QStringList out;
+            const QModelIndex parent = model->index(folder);
+            for (int row = 0; row < model->rowCount(parent); ++row)
+                out << model->index(row, 0, parent).data().toString();
+            return out;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().contains(QStringLiteral("zz.kql")); }, 20000));
+        listed = names();
+        listed.sort();
+        dialog->reject();
+    });
+}
+
+TEST(ShellFileDialogs, ExtensionsMatchInAnyCase) {
+    testing::TempDir projects;
+    for (const char* name : {"first.KQl", "second.KQL", "zz.kql", "notes.txt"})
+        projects.write(name, "X");
+    QWidget owner;
+    QtShellDialogs dialogs(&owner);
+    const std::string start = (projects.path() / "x").string();
+    QStringList listed;
+    listFileDialog(listed);
+    dialogs.openFile("KELDAR  Source file(*.kql)|*.kql|All file(*.*)|*.*", start);
+    EXPECT_EQ(listed, QStringList({"first.KQl", "second.KQL", "zz.kql"}));
+    listFileDialog(listed);
+    dialogs.saveFile("KELDAR  Source file(*.kql)|*.kql", start);
+    EXPECT_EQ(listed, QStringList({"first.KQl", "second.KQL", "zz.kql"}));
 }
 
 TEST(ShellFileDialogs, OpenAtHomeThenWhereTheUserLastChoseAFile) {

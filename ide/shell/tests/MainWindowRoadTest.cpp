@@ -1,6 +1,7 @@
 // End to end: the main window opens a project and runs Download and Run from the Run menu against
 // the simulated module; the status bar shows the usage and the module holds the image.
 #include "ScriptedDialogs.h"
+#include "ShellFakes.h"
 
 #include "ide/link/Rs232.h"
 #include "ide/shell/frmMain.h"
@@ -9,6 +10,9 @@
 #include "testing/simmodule/SimModule.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -26,12 +30,11 @@ TEST(MainWindowRoad, DownloadAndRunFromTheMenuLoadsTheModule) {
     set("Setup", "PortNum", "0");
     set("Ports", "COM1", sim.portPath());
     set("Setup", "AutoSave", "0");
-    dir.write("pump.kql", "X");
-    dir.write("pump.KQb", "DIM A AS INTEGER\r\nA = 5\r\nEND\r\n");
-
     frmMain w;
     ScriptedDialogs dialogs;
     w.setDialogs(&dialogs);
+    // A project with a ladder: its build moves the ladder cursor.
+    writeProject(w.records(), dir, "pump", "|P0| - (M0)\n[END]", "DIM A AS INTEGER\r\nA = 5\r\nEND\r\n");
     w.Form_Load((dir / "pump.kql").string(), true);
     ASSERT_TRUE(dialogs.shown.empty());
     w.menuItem("mnuRun")->trigger();
@@ -63,6 +66,31 @@ TEST(MainWindowRoad, DownloadAndRunFromTheMenuLoadsTheModule) {
               "F/W Id : " + std::to_string(link::Rs232::ExpectedFirmwareChecksum("QM520")));
     EXPECT_TRUE(w.menuItem("mnuRun")->isEnabled());
     EXPECT_FALSE(w.records().compiler.target.NotYetDownloaded);
+
+    // The panels show what belongs to the view and the project in front of the user: the BASIC
+    // view's position is the editor's line, never the ladder cursor the build moved.
+    const QString line = w.panel(3)->text();
+    w.drawCursor();
+    EXPECT_EQ(w.panel(3)->text(), line);
+    EXPECT_FALSE(line.startsWith(QStringLiteral("X:"))) << line.toStdString();
+    // A wide window shows the usage line whole.
+    w.resize(1400, 700);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_GE(w.panel(5)->width(), w.panel(5)->sizeHint().width());
+    // In a narrow window no panel lies over another, the progress box included.
+    w.resize(w.minimumWidth(), 500);
+    QApplication::processEvents();
+    std::vector<QWidget*> row = {w.gagStatus};
+    for (int n = 1; n <= 5; ++n)
+        row.push_back(w.panel(n));
+    for (std::size_t i = 0; i + 1 < row.size(); ++i)
+        EXPECT_LE(row[i]->geometry().right(), row[i + 1]->geometry().left()) << i;
+    EXPECT_LE(row.back()->geometry().right(), w.statusBar()->width());
+    // A new project has no build of its own yet.
+    w.menuItem("mnuNew")->trigger();
+    EXPECT_TRUE(w.panel(2)->text().isEmpty()) << w.panel(2)->text().toStdString();
+    EXPECT_TRUE(w.panel(5)->text().isEmpty()) << w.panel(5)->text().toStdString();
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // editor's events, the BASIC view's commands, the language switch, close and Exit, and the screens.
 #include "ScriptedDialogs.h"
 #include "ShellFakes.h"
+#include "StartedWindow.h"
 
 #include "editor/engine/CEdtEView.h"
 #include "ide/ladder/LadderNotation.h"
 #include "ide/ladder/qt/LadderToolbar.h"
 #include "ide/shell/SrcEditControl.h"
 #include "ide/shell/frmMain.h"
+#include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "testing/FullDisk.h"
 #include "testing/TempDir.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -356,6 +359,8 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeTextAtTheStartSize) {
     frmMain& w = window();
     w.Form_Load("none", true);
     w.show();
+    // The editor's own line report arrives first; the texts below are the last word.
+    QApplication::processEvents();
     const std::pair<int, std::string> texts[] = {
         {5, "Program :  42 /  81920 Bytes,  Data :  118 /  2048 Bytes"},
         {2, "Now Downloading..."},
@@ -367,8 +372,8 @@ TEST_F(MainWindowTest, StatusPanelsShowTheirWholeTextAtTheStartSize) {
     QApplication::processEvents();
     for (const auto& [n, text] : texts) {
         QLabel* label = w.panel(n);
-        EXPECT_GE(label->contentsRect().width(),
-                  label->fontMetrics().horizontalAdvance(QString::fromStdString(text)))
+        EXPECT_EQ(label->text().toStdString(), text);
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
             << "panel " << n;
     }
     testing::saveScreen(w, QStringLiteral("frmMain_status_usage_en"));
@@ -393,6 +398,87 @@ TEST_F(MainWindowTest, MnemonicListingHeaderReadsInTheChosenLanguage) {
         EXPECT_EQ(hangul, language != 0) << header.toStdString();
         EXPECT_FALSE(latin1) << header.toStdString();
         w.tabMain->setCurrentIndex(0);
+    }
+}
+
+// Where a view ends, in the client area's coordinates.
+int rightEdge(const QWidget& view, const QWidget& client) {
+    return view.mapTo(&client, QPoint(view.width(), 0)).x();
+}
+
+TEST_F(MainWindowTest, AWideWindowKeepsItsSizeAndLaysItsViewsOutInIt) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.show();
+    // Wider than the stored-size bound of 21000 twips (1400 pixels), as a maximised window is.
+    for (const QSize size : {QSize(1600, 1000), QSize(2400, 1300), QSize(700, 500)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), size);
+        const QWidget& client = *w.centralWidget();
+        for (int tab : {1, 0}) {
+            w.tabMain->setCurrentIndex(tab);
+            QApplication::processEvents();
+            QWidget& view = tab ? static_cast<QWidget&>(*w.picBoard) : editorView();
+            EXPECT_LE(rightEdge(view, client), client.width()) << size.width();
+            EXPECT_GT(rightEdge(view, client), client.width() - 40) << size.width();
+            EXPECT_LE(view.mapTo(&client, QPoint(0, view.height())).y(), client.height()) << size.width();
+            if (tab == 1 && size.width() == 1600)
+                testing::saveScreen(testing::renderWidget(w), QStringLiteral("frmMain_LADDER_wide"));
+        }
+    }
+    // Narrower than the least width the window snaps to 9000 twips.
+    w.resize(300, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), 9000 / kTwipsPerPixel);
+}
+
+TEST_F(MainWindowTest, SetupDialogsTakeTheKeyboardFromTheBoard) {
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.show();
+    w.activateWindow();
+    expectSetupDialogsKeepTheKeys(w);
+}
+
+TEST_F(MainWindowTest, AnUntitledProjectBuildsInThePerUserFolder) {
+    const std::string path = makeProject("first", "[END]", "PRINT 1\r\n");
+    frmMain& w = window();
+    w.Form_Load(path, true);
+    dir.write("first.$$$", "first's own build");
+    // New, some text, then the LADDER view (which scans the aliases) and Check Syntax.
+    w.menuItem("mnuNew")->trigger();
+    type(QStringLiteral("DIM NEWONE AS BYTE"));
+    type(Qt::Key_Return);
+    w.tabMain->setCurrentIndex(1);
+    w.tabMain->setCurrentIndex(0);
+    const std::filesystem::path build = platform::buildDir() / "Untitled.$$$";
+    ASSERT_TRUE(std::filesystem::exists(build));
+    EXPECT_NE(testing::readFile(build).find("NEWONE"), std::string::npos);
+    w.menuItem("mnuCheckSyntax")->trigger();
+    EXPECT_EQ(dir.read("first.$$$"), "first's own build");
+    for (const char* stray : {".$$$", "Untitled.$$$", "Untitled.obj"})
+        EXPECT_FALSE(std::filesystem::exists(stray)) << stray;
+}
+
+TEST_F(MainWindowTest, ThePositionPanelFollowsTheViewInFront) {
+    frmMain& w = window();
+    w.Form_Load(makeProject("pos", "|P0| - (M0)\n[END]", "A = 1\r\n"), true);
+    w.show();
+    const char* const starts[2] = {"Line : ", "X:"};
+    for (int tab : {1, 2, 0, 2, 1}) {
+        w.tabMain->setCurrentIndex(tab);
+        QApplication::processEvents();
+        if (tab == 2) {
+            EXPECT_TRUE(panel(3).isEmpty()) << panel(3).toStdString();
+        } else {
+            EXPECT_TRUE(panel(3).startsWith(QString::fromLatin1(starts[tab]))) << tab << panel(3).toStdString();
+        }
+        // The board's redraws during a build never write into another view's panel.
+        w.drawCursor();
+        if (tab != 1) {
+            EXPECT_FALSE(panel(3).startsWith(QStringLiteral("X:"))) << tab;
+        }
     }
 }
 

@@ -33,7 +33,6 @@ protected:
                 return true;
         return false;
     }
-    std::string lower(const std::string& s) const { return platform::lowerAnsi(s); }
 
     testing::ScopedXdgHome xdg;
     testing::TempDir dir;
@@ -108,7 +107,8 @@ TEST_F(ProjectCommandsTest, OpenRefusesAnotherExtensionAndLoadsBothFiles) {
     w.files.push_back(path);
     cmd.mnuOpen_Click();
     EXPECT_EQ(r.project.ProjectPath, path);
-    EXPECT_EQ(w.caption, "Keldar Studio  [ " + lower(path) + " ]");
+    // The caption names the file as it is on disk, "Prog" and all.
+    EXPECT_EQ(w.caption, "Keldar Studio  [ " + path + " ]");
     EXPECT_EQ(w.edit.text, "A = 1\r\n");
     EXPECT_TRUE(r.project.Saved);
     EXPECT_TRUE(r.project.BasicChanged);
@@ -143,7 +143,7 @@ TEST_F(ProjectCommandsTest, SaveOnAnUntitledProjectAsksForANameAndWritesBothFile
     EXPECT_EQ(r.project.ProjectPath, path);
     EXPECT_EQ(dir.read("a.KQl"), "X");
     EXPECT_EQ(dir.read("a.KQb"), "PRINT 5\r\n");
-    EXPECT_EQ(w.caption, "Keldar Studio  [ " + lower(path) + " ]");
+    EXPECT_EQ(w.caption, "Keldar Studio  [ " + path + " ]");
     EXPECT_TRUE(r.project.Saved);
     EXPECT_FALSE(r.project.SaveCancelled);
     EXPECT_EQ(r.settings.recentSlot(1), path);
@@ -162,6 +162,27 @@ TEST_F(ProjectCommandsTest, SaveAsOntoAnExistingFileAnsweredNoKeepsThePath) {
     EXPECT_EQ(w.calls.back(), "focusBoard");
     cmd.mnuSave_Click();
     EXPECT_EQ(dir.read("other.KQb"), "KEEP\r\n");
+}
+
+TEST_F(ProjectCommandsTest, RefusedSaveAsLeavesTheProjectAndCountsAsCancelled) {
+    const std::string mine = makeProject("mine", "[END]", "MINE\r\n");
+    cmd.openAtStartup(mine, true);
+    r.recent.UpdateRecentFiles(mine);
+    // A ladder without its END cell: the save driver refuses to write it.
+    ladder::parseLadderNotation(r.grid, "|P0| - (M0)");
+    w.caption = "unchanged";
+    w.files.push_back((dir / "first").string());
+    cmd.mnuSaveAs_Click();
+    EXPECT_TRUE(shown("END Command Not Found !"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "first.KQl"));
+    EXPECT_EQ(r.project.ProjectPath, mine);
+    EXPECT_EQ(w.caption, "unchanged");
+    EXPECT_EQ(r.recent.caption(1), mine);
+    EXPECT_TRUE(r.project.SaveCancelled);
+    // Save refused in the same way also counts as cancelled.
+    r.project.SaveCancelled = false;
+    cmd.mnuSave_Click();
+    EXPECT_TRUE(r.project.SaveCancelled);
 }
 
 TEST_F(ProjectCommandsTest, NewStopsWhenTheAskedForSaveAsIsCancelled) {

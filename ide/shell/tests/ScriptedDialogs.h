@@ -37,7 +37,23 @@ public:
         fileDialogs.push_back("save " + filter);
         return nextFile();
     }
-    void printerSetup() override { fileDialogs.push_back("printer"); }
+    // Print Setup notes the PDF place it offers and, when accepted, prints there.
+    bool printerSetup(const std::string& pdfPath) override {
+        fileDialogs.push_back("printer " + pdfPath);
+        if (acceptPrinter) {
+            pdf.setOutputFileName(QString::fromStdString(pdfPath));
+            chosen = true;
+        }
+        return acceptPrinter;
+    }
+    bool printerChosen() override { return chosen; }
+    void resetPrinter() override {
+        ++printerResets;
+        chosen = false;
+    }
+    bool acceptPrinter = true;
+    bool chosen = true;
+    int printerResets = 0;
     // A test that prints names the PDF file first.
     QPrinter& printer() override {
         pdf.setOutputFormat(QPrinter::PdfFormat);

@@ -47,9 +47,14 @@ TEST(ProjectNames, StartupProjectIsOneArgumentWithQuotesOnlyAsAPair) {
 
 TEST(MainLayout, WidthSnapsAndAMinimisedWindowKeepsItsControls) {
     const MainLayout narrow = LayoutControls({6000, 4000, 6000, 3000, false}, false);
-    EXPECT_EQ(narrow.formWidth, 9000);
+    EXPECT_EQ(narrow.metricsWidth, 9000);
     EXPECT_EQ(narrow.formHeight, 5000);
-    EXPECT_EQ(LayoutControls({30000, 9000, 20000, 8000, false}, false).formWidth, 21000);
+    // A window wider than the stored-size bound is laid out across its whole client area.
+    const MainLayout wide = LayoutControls({30000, 9000, 29800, 8000, false}, false);
+    EXPECT_EQ(wide.metricsWidth, 21000);
+    EXPECT_EQ(wide.tab.width, 29800);
+    EXPECT_EQ(storedFormWidth(30000), 21000);
+    EXPECT_EQ(storedFormWidth(8000), 9000);
     EXPECT_FALSE(LayoutControls({12000, 9000, 11800, 8000, true}, false).placed);
 
     const MainLayout l = LayoutControls({12000, 9000, 11800, 8000, false}, false);
