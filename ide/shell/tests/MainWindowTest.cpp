@@ -442,6 +442,10 @@ TEST_F(MainWindowTest, SetupDialogsTakeTheKeyboardFromTheBoard) {
 }
 
 TEST_F(MainWindowTest, AnUntitledProjectBuildsInThePerUserFolder) {
+    // Strays that an older build left in the working folder would hide what this run writes.
+    const char* const strays[] = {".$$$", "Untitled.$$$", "Untitled.obj"};
+    for (const char* stray : strays)
+        std::filesystem::remove(stray);
     const std::string path = makeProject("first", "[END]", "PRINT 1\r\n");
     frmMain& w = window();
     w.Form_Load(path, true);
@@ -457,7 +461,7 @@ TEST_F(MainWindowTest, AnUntitledProjectBuildsInThePerUserFolder) {
     EXPECT_NE(testing::readFile(build).find("NEWONE"), std::string::npos);
     w.menuItem("mnuCheckSyntax")->trigger();
     EXPECT_EQ(dir.read("first.$$$"), "first's own build");
-    for (const char* stray : {".$$$", "Untitled.$$$", "Untitled.obj"})
+    for (const char* stray : strays)
         EXPECT_FALSE(std::filesystem::exists(stray)) << stray;
 }
 
