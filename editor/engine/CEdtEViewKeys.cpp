@@ -10,6 +10,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace kq::edt {
 
 namespace {
@@ -59,6 +61,19 @@ int virtualKeyOf(int key) {
     return 0;
 }
 
+// The context-menu command that Ctrl with a letter gives as well, 0 for none.
+int menuCommandOfCtrlLetter(int vk) {
+    static constexpr std::pair<int, int> kCommands[] = {
+        {'A', ID_ME_SELECTALL}, {'F', ID_ME_FIND},       {'H', ID_ME_REPLACE},
+        {'L', ID_ME_GOTOLINE},  {'P', ID_ME_PREFERENCE}, {'V', ID_ME_PASTE},
+        {'X', ID_ME_CUT},       {'Y', ID_ME_REDO},       {'Z', ID_ME_UNDO},
+    };
+    for (const auto& [letter, id] : kCommands)
+        if (letter == vk)
+            return id;
+    return 0;
+}
+
 } // namespace
 
 bool CEdtEView::PreTranslateKey(int vk, bool shift, bool ctrl) {
@@ -105,49 +120,22 @@ bool CEdtEView::PreTranslateKey(int vk, bool shift, bool ctrl) {
     }
     if (ctrl && vk >= 'A' && vk <= 'Z') {
         switch (vk) {
-        case 'A':
-            FChooseAll();
-            return true;
         case 'C':
+            // With nothing chosen, the copy key takes the caret's line (the menu's copy does not).
             QCSave(1);
             return true;
         case 'D':
             m_gotoDefinitionLine = -1;
             OnXDGo();
             return true;
-        case 'F':
-            if (m_engine)
-                m_engine->k_Find();
-            return true;
-        case 'H':
-            if (m_engine)
-                m_engine->k_Replace();
-            return true;
-        case 'L':
-            if (m_engine)
-                m_engine->k_GotoLineAsk();
-            return true;
-        case 'P':
-            if (m_engine)
-                m_engine->k_Preference();
-            return true;
         case 'R':
             PostToHost(WM_EDT_PRESSRKEY);
             return true;
-        case 'V':
-            QCLoad();
-            return true;
-        case 'X':
-            if (QCSave(0))
-                AsVEdit(0, VK_DELETE, 0, 0, 0, 1);
-            return true;
-        case 'Y':
-            YRedo(1, 1);
-            return true;
-        case 'Z':
-            YUndo(1, 1);
-            return true;
         default:
+            if (const int id = menuCommandOfCtrlLetter(vk)) {
+                OnCommand(id);
+                return true;
+            }
             break;
         }
     }
