@@ -113,11 +113,7 @@ public:
     std::string m_fontFace;
     int m_fontSize = 9;
     int m_tabSize = 3;
-    int m_autoIndent = 1;
-    int m_charLevelUndo = 0;
     int m_acceptKeyIndex = 0;
-    int m_backgroundBrowsing = 1;
-    int m_userFunctionDelimiter = 1;
     COLORREF m_selectionBack = 0;
     COLORREF m_selectionText = 0;
     COLORREF m_classColors[kClassSlots] = {};

@@ -138,7 +138,6 @@ public:
     long long m_helpColor = -1;
     int m_helpShown = 0;
     int m_gotoDefinitionLine = -1;
-    int m_menuOpen = 0;
     int m_firstPaint = 1;
     int m_compositionEnded = 0;
     CEdtNPosition m_caretAtLastPaint;

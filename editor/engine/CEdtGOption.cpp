@@ -66,11 +66,7 @@ void CEdtGOption::ApplyToStyle() {
     m_backColor = static_cast<COLORREF>(GetInt(kOptBackColor, static_cast<int>(RGB(255, 255, 255))));
     m_fontFace = GetString(kOptFontFace);
     m_tabSize = std::max(1, GetInt(kOptTabSize, 3));
-    m_autoIndent = GetInt(kOptAutoIndent, 1);
-    m_charLevelUndo = GetInt(kOptCharLevelUndo, 0);
     m_acceptKeyIndex = GetInt(kOptAcceptKey, 0);
-    m_backgroundBrowsing = GetInt(kOptBackgroundScan, 1);
-    m_userFunctionDelimiter = GetInt(kOptDivider, 1);
     for (int n = 0; n < kColorClassCount; ++n) {
         m_classColors[n] =
             static_cast<COLORREF>(GetInt(ClassColorKey(n), static_cast<int>(kClassDefaults[n].color)));

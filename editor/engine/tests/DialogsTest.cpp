@@ -174,6 +174,37 @@ TEST(GotoLineDialog, GoesToTheTypedLineOrNowhere) {
     EXPECT_EQ(e.prompts.messages.back(), "Error: The line number is out of range");
 }
 
+// Ctrl with F, H, L and P opens what the context menu's Find, Replace, Go to line and Preference
+// open.
+TEST(EditorDialogs, ControlLettersOpenTheDialogsOfTheMenu) {
+    Engine e;
+    e.window.k_MakeText("alpha\r\nbeta");
+    for (const bool replace : {false, true}) {
+        e.key(replace ? Qt::Key_H : Qt::Key_F, Qt::ControlModifier);
+        CEdtFindDialog* d = e.window.FindDialog();
+        ASSERT_NE(d, nullptr) << replace;
+        EXPECT_EQ(d->ReplaceEdit() != nullptr, replace);
+        e.window.CloseFindDialog();
+    }
+    // The modal one that opened, whichever it is, is told and closed again.
+    std::string shown;
+    const auto closeModal = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        shown = !modal                                ? "none"
+                : modal == e.window.GotoDialog()      ? "go to line"
+                : modal == e.window.PreferenceSheet() ? "preference"
+                                                      : "another";
+        if (modal)
+            modal->close();
+    };
+    whenModal(closeModal);
+    e.key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(shown, "go to line");
+    whenModal(closeModal);
+    e.key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(shown, "preference");
+}
+
 TEST(PreferenceSheet, OkTakesThePreviewAndSavesCancelDropsIt) {
     Engine e;
     const int before = e.window.MainOptionSet().GetInt(kOptTabSize, 0);
