@@ -11,23 +11,15 @@ namespace kq {
 
 namespace {
 
-// Coordinates beyond this lie far outside any panel; keeping them here keeps every width, height
-// and grown rectangle inside 32 bits.
-constexpr int kCoordLimit = 1 << 20;
-
-int clampCoord(int v) {
-    return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
 struct Box {
     int left, top, right, bottom;
 };
 
 Box normalised(int x1, int y1, int x2, int y2) {
-    x1 = clampCoord(x1);
-    y1 = clampCoord(y1);
-    x2 = clampCoord(x2);
-    y2 = clampCoord(y2);
+    x1 = ClampPanelCoord(x1);
+    y1 = ClampPanelCoord(y1);
+    x2 = ClampPanelCoord(x2);
+    y2 = ClampPanelCoord(y2);
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
@@ -57,10 +49,10 @@ BevelStyle bevelOf(const CQlwHCCommand& c) {
 }
 
 void drawLine(CQlwMWindow& w, int x1, int y1, int x2, int y2) {
-    x1 = clampCoord(x1);
-    y1 = clampCoord(y1);
-    x2 = clampCoord(x2);
-    y2 = clampCoord(y2);
+    x1 = ClampPanelCoord(x1);
+    y1 = ClampPanelCoord(y1);
+    x2 = ClampPanelCoord(x2);
+    y2 = ClampPanelCoord(y2);
     FxDrawLine(&w.ScreenDC()->dc(), x1, y1, x2, y2, w.dotSize, static_cast<COLORREF>(w.GetFRColorToDraw()),
                kPsSolid);
     w.currentX = x2;
@@ -130,10 +122,10 @@ void RegisterDrawingCommands(CQlwMWindow& w) {
         return true;
     });
     w.SetExecutor(kCmdBezier, [&w, colour](CQlwHCCommand& c) {
-        const PanelPoint points[4] = {{clampCoord(c.x1), clampCoord(c.y1)},
-                                      {clampCoord(c.cx1), clampCoord(c.cy1)},
-                                      {clampCoord(c.cx2), clampCoord(c.cy2)},
-                                      {clampCoord(c.x2), clampCoord(c.y2)}};
+        const PanelPoint points[4] = {{ClampPanelCoord(c.x1), ClampPanelCoord(c.y1)},
+                                      {ClampPanelCoord(c.cx1), ClampPanelCoord(c.cy1)},
+                                      {ClampPanelCoord(c.cx2), ClampPanelCoord(c.cy2)},
+                                      {ClampPanelCoord(c.x2), ClampPanelCoord(c.y2)}};
         DrawBezier(w.ScreenDC()->dc(), points, std::min(w.dotSize, 1), colour());
         Box b{points[0].x, points[0].y, points[0].x, points[0].y};
         for (const PanelPoint& p : points)
