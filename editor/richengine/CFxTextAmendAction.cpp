@@ -18,13 +18,7 @@ void replaceRange(FxRichEditText& edit, int start, int end, const std::string& t
 
 // Line breaks of the control's selected text (CR) as other programs expect them (CR LF).
 std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        out.push_back(c);
-        if (c == '\r')
-            out.push_back('\n');
-    }
-    return out;
+    return FxConvertLineBreaks(text, FxLineBreakMode::kCrToCrLf);
 }
 
 } // namespace
