@@ -290,7 +290,7 @@ void CSimHostDlg::OnChooseStorageFolder() {
     if (!chosen)
         return;
     owner_.options().SetString(kOptStorageFolder, *chosen);
-    m_engine.storageFolder = *chosen;
+    m_engine.files.storageFolder = *chosen;
     m_folderText->setText(FxToQString(*chosen));
     ensureFolder(*chosen);
 }

@@ -127,12 +127,12 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         if (!e.CardPath(c.fileName, Access::kRead))
             return true;
         const std::string key = std::to_string(c.eventCode);
-        e.fileEventHandlers[key] = c.fileName;
-        e.fileEventConditions[key] = c.eventCondition;
+        e.files.fileEventHandlers[key] = c.fileName;
+        e.files.fileEventConditions[key] = c.eventCondition;
         return true;
     });
     e.SetExecutor(kCmdFileEventOff, [&e](CQlwHCCommand& c) {
-        e.fileEventHandlers.erase(std::to_string(c.eventCode));
+        e.files.fileEventHandlers.erase(std::to_string(c.eventCode));
         return true;
     });
     e.SetExecutor(kCmdFRead, [&e](CQlwHCCommand& c) {

@@ -28,17 +28,17 @@ void RegisterPictureCommands(CQlwMWindow& w) {
         const auto path = w.CardPath(c.fileName, Access::kRead);
         std::string bytes;
         if (!path || !ReadBoundedFile(*path, bytes)) {
-            w.drawnRect = {0, 0, 0, 0};
+            w.drawing.drawnRect = {0, 0, 0, 0};
             return true;
         }
         PanelBitmap bitmap;
         if (const BmpStatus status = DecodeBmp(bytes, bitmap); status != BmpStatus::kOk) {
             noticeTooLarge(w, status, c.fileName);
-            w.drawnRect = {x, y, x + w.PanelWidth(), y + w.PanelHeight()};
+            w.drawing.drawnRect = {x, y, x + w.PanelWidth(), y + w.PanelHeight()};
             return true;
         }
         DrawBitmapAt(w.ScreenDC()->dc(), ImageOfBitmap(bitmap), x, y, c.transColor);
-        w.drawnRect = {x, y, x + bitmap.width, y + bitmap.height};
+        w.drawing.drawnRect = {x, y, x + bitmap.width, y + bitmap.height};
         return true;
     });
     w.SetExecutor(kCmdCaptureScreen, [&w](CQlwHCCommand& c) {
@@ -67,7 +67,7 @@ void RegisterPictureCommands(CQlwMWindow& w) {
                               given(c.srcRect.bottom)};
         w.bitmapSlots.DrawSlot(w.ScreenDC()->dc(), ClampPanelCoord(c.x1), ClampPanelCoord(c.y1), c.slot,
                                source, drawn, c.transColor);
-        w.drawnRect = drawn;
+        w.drawing.drawnRect = drawn;
         return true;
     });
     w.SetExecutor(kCmdSaveImage, [&w](CQlwHCCommand& c) {

@@ -53,7 +53,7 @@ void RegisterTextCommands(CQlwMWindow& w) {
             if (opaque)
                 dc.fillRect(x, y, cx, cy, back);
             dc.drawText(x, y + metrics.ascent(), text);
-            w.drawnRect = {x, y, x + cx, y + cy};
+            w.drawing.drawnRect = {x, y, x + cx, y + cy};
             if (!positionGiven)
                 w.textRect.left = x + cx;
         } else {
@@ -66,7 +66,7 @@ void RegisterTextCommands(CQlwMWindow& w) {
                                                          : Qt::AlignLeft;
             dc.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
                         align | Qt::AlignVCenter | Qt::TextSingleLine, text);
-            w.drawnRect = r;
+            w.drawing.drawnRect = r;
         }
         dc.setFont(previousFont);
         dc.setPen(previousPen);
