@@ -26,38 +26,42 @@ struct CQlwStreamState {
     CRevolver receiveRing;
     int warningBytes = kDefaultWarningBytes;
     int overflowBytes = kMaxOverflowBytes;
-    int demoState = 1; // 1 live, 2 the demonstration playing
-    int demoPosition = 0;
+    int demoState = 1;    // 1 live, 2 the demonstration playing
+    int demoPosition = 0; // the next byte of the demonstration script to feed
+    // The parameters of the last finished command, for the developer dialog.
     std::string lastCommandText;
+    // The value the last cs command gave, and what a mismatch brings: a notice, an event.
     int expectedChecksum = 0;
     int csNoticeOn = 1;
     int csEventOn = 1;
-    int dumping = 0;
+    int dumping = 0; // while on, what is received and sent is copied to the dump files
 };
 
 // Touches, keys and widget actions on their way back as event packets.
 struct CQlwInputState {
     std::map<int, int> eventLocks; // event code -> lock option
+    // A touch-down or button-down packet went out and its release is due.
     int touchDownSent = 0;
     int clickDownSent = 0;
-    std::set<const void*> movedSliders;
+    std::set<const void*> movedSliders; // sliders moved since the last slider scan
     struct AutoRepeat {
         int enable = 0;
         int delay = 1200;
         int interval = 300;
         int state = 0;
     } autoRepeat;
-    int mouseDown = 0;
+    int mouseDown = 0; // the left button is down on the bare panel
 };
 
 // How the picture reaches the window.
 struct CQlwDrawingState {
-    int initialized = 0;
-    int backgroundReady = 0;
-    int fullScreen = 0;
-    int systemCursor = 0;
-    int drawInterval = 25;
-    int wholeRedraw = 0;
+    int initialized = 0;     // the host has set the engine up
+    int backgroundReady = 0; // the picture has had its first background
+    int fullScreen = 0;      // shown full screen by clearmax
+    int systemCursor = 0;    // 1 the system's arrow, 0 the engine's own cursor
+    int drawInterval = 25;   // milliseconds between copies of the picture to the window
+    int wholeRedraw = 0;     // a popup went: the next update copies the whole panel
+    // What is drawn but not yet copied to the window.
     CQlwRect dirtyRect{kNoDirtyEdge, kNoDirtyEdge, kNoDirtyEdge, kNoDirtyEdge};
     // What the last drawing command drew (right and bottom excluded).
     CQlwRect drawnRect;
