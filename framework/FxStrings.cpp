@@ -259,7 +259,11 @@ void FxFormatMap(const StringMap& map, std::string& out, char assign, char separ
 }
 
 std::string FxGetParentFolder(const std::string& path) {
-    const auto pos = path.find_last_of("/\\");
+    // A folder's own trailing separators do not make it its own parent.
+    const auto end = path.find_last_not_of("/\\");
+    if (end == std::string::npos)
+        return {};
+    const auto pos = path.find_last_of("/\\", end);
     return pos == std::string::npos ? std::string() : path.substr(0, pos);
 }
 

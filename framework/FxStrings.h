@@ -49,7 +49,8 @@ void FxParsePairs(const std::string& text, StringMap& out, char pairSeparator, c
                   const std::string& defaultKey = {}, bool append = false);
 void FxFormatMap(const StringMap& map, std::string& out, char assign, char separator);
 
-// Paths: the path without its last component and the separator before it ("\" or "/").
+// Paths: the path without its last component and the separator before it ("\" or "/"); trailing
+// separators are no component.
 std::string FxGetParentFolder(const std::string& path);
 
 // Shell special folders, by the identifiers the libraries pass. Linux places: the roaming and the

@@ -7,6 +7,8 @@
 #include "editor/richengine/RichText.h"
 #include "platform/CodePage.h"
 
+#include <optional>
+
 namespace kq::qnt {
 
 namespace {
@@ -18,13 +20,41 @@ void replaceRange(FxRichEditText& edit, int start, int end, const std::string& t
 
 // Line breaks of the control's selected text (CR) as other programs expect them (CR LF).
 std::string withCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        out.push_back(c);
-        if (c == '\r')
-            out.push_back('\n');
+    return FxConvertLineBreaks(text, FxLineBreakMode::kCrToCrLf);
+}
+
+// What one amendment changed: from start, the units that held before (units of them) came to hold
+// after. Applying writes after over them, reverting writes before back.
+struct AmendSpan {
+    int start;
+    int units;
+    const std::string& before;
+    const std::string& after;
+};
+
+std::optional<AmendSpan> spanOf(int kind, int position, const std::string& removed,
+                                const std::string& inserted) {
+    static const std::string none;
+    switch (kind) {
+    case kAmendInsert:
+    case kAmendPaste:
+        return AmendSpan{position, 0, none, inserted};
+    case kAmendRemoveSel:
+        return AmendSpan{position, FxRichTextLength(removed), removed, none};
+    case kAmendBackspace:
+        return AmendSpan{position - 1, 1, removed, none};
+    case kAmendBackspace2:
+        return AmendSpan{position - 2, 2, removed, none};
+    case kAmendDelete:
+        return AmendSpan{position, 1, removed, none};
+    case kAmendDelete2:
+        return AmendSpan{position, 2, removed, none};
+    case kAmendTypeOver:
+    case kAmendPasteOver:
+        return AmendSpan{position, FxRichTextLength(removed), removed, inserted};
+    default:
+        return std::nullopt;
     }
-    return out;
 }
 
 } // namespace
@@ -32,33 +62,8 @@ std::string withCrLf(const std::string& text) {
 int CFxTextAmendAction::Apply(FxRichEditText& edit, bool hideSelection) const {
     if (hideSelection)
         edit.SetRedraw(false);
-    switch (kind) {
-    case kAmendInsert:
-    case kAmendPaste:
-        replaceRange(edit, position, position, inserted);
-        break;
-    case kAmendRemoveSel:
-        replaceRange(edit, position, position + FxRichTextLength(removed), "");
-        break;
-    case kAmendBackspace:
-        replaceRange(edit, position - 1, position, "");
-        break;
-    case kAmendBackspace2:
-        replaceRange(edit, position - 2, position, "");
-        break;
-    case kAmendDelete:
-        replaceRange(edit, position, position + 1, "");
-        break;
-    case kAmendDelete2:
-        replaceRange(edit, position, position + 2, "");
-        break;
-    case kAmendTypeOver:
-    case kAmendPasteOver:
-        replaceRange(edit, position, position + FxRichTextLength(removed), inserted);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<AmendSpan> span = spanOf(kind, position, removed, inserted))
+        replaceRange(edit, span->start, span->start + span->units, span->after);
     if (hideSelection)
         edit.SetRedraw(true);
     return 1;
@@ -67,29 +72,8 @@ int CFxTextAmendAction::Apply(FxRichEditText& edit, bool hideSelection) const {
 int CFxTextAmendAction::Revert(FxRichEditText& edit, bool hideSelection) const {
     if (hideSelection)
         edit.SetRedraw(false);
-    switch (kind) {
-    case kAmendInsert:
-    case kAmendPaste:
-        replaceRange(edit, position, position + FxRichTextLength(inserted), "");
-        break;
-    case kAmendRemoveSel:
-    case kAmendDelete:
-    case kAmendDelete2:
-        replaceRange(edit, position, position, removed);
-        break;
-    case kAmendBackspace:
-        replaceRange(edit, position - 1, position - 1, removed);
-        break;
-    case kAmendBackspace2:
-        replaceRange(edit, position - 2, position - 2, removed);
-        break;
-    case kAmendTypeOver:
-    case kAmendPasteOver:
-        replaceRange(edit, position, position + FxRichTextLength(inserted), removed);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<AmendSpan> span = spanOf(kind, position, removed, inserted))
+        replaceRange(edit, span->start, span->start + FxRichTextLength(span->after), span->before);
     if (hideSelection)
         edit.SetRedraw(true);
     return 1;

@@ -541,23 +541,21 @@ void CQntMainWnd::i_GotoStr(const char* text, int matchCase) {
 }
 
 void CQntMainWnd::i_Find() {
-    if (m_openFindDialog)
-        return;
-    std::string seed = FxRichEditWordAtCaret(*m_richEdit);
-    if (seed.empty() || seed.find_first_of("\r\n") != std::string::npos)
-        seed = m_lastFindText;
-    m_openFindDialog = new CQntFindReplaceDialog(this, false, seed, m_findDialogFlags);
-    m_openFindDialog->show();
-    m_openFindDialog->activateWindow();
+    OpenFindDialog(false);
 }
 
 void CQntMainWnd::i_Replace() {
+    OpenFindDialog(true);
+}
+
+void CQntMainWnd::OpenFindDialog(bool replace) {
     if (m_openFindDialog)
         return;
+    // The word at the caret, unless there is none on one line; then the last text searched.
     std::string seed = FxRichEditWordAtCaret(*m_richEdit);
     if (seed.empty() || seed.find_first_of("\r\n") != std::string::npos)
         seed = m_lastFindText;
-    m_openFindDialog = new CQntFindReplaceDialog(this, true, seed, m_findDialogFlags);
+    m_openFindDialog = new CQntFindReplaceDialog(this, replace, seed, m_findDialogFlags);
     m_openFindDialog->show();
     m_openFindDialog->activateWindow();
 }

@@ -128,6 +128,7 @@ private:
     void ApplyCluster(const DiversifyCluster& cluster);
     void DrainClusters();
     void SetColor(const char* key, const char* name);
+    void OpenFindDialog(bool replace);
     void CloseFindDialog(CQntFindReplaceDialog* dialog);
 
     int m_coloringEnabled = 1;

@@ -1,4 +1,4 @@
-// The rich-text engine's editing control: keys, undo groups, indentation, re-colouring, menu and
+// The rich-text engine's editing control: keys, undo groups, indentation, re-colouring and the
 // help tooltip.
 #include "editor/richengine/CQntRichEditCtrl.h"
 
@@ -53,18 +53,7 @@ std::string engineText(QString text) {
 
 // Line breaks of every kind as the paragraph breaks of the document.
 QString toDocumentText(const std::string& text) {
-    std::string normal;
-    normal.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            normal.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            normal.push_back(text[i]);
-        }
-    }
-    return FxToQString(normal);
+    return FxToQString(FxConvertLineBreaks(text, FxLineBreakMode::kToLf));
 }
 
 } // namespace
@@ -722,134 +711,6 @@ void CQntRichEditCtrl::mouseReleaseEvent(QMouseEvent* event) {
         QMetaObject::invokeMethod(
             this, [this] { OnRenewEWindow(0); }, Qt::QueuedConnection);
     FlushChange();
-}
-
-QMenu* CQntRichEditCtrl::BuildContextMenu() {
-    auto* menu = new QMenu(this);
-    int s = 0, e = 0;
-    GetSel(s, e);
-    const bool empty = FxRichEditGetTextLength(*this) == 0;
-    auto add = [menu](int id, const char* caption, bool enabled) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setData(id);
-        a->setEnabled(enabled);
-    };
-    add(ID_EDIT_UNDO, "Undo\tCtrl+Z", CanUndo());
-    add(ID_EDIT_REDO, "Redo\tCtrl+Y", CanRedo());
-    menu->addSeparator();
-    add(ID_EDIT_CUT, "Cut\tCtrl+X", s < e);
-    add(ID_EDIT_COPY, "Copy\tCtrl+C", s < e);
-    add(ID_EDIT_PASTE, "Paste\tCtrl+V", true);
-    add(ID_EDIT_DELETE, "Delete\tDelete", s < e);
-    menu->addSeparator();
-    add(ID_EDIT_SELECTALL, "Select All\tCtrl+A", !empty);
-    menu->addSeparator();
-    add(ID_EDIT_FIND, "Find\tCtrl+F", true);
-    add(ID_EDIT_REPLACE, "Replace\tCtrl+H", true);
-    add(ID_EDIT_PREFERENCE, "Preference\tCtrl+P", true);
-    add(ID_EDIT_GOTOLINE, "Go to line\tCtrl+L", true);
-    return menu;
-}
-
-void CQntRichEditCtrl::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = BuildContextMenu();
-    m_contextMenuOpen = 1;
-    QAction* chosen = menu->exec(event->globalPos());
-    m_contextMenuOpen = 0;
-    const int id = chosen ? chosen->data().toInt() : 0;
-    delete menu;
-    if (id)
-        OnCommand(id);
-}
-
-void CQntRichEditCtrl::OnCommand(int id) {
-    switch (id) {
-    case ID_EDIT_UNDO:
-        OnUndo();
-        break;
-    case ID_EDIT_REDO:
-        OnRedo();
-        break;
-    case ID_EDIT_CUT:
-        OnCut();
-        break;
-    case ID_EDIT_COPY:
-        OnCopy();
-        break;
-    case ID_EDIT_PASTE:
-        OnPaste();
-        break;
-    case ID_EDIT_DELETE:
-        OnDelete();
-        break;
-    case ID_EDIT_SELECTALL:
-        OnSelectEverything();
-        break;
-    case ID_EDIT_FIND:
-        OnFind();
-        break;
-    case ID_EDIT_REPLACE:
-        OnReplace();
-        break;
-    case ID_EDIT_PREFERENCE:
-        OnPreference();
-        break;
-    case ID_EDIT_GOTOLINE:
-        OnGotoLine();
-        break;
-    default:
-        break;
-    }
-}
-
-namespace {
-
-// A context-menu command runs as the key press it stands for, with Ctrl counted as held.
-void asKey(CQntRichEditCtrl& edit, int key) {
-    edit.m_menuCommand = 1;
-    edit.PreTranslateKeyDown(key, false, true);
-    edit.m_menuCommand = 0;
-}
-
-} // namespace
-
-void CQntRichEditCtrl::OnUndo() {
-    asKey(*this, 'Z');
-}
-void CQntRichEditCtrl::OnRedo() {
-    asKey(*this, 'Y');
-}
-void CQntRichEditCtrl::OnCut() {
-    asKey(*this, 'X');
-}
-void CQntRichEditCtrl::OnCopy() {
-    asKey(*this, 'C');
-}
-void CQntRichEditCtrl::OnPaste() {
-    asKey(*this, 'V');
-}
-void CQntRichEditCtrl::OnSelectEverything() {
-    asKey(*this, 'A');
-}
-void CQntRichEditCtrl::OnDelete() {
-    PreTranslateKeyDown(edt::VK_DELETE, false, false);
-    m_menuCommand = 0;
-}
-void CQntRichEditCtrl::OnFind() {
-    if (m_engine)
-        m_engine->i_Find();
-}
-void CQntRichEditCtrl::OnReplace() {
-    if (m_engine)
-        m_engine->i_Replace();
-}
-void CQntRichEditCtrl::OnPreference() {
-    if (m_engine)
-        m_engine->i_Preference();
-}
-void CQntRichEditCtrl::OnGotoLine() {
-    if (m_engine)
-        m_engine->i_GotoLineAsk();
 }
 
 void CQntRichEditCtrl::focusOutEvent(QFocusEvent* event) {

@@ -134,6 +134,7 @@ private:
     void ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action, int s);
     void RecolourLines(int from, int to, bool suppressRedraw);
     void HideTip();
+    template <typename Result> void ToEngine(Result (CQntMainWnd::*command)());
 
     CQntMainWnd* m_engine;
     edt::CFxToolTipCtrl m_helpTip;

@@ -1,6 +1,7 @@
 // Clipboard text through QClipboard.
 #include "editor/richengine/FxRichClipboard.h"
 
+#include "editor/richengine/RichText.h"
 #include "framework/qt/FxQtText.h"
 
 #include <QClipboard>
@@ -23,15 +24,7 @@ std::string FxGetClipboardText() {
     if (!clipboard)
         return {};
     // Other programs may end lines with LF alone; the engine counts a line end as CR or CR LF.
-    const std::string text = FxFromQString(clipboard->text());
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            out.push_back('\r');
-        out.push_back(text[i]);
-    }
-    return out;
+    return FxConvertLineBreaks(FxFromQString(clipboard->text()), FxLineBreakMode::kLoneLfToCrLf);
 }
 
 } // namespace kq::qnt

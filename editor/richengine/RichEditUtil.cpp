@@ -60,15 +60,8 @@ int FxRichEditGetTextLength(const FxRichEditText& edit) {
 }
 
 std::string FxRichEditGetWindowText(const FxRichEditText& edit) {
-    const std::string text = edit.GetTextRange(0, FxRichEditGetTextLength(edit));
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        out.push_back(c);
-        if (c == '\r')
-            out.push_back('\n');
-    }
-    return out;
+    return FxConvertLineBreaks(edit.GetTextRange(0, FxRichEditGetTextLength(edit)),
+                               FxLineBreakMode::kCrToCrLf);
 }
 
 void FxRichEditStreamIn(FxRichEditText& edit, const std::string& text) {

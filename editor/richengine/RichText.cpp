@@ -104,4 +104,34 @@ bool FxIsWordByte(unsigned char c) {
     return c >= 0x80 || isAsciiLetter(c) || isDigit(c);
 }
 
+std::string FxConvertLineBreaks(std::string_view text, FxLineBreakMode mode) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        switch (mode) {
+        case FxLineBreakMode::kCrToCrLf:
+            out.push_back(c);
+            if (c == '\r')
+                out.push_back('\n');
+            break;
+        case FxLineBreakMode::kLoneLfToCrLf:
+            if (c == '\n' && (i == 0 || text[i - 1] != '\r'))
+                out.push_back('\r');
+            out.push_back(c);
+            break;
+        case FxLineBreakMode::kToLf:
+            if (c == '\r') {
+                out.push_back('\n');
+                if (i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+            } else {
+                out.push_back(c);
+            }
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace kq::qnt

@@ -23,4 +23,13 @@ int FxIsAllDigits(std::string_view text);
 // A letter, a digit or a byte with bit 7 set.
 bool FxIsWordByte(unsigned char c);
 
+// How a text's line breaks are rewritten where it passes between the control (CR alone), the
+// document (LF) and other programs (CR LF, or LF alone).
+enum class FxLineBreakMode {
+    kCrToCrLf,     // each CR gets an LF after it; every LF stays as it is
+    kLoneLfToCrLf, // each LF without a CR before it gets one; every CR stays as it is
+    kToLf,         // CR LF and a lone CR become LF
+};
+std::string FxConvertLineBreaks(std::string_view text, FxLineBreakMode mode);
+
 } // namespace kq::qnt

@@ -1,10 +1,9 @@
-// Wave playback through QSoundEffect, the beep and the desktop's open.
+// Wave playback through QSoundEffect, and the beep.
 #include "platform/qt/WavePlayer.h"
 
 #include "platform/Folders.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -44,14 +43,6 @@ bool WavePlayer::isPlaying() const {
 
 void beep() {
     QApplication::beep();
-}
-
-bool openWithDesktop(const std::string& fileOrUrl) {
-    if (fileOrUrl.empty())
-        return false;
-    const QString text = QString::fromStdString(fileOrUrl);
-    const QUrl url = text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text);
-    return QDesktopServices::openUrl(url);
 }
 
 } // namespace kq::platform

@@ -1,5 +1,8 @@
-// Wave playback and its stop, the beep, and opening a file or address with the desktop's program.
+// Wave playback and its stop, and the beep.
 #pragma once
+
+// Until the shell's opener includes it itself.
+#include "platform/qt/DesktopOpen.h"
 
 #include <memory>
 #include <string>
@@ -28,7 +31,5 @@ private:
 };
 
 void beep();
-// False when the desktop has no program for it.
-bool openWithDesktop(const std::string& fileOrUrl);
 
 } // namespace kq::platform

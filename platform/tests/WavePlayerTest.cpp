@@ -1,5 +1,6 @@
 // Wave playback: a file in the resource folder or by path plays and stops; a missing one does not.
 #include "platform/qt/WavePlayer.h"
+#include "platform/qt/DesktopOpen.h"
 
 #include "testing/TempDir.h"
 

@@ -6,9 +6,10 @@
 #include "framework/FxSystemUtil.h"
 #include "framework/qt/CFxButton.h"
 #include "framework/qt/FxQtText.h"
-#include "simulator/host/CSimLibrary.h"
+#include "simulator/host/CSimOptions.h"
 #include "simulator/host/SimDialogLook.h"
 #include "simulator/host/SimHostOptions.h"
+#include "simulator/host/SimHostOwner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,17 +64,17 @@ void ensureFolder(const std::string& path) {
 
 } // namespace
 
-CSimHostDlg::CSimHostDlg(CSimLibrary& library, QWidget* parent, unsigned seed)
-    : QWidget(parent), library_(library), m_engine(this, library.clock(), library.engineMessages()),
+CSimHostDlg::CSimHostDlg(SimHostOwner& owner, QWidget* parent, unsigned seed)
+    : QWidget(parent), owner_(owner), m_engine(this, owner.clock(), owner.engineMessages()),
       m_panel(m_engine, this, seed) {
-    library_.SetCurrentHost(this);
+    owner_.OnHostCreated(this);
     buildControls();
     OnInitDialog();
 }
 
 CSimHostDlg::~CSimHostDlg() {
     OnDestroy();
-    library_.OnHostDestroyed(this);
+    owner_.OnHostDestroyed(this);
 }
 
 void CSimHostDlg::buildControls() {
@@ -136,7 +137,7 @@ void CSimHostDlg::OnPublishSimulator() {
 }
 
 void CSimHostDlg::OnInitDialog() {
-    CSimOptions& options = library_.options();
+    CSimOptions& options = owner_.options();
     options.LoadSettings();
     portNames_ = HostPortNames();
     options.SetDialog(this);
@@ -173,16 +174,16 @@ void CSimHostDlg::OnInitDialog() {
 }
 
 void CSimHostDlg::OnDestroy() {
-    CSimOptions& options = library_.options();
+    CSimOptions& options = owner_.options();
     options.ControlsToVariables(false, false, this, "Error");
     options.SetString(kOptTxContent, m_panel.TxText());
     std::string reason;
     if (!options.SaveSettings(reason))
-        library_.messages().showMessage(FxSaveFailureText(GetHostSettingsPath(), reason), "Error");
+        owner_.messages().showMessage(FxSaveFailureText(GetHostSettingsPath(), reason), "Error");
 }
 
 void CSimHostDlg::OnTimer() {
-    CSimOptions& options = library_.options();
+    CSimOptions& options = owner_.options();
     const auto value = [this](const char* key) -> const std::string* {
         const auto it = startupOptions_.find(key);
         return it == startupOptions_.end() ? nullptr : &it->second;
@@ -206,13 +207,13 @@ bool CSimHostDlg::IsPortOpen() const {
 }
 
 void CSimHostDlg::OpenPort(bool updateControls) {
-    CSimOptions& options = library_.options();
+    CSimOptions& options = owner_.options();
     options.ControlsToVariables(false, false, this, "Error");
     if (m_engine.recvWnd) {
         RecvWndLink link(*m_engine.recvWnd);
         const std::string error = OpenSerialFromOptions(options, link);
         if (!error.empty())
-            library_.messages().showMessage(error, "Communication Error");
+            owner_.messages().showMessage(error, "Communication Error");
     }
     if (updateControls)
         UpdatePortControls();
@@ -246,7 +247,7 @@ void CSimHostDlg::OnVirtualCommunication() {
 }
 
 void CSimHostDlg::LayoutToEngine(bool resizeHost) {
-    QWidget* recorded = library_.recordedWindow();
+    QWidget* recorded = owner_.recordedWindow();
     if (!recorded)
         return;
     // Screen rectangles, right and bottom exclusive, as the window's outer frame counts them.
@@ -275,21 +276,21 @@ void CSimHostDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CSimHostDlg::OnExit() {
-    if (QWidget* recorded = library_.recordedWindow())
+    if (QWidget* recorded = owner_.recordedWindow())
         QMetaObject::invokeMethod(recorded, &QWidget::close, Qt::QueuedConnection);
 }
 
 void CSimHostDlg::OnExplore() {
-    library_.shell().OpenFolder(GetStorageFolderOption(library_.options()));
+    owner_.shell().OpenFolder(GetStorageFolderOption(owner_.options()));
 }
 
 void CSimHostDlg::OnChooseStorageFolder() {
-    const std::optional<std::string> chosen = library_.shell().BrowseForFolder(
+    const std::optional<std::string> chosen = owner_.shell().BrowseForFolder(
         this, "Specify Virtual 'Storage Card' Folder", FxGetParentFolder(FxGetModulePath()));
     if (!chosen)
         return;
-    library_.options().SetString(kOptStorageFolder, *chosen);
-    m_engine.storageFolder = *chosen;
+    owner_.options().SetString(kOptStorageFolder, *chosen);
+    m_engine.files.storageFolder = *chosen;
     m_folderText->setText(FxToQString(*chosen));
     ensureFolder(*chosen);
 }

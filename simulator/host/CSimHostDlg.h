@@ -16,16 +16,16 @@ class QPushButton;
 namespace kq {
 
 class CFxButton;
-class CSimLibrary;
+class SimHostOwner;
 
 class CSimHostDlg : public QWidget {
 public:
     static constexpr int kEngineWidth = 800;
     static constexpr int kEngineHeight = 480;
 
-    // Becomes the library's current host and runs its initialisation; seed feeds the panel's
+    // Tells its owner it is the current host and runs its initialisation; seed feeds the panel's
     // random samples.
-    CSimHostDlg(CSimLibrary& library, QWidget* parent, unsigned seed = std::random_device{}());
+    CSimHostDlg(SimHostOwner& owner, QWidget* parent, unsigned seed = std::random_device{}());
     ~CSimHostDlg() override;
 
     void OpenPort(bool updateControls);
@@ -75,7 +75,7 @@ private:
     void OnInitDialog();
     void OnDestroy();
 
-    CSimLibrary& library_;
+    SimHostOwner& owner_;
     CQlwMWindow m_engine;
     StringMap startupOptions_;
     bool startupApplied_ = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simulator/host/CSimOptions.h"
+#include "simulator/host/SimHostOwner.h"
 #include "simulator/host/SimShellHost.h"
 
 #include <QPointer>
@@ -24,12 +25,12 @@ class FxMessageHost;
 inline constexpr const char* kSimProductVersion = "2, 0, 0, 1";
 inline constexpr const char* kSimCaption = "Lumiscreen Simulator";
 
-class CSimLibrary {
+class CSimLibrary : public SimHostOwner {
 public:
     // Null services mean the desktop's own (message boxes, folder browser, system clock).
     explicit CSimLibrary(FxMessageBoxHost* messages = nullptr, SimShellHost* shell = nullptr,
                          platform::Clock* clock = nullptr, FxMessageHost* engineMessages = nullptr);
-    ~CSimLibrary();
+    ~CSimLibrary() override;
     CSimLibrary(const CSimLibrary&) = delete;
     CSimLibrary& operator=(const CSimLibrary&) = delete;
 
@@ -41,16 +42,15 @@ public:
     int SimExit();
 
     // What the host dialog uses.
-    CSimOptions& options() { return options_; }
-    FxMessageBoxHost& messages() { return *messages_; }
-    SimShellHost& shell() { return *shell_; }
-    platform::Clock* clock() const { return clock_; }
-    FxMessageHost* engineMessages() const { return engineMessages_; }
-    QWidget* recordedWindow() const { return recorded_; }
+    CSimOptions& options() override { return options_; }
+    FxMessageBoxHost& messages() override { return *messages_; }
+    SimShellHost& shell() override { return *shell_; }
+    platform::Clock* clock() const override { return clock_; }
+    FxMessageHost* engineMessages() const override { return engineMessages_; }
+    QWidget* recordedWindow() const override { return recorded_; }
+    void OnHostCreated(CSimHostDlg* host) override { currentHost_ = host; }
+    void OnHostDestroyed(CSimHostDlg* host) override;
     CSimHostDlg* currentHost() const { return currentHost_; }
-    void SetCurrentHost(CSimHostDlg* host) { currentHost_ = host; }
-    // The host's last step when it goes.
-    void OnHostDestroyed(CSimHostDlg* host);
     std::string TitleText() const;
 
 private:

@@ -84,7 +84,8 @@ void CSimPanelDlg::SetTxText(const std::string& text) {
 }
 
 void CSimPanelDlg::SendToEngine(const std::string& text, bool echo) {
-    engine_.receiveRing.Append(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+    engine_.stream.receiveRing.Append(reinterpret_cast<const BYTE*>(text.data()),
+                                      static_cast<int>(text.size()));
     if (echo) {
         SetTxText(text);
         SetDemoButton();
@@ -92,16 +93,16 @@ void CSimPanelDlg::SendToEngine(const std::string& text, bool echo) {
 }
 
 void CSimPanelDlg::ResetEngine(bool refresh) {
-    engine_.demoState = 1;
+    engine_.stream.demoState = 1;
     engine_.ResetEngine();
-    engine_.demoPosition = 0;
+    engine_.stream.demoPosition = 0;
     if (refresh)
         SetDemoButton();
 }
 
 void CSimPanelDlg::SetDemoButton() {
     const bool hasText = !m_tx->toPlainText().isEmpty();
-    const bool live = engine_.demoState == 1;
+    const bool live = engine_.stream.demoState == 1;
     m_send->setEnabled(hasText && live);
     m_sweep->setEnabled(hasText);
     m_demo->setText(live ? QStringLiteral("Start Demo") : QStringLiteral("End Demo"));
@@ -153,8 +154,8 @@ void CSimPanelDlg::OnTxChange() {
 }
 
 void CSimPanelDlg::OnDemo() {
-    if (engine_.demoState == 1) {
-        engine_.demoState = 2;
+    if (engine_.stream.demoState == 1) {
+        engine_.stream.demoState = 2;
         SetDemoButton();
     } else {
         ResetEngine(false);

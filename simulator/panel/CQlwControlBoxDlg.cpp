@@ -187,7 +187,7 @@ void CQlwControlBoxDlg::SendCommandText(const std::string& text) {
     for (int at = 0; at < count; at += 9)
         if (!engine_.SHCMParseMBCSNoTimeOut(bytes + at, std::min(9, count - at), 1))
             break;
-    echoEdit->setPlainText(FxToQString(engine_.lastCommandText));
+    echoEdit->setPlainText(FxToQString(engine_.stream.lastCommandText));
 }
 
 } // namespace kq

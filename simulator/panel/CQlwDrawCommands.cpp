@@ -11,23 +11,15 @@ namespace kq {
 
 namespace {
 
-// Coordinates beyond this lie far outside any panel; keeping them here keeps every width, height
-// and grown rectangle inside 32 bits.
-constexpr int kCoordLimit = 1 << 20;
-
-int clampCoord(int v) {
-    return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
 struct Box {
     int left, top, right, bottom;
 };
 
 Box normalised(int x1, int y1, int x2, int y2) {
-    x1 = clampCoord(x1);
-    y1 = clampCoord(y1);
-    x2 = clampCoord(x2);
-    y2 = clampCoord(y2);
+    x1 = ClampPanelCoord(x1);
+    y1 = ClampPanelCoord(y1);
+    x2 = ClampPanelCoord(x2);
+    y2 = ClampPanelCoord(y2);
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
@@ -57,15 +49,15 @@ BevelStyle bevelOf(const CQlwHCCommand& c) {
 }
 
 void drawLine(CQlwMWindow& w, int x1, int y1, int x2, int y2) {
-    x1 = clampCoord(x1);
-    y1 = clampCoord(y1);
-    x2 = clampCoord(x2);
-    y2 = clampCoord(y2);
+    x1 = ClampPanelCoord(x1);
+    y1 = ClampPanelCoord(y1);
+    x2 = ClampPanelCoord(x2);
+    y2 = ClampPanelCoord(y2);
     FxDrawLine(&w.ScreenDC()->dc(), x1, y1, x2, y2, w.dotSize, static_cast<COLORREF>(w.GetFRColorToDraw()),
                kPsSolid);
     w.currentX = x2;
     w.currentY = y2;
-    w.drawnRect = grown(normalised(x1, y1, x2, y2), w.dotSize);
+    w.drawing.drawnRect = grown(normalised(x1, y1, x2, y2), w.dotSize);
 }
 
 } // namespace
@@ -85,20 +77,20 @@ void RegisterDrawingCommands(CQlwMWindow& w) {
     });
     w.SetExecutor(kCmdPset, [&w, colour](CQlwHCCommand& c) {
         SetPanelPixel(w.ScreenDC()->dc(), c.x1, c.y1, colour());
-        w.drawnRect = {c.x1, c.y1, c.x1, c.y1};
+        w.drawing.drawnRect = {c.x1, c.y1, c.x1, c.y1};
         return true;
     });
     w.SetExecutor(kCmdBox, [&w, colour](CQlwHCCommand& c) {
         const Box b = normalised(c.x1, c.y1, c.x2, c.y2);
         DrawBoxOutline(w.ScreenDC()->dc(), b.left, b.top, b.right, b.bottom, w.dotSize, colour());
-        w.drawnRect = grown({b.left, b.top, b.right + 1, b.bottom + 1}, w.dotSize);
+        w.drawing.drawnRect = grown({b.left, b.top, b.right + 1, b.bottom + 1}, w.dotSize);
         return true;
     });
     w.SetExecutor(kCmdCircle, [&w, colour](CQlwHCCommand& c) {
         const Box b = normalised(c.x1, c.y1, c.x2, c.y2);
         DrawPlatformEllipse(w.ScreenDC()->dc(), b.left, b.top, b.right, b.bottom, w.dotSize, colour(),
                             std::nullopt);
-        w.drawnRect = grown(b, w.dotSize);
+        w.drawing.drawnRect = grown(b, w.dotSize);
         return true;
     });
     w.SetExecutor(kCmdCircleFill, [&w, colour](CQlwHCCommand& c) {
@@ -108,7 +100,7 @@ void RegisterDrawingCommands(CQlwMWindow& w) {
         const COLORREF fill = colour();
         const COLORREF pen = c.fillColor != NotGivenNumber ? static_cast<COLORREF>(c.fillColor) : fill;
         DrawPlatformEllipse(w.ScreenDC()->dc(), b.left, b.top, b.right + 1, b.bottom + 1, border, pen, fill);
-        w.drawnRect = grown({b.left, b.top, b.right + 1, b.bottom + 1}, widthGiven ? border : 0);
+        w.drawing.drawnRect = grown({b.left, b.top, b.right + 1, b.bottom + 1}, widthGiven ? border : 0);
         return true;
     });
     w.SetExecutor(kCmdArc, [&w, colour, &cosTable, &sinTable](CQlwHCCommand& c) {
@@ -126,26 +118,26 @@ void RegisterDrawingCommands(CQlwMWindow& w) {
             DrawEllipseArc(cosTable, sinTable, dc, b.left, b.top, b.right, b.bottom, colour(), width,
                            kPsSolid, start, end);
         }
-        w.drawnRect = grown(b, w.dotSize);
+        w.drawing.drawnRect = grown(b, w.dotSize);
         return true;
     });
     w.SetExecutor(kCmdBezier, [&w, colour](CQlwHCCommand& c) {
-        const PanelPoint points[4] = {{clampCoord(c.x1), clampCoord(c.y1)},
-                                      {clampCoord(c.cx1), clampCoord(c.cy1)},
-                                      {clampCoord(c.cx2), clampCoord(c.cy2)},
-                                      {clampCoord(c.x2), clampCoord(c.y2)}};
+        const PanelPoint points[4] = {{ClampPanelCoord(c.x1), ClampPanelCoord(c.y1)},
+                                      {ClampPanelCoord(c.cx1), ClampPanelCoord(c.cy1)},
+                                      {ClampPanelCoord(c.cx2), ClampPanelCoord(c.cy2)},
+                                      {ClampPanelCoord(c.x2), ClampPanelCoord(c.y2)}};
         DrawBezier(w.ScreenDC()->dc(), points, std::min(w.dotSize, 1), colour());
         Box b{points[0].x, points[0].y, points[0].x, points[0].y};
         for (const PanelPoint& p : points)
             b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x),
                  std::max(b.bottom, p.y)};
-        w.drawnRect = grown(b, w.dotSize);
+        w.drawing.drawnRect = grown(b, w.dotSize);
         return true;
     });
     w.SetExecutor(kCmdBoxFill, [&w, colour](CQlwHCCommand& c) {
         const Box b = normalised(c.x1, c.y1, c.x2, c.y2);
         DrawBoxFill(w.ScreenDC()->dc(), b.left, b.top, b.right, b.bottom, colour(), c.dotSize, bevelOf(c));
-        w.drawnRect = {b.left, b.top, b.right, b.bottom};
+        w.drawing.drawnRect = {b.left, b.top, b.right, b.bottom};
         return true;
     });
     w.SetExecutor(kCmdRoundBox, [&w, colour](CQlwHCCommand& c) {
@@ -161,7 +153,7 @@ void RegisterDrawingCommands(CQlwMWindow& w) {
         dc.drawRoundedRect(QRect(b.left, b.top, b.right - b.left, b.bottom - b.top), ew / 2.0, eh / 2.0);
         dc.setPen(previous);
         dc.setBrush(brush);
-        w.drawnRect = grown({b.left, b.top, b.right + 1, b.bottom + 1}, w.dotSize);
+        w.drawing.drawnRect = grown({b.left, b.top, b.right + 1, b.bottom + 1}, w.dotSize);
         return true;
     });
     w.SetExecutor(kCmdRoundBoxFill, [&w, colour, &cosTable, &sinTable](CQlwHCCommand& c) {
@@ -169,7 +161,7 @@ void RegisterDrawingCommands(CQlwMWindow& w) {
         DrawRoundBoxFill(cosTable, sinTable, w.ScreenDC()->dc(), b.left, b.top, b.right, b.bottom,
                          std::clamp(c.radiusX, 0, kCoordLimit), std::clamp(c.radiusY, 0, kCoordLimit),
                          colour(), bevelOf(c));
-        w.drawnRect = {b.left, b.top, b.right, b.bottom};
+        w.drawing.drawnRect = {b.left, b.top, b.right, b.bottom};
         return true;
     });
     w.SetExecutor(kCmdClear, [&w](CQlwHCCommand& c) {

@@ -3,7 +3,7 @@
 
 #include "framework/FxStrings.h"
 #include "platform/Profile.h"
-#include "simulator/panel/CQlwPanelEngine.h"
+#include "simulator/panel/CQlwEngineState.h"
 
 #include <filesystem>
 
@@ -17,19 +17,19 @@ std::string EngineOptionFileName() {
     return GetFlashDiskPath() + "/brandel_option.ini";
 }
 
-std::string ApplyEngineOptions(CQlwPanelEngine& engine, const std::string& optionFile) {
+std::string ApplyEngineOptions(CQlwStreamState& stream, const std::string& optionFile) {
     // A missing file leaves the defaults; it is only read, never created.
     std::error_code ec;
     if (!std::filesystem::exists(optionFile, ec))
         return {};
-    engine.overflowBytes =
-        platform::getPrivateProfileInt("buffer", "overflow_bytes", engine.overflowBytes, optionFile);
-    engine.warningBytes =
-        platform::getPrivateProfileInt("buffer", "warning_bytes", engine.warningBytes, optionFile);
-    if (engine.overflowBytes > CQlwPanelEngine::kMaxOverflowBytes) {
-        engine.overflowBytes = CQlwPanelEngine::kMaxOverflowBytes;
+    stream.overflowBytes =
+        platform::getPrivateProfileInt("buffer", "overflow_bytes", stream.overflowBytes, optionFile);
+    stream.warningBytes =
+        platform::getPrivateProfileInt("buffer", "warning_bytes", stream.warningBytes, optionFile);
+    if (stream.overflowBytes > CQlwStreamState::kMaxOverflowBytes) {
+        stream.overflowBytes = CQlwStreamState::kMaxOverflowBytes;
         return "BufferOverflowBytes cannot be more than " +
-               std::to_string(CQlwPanelEngine::kMaxOverflowBytes) + " bytes";
+               std::to_string(CQlwStreamState::kMaxOverflowBytes) + " bytes";
     }
     return {};
 }

@@ -6,15 +6,15 @@
 
 namespace kq {
 
-class CQlwPanelEngine;
+struct CQlwStreamState;
 
 // <application data>/Lumiscreen Simulator/Flash Disk
 std::string GetFlashDiskPath();
 // The flash disk's brandel_option.ini
 std::string EngineOptionFileName();
 
-// Reads [buffer] overflow_bytes and warning_bytes into the engine. An overflow level above the
-// largest the engine allows is clamped; the message for the user is returned, else "".
-std::string ApplyEngineOptions(CQlwPanelEngine& engine, const std::string& optionFile);
+// Reads [buffer] overflow_bytes and warning_bytes into the stream's levels. An overflow level above
+// the largest the engine allows is clamped; the message for the user is returned, else "".
+std::string ApplyEngineOptions(CQlwStreamState& stream, const std::string& optionFile);
 
 } // namespace kq

@@ -23,16 +23,6 @@ constexpr int kMaxReadText = (0xFFFF - 10 - 3) / 2;
 // freadtovar keeps at most what the receive buffer may hold.
 constexpr int kMaxReadToVar = CQlwPanelEngine::kMaxOverflowBytes;
 
-// "$newline" given as the text writes a line break.
-std::string fileText(const std::string& text) {
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(NewlineMarker, start)) != std::string::npos;
-         start = at + NewlineMarker.size())
-        out += text.substr(start, at - start) + "\r\n";
-    return out + text.substr(start);
-}
-
 void createParentFolders(const fs::path& path) {
     std::error_code ec;
     if (path.has_parent_path())
@@ -92,7 +82,7 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
     e.SetExecutor(kCmdFCreate, [&e](CQlwHCCommand& c) {
         if (const auto path = e.CardPath(c.fileName, Access::kWrite)) {
             FxTraceSend(("writing {" + c.fileText + "}").c_str(), false);
-            if (!writeText(*path, fileText(c.fileText), false))
+            if (!writeText(*path, ExpandNewlineMarkers(c.fileText), false))
                 noticeWriteFailure(e, c.fileName);
         }
         return true;
@@ -100,7 +90,7 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
     e.SetExecutor(kCmdFAppend, [&e](CQlwHCCommand& c) {
         if (const auto path = e.CardPath(c.fileName, Access::kWrite)) {
             FxTraceSend(("writing {" + c.fileText + "}").c_str(), false);
-            if (!writeText(*path, fileText(c.fileText), true))
+            if (!writeText(*path, ExpandNewlineMarkers(c.fileText), true))
                 noticeWriteFailure(e, c.fileName);
         }
         return true;
@@ -137,12 +127,12 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         if (!e.CardPath(c.fileName, Access::kRead))
             return true;
         const std::string key = std::to_string(c.eventCode);
-        e.fileEventHandlers[key] = c.fileName;
-        e.fileEventConditions[key] = c.eventCondition;
+        e.files.fileEventHandlers[key] = c.fileName;
+        e.files.fileEventConditions[key] = c.eventCondition;
         return true;
     });
     e.SetExecutor(kCmdFileEventOff, [&e](CQlwHCCommand& c) {
-        e.fileEventHandlers.erase(std::to_string(c.eventCode));
+        e.files.fileEventHandlers.erase(std::to_string(c.eventCode));
         return true;
     });
     e.SetExecutor(kCmdFRead, [&e](CQlwHCCommand& c) {

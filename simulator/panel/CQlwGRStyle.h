@@ -29,6 +29,13 @@ struct CQlwRect {
     bool operator==(const CQlwRect&) const = default;
 };
 
+// Coordinates beyond this lie far outside any panel; keeping them here keeps every width, height,
+// grown rectangle and moving text cursor inside 32 bits.
+inline constexpr int kCoordLimit = 1 << 20;
+inline int ClampPanelCoord(int v) {
+    return v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v;
+}
+
 class CQlwGRStyle {
 public:
     enum TextMode : int { kTextCursor = 1, kTextBox = 2 };

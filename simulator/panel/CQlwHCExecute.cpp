@@ -15,7 +15,7 @@ void CQlwHCCommand::Execute(CQlwPanelEngine& engine) {
     // Nothing is drawn, and nothing else changes, before the window has made its picture.
     if (!engine.PictureExists())
         return;
-    engine.drawnRect = {};
+    engine.drawing.drawnRect = {};
     const CQlwPanelEngine::Executor* handler = engine.FindExecutor(commandId);
     const bool runUpdate = handler == nullptr || (*handler)(*this);
     if (runUpdate)
@@ -26,26 +26,26 @@ void CQlwHCCommand::Execute(CQlwPanelEngine& engine) {
 
 void RegisterPipelineCommands(CQlwPanelEngine& engine) {
     engine.SetExecutor(kCmdCs, [&engine](CQlwHCCommand& c) {
-        engine.expectedChecksum = c.checksum;
+        engine.stream.expectedChecksum = c.checksum;
         engine.checksumPending = 1;
         return true;
     });
     engine.SetExecutor(kCmdCsErrNoticeMode, [&engine](CQlwHCCommand& c) {
-        engine.csNoticeOn = c.csNoticeMode;
-        engine.csEventOn = c.csEventMode;
+        engine.stream.csNoticeOn = c.csNoticeMode;
+        engine.stream.csEventOn = c.csEventMode;
         return true;
     });
     engine.SetExecutor(kCmdLockEvent, [&engine](CQlwHCCommand& c) {
         if (c.lockEnable != 0) {
             if (c.lockEventCode == 0)
                 for (int code = 0; code < 256; ++code)
-                    engine.eventLocks[code] = c.lockOption;
+                    engine.input.eventLocks[code] = c.lockOption;
             else
-                engine.eventLocks[c.lockEventCode] = c.lockOption;
+                engine.input.eventLocks[c.lockEventCode] = c.lockOption;
         } else if (c.lockEventCode == 0) {
-            engine.eventLocks.clear();
+            engine.input.eventLocks.clear();
         } else {
-            engine.eventLocks.erase(c.lockEventCode);
+            engine.input.eventLocks.erase(c.lockEventCode);
         }
         return true;
     });

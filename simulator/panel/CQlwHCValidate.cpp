@@ -259,7 +259,7 @@ bool readParams(ParamReader& r, CQlwHCCommand& a, int id, CQlwPanelEngine& engin
         return r.N(0, a.repeatEnable, false, 1) && r.N(1, a.repeatDelay, false, 1200) &&
                r.N(2, a.repeatInterval, false, 300);
     case kCmdSetBufferWarning:
-        return r.N(0, a.warningBytes, true, 1048576) && a.warningBytes <= engine.overflowBytes;
+        return r.N(0, a.warningBytes, true, 1048576) && a.warningBytes <= engine.stream.overflowBytes;
     case kCmdFCopy:
         return r.T(0, a.fileName, true) && r.T(1, a.fileName2, true);
     case kCmdFileCmd:
@@ -398,7 +398,7 @@ bool CQlwHCCommand::ValidateParams(CQlwPanelEngine& engine, int* noticeShown) {
     if (!readParams(reader, *this, id, engine))
         return false;
     for (std::string* path : {&fileName, &fileName2, &imageNormal, &imagePressed})
-        ResolveStoragePath(path, engine.storageFolder);
+        ResolveStoragePath(path, engine.files.storageFolder);
     return true;
 }
 

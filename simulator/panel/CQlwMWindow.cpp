@@ -139,7 +139,7 @@ void CQlwMWindow::OnCreate(const std::string& optionFile) {
         overlayMarkerPath = std::filesystem::current_path(ec) / "Storage Card" / kOverlayMarkerName;
     }
     ReadOverlaySetting();
-    const std::string message = ApplyEngineOptions(*this, optionFile);
+    const std::string message = ApplyEngineOptions(stream, optionFile);
     if (!message.empty())
         messages_->messageBox(message);
     const CQlwDeveloperPaths developerPaths = CQlwDeveloperPaths::Load(CQlwDeveloperPaths::DefaultIniPath());
@@ -153,7 +153,7 @@ void CQlwMWindow::OnCreate(const std::string& optionFile) {
         controlBox->move(0, 0);
         controlBox->setVisible(developer->FxIsLogMarkerPresent() && developerPaths.showControlBox);
     }
-    settings.Load(settingsPath);
+    settings.Load(files.settingsPath);
     DemoScriptInputs demo;
     demo.language = settings.language;
     demo.fontFaces = displayFontFaces();
@@ -226,20 +226,20 @@ void CQlwMWindow::DTPrint() {
 void CQlwMWindow::InitMWindow(int mode, QTextEdit* rx, QAbstractButton* check, const std::string& folder) {
     rxView = rx;
     virtualCheck = check;
-    storageFolder = folder;
-    initialized = 1;
+    files.storageFolder = folder;
+    drawing.initialized = 1;
     if (mode != 1)
-        systemCursor = 1;
+        drawing.systemCursor = 1;
     UpdateSetCursor();
     update();
 }
 
 void CQlwMWindow::SetTimerOfSRInvalidate() {
-    armTimer(kTimerRefresh, std::max(drawInterval + 1, 20));
+    armTimer(kTimerRefresh, std::max(drawing.drawInterval + 1, 20));
 }
 
 bool CQlwMWindow::UpdateSetCursor() {
-    if (systemCursor) {
+    if (drawing.systemCursor) {
         unsetCursor();
         return false;
     }
@@ -266,29 +266,31 @@ void CQlwMWindow::OnTimer(int id) {
 void CQlwMWindow::timerWork(int id) {
     switch (id) {
     case kTimerDrain:
-        SHCMParseMBCSTimeOut(receiveRing, 1);
+        SHCMParseMBCSTimeOut(stream.receiveRing, 1);
         break;
     case kTimerRepeatStart:
         if (QTimer* t = Timer(kTimerRepeatStart))
             t->stop();
-        if (autoRepeat.state == 1) {
+        if (input.autoRepeat.state == 1) {
             OnTouch(0, lastTouch_.x(), lastTouch_.y());
             OnTouch(1, lastTouch_.x(), lastTouch_.y());
             OnTouch(0, lastTouch_.x(), lastTouch_.y());
-            autoRepeat.state = 2;
-            armTimer(kTimerRepeatStep, autoRepeat.interval);
+            input.autoRepeat.state = 2;
+            armTimer(kTimerRepeatStep, input.autoRepeat.interval);
         }
         break;
     case kTimerRepeatStep:
-        if (autoRepeat.state == 2) {
+        if (input.autoRepeat.state == 2) {
             OnTouch(1, lastTouch_.x(), lastTouch_.y());
             OnTouch(0, lastTouch_.x(), lastTouch_.y());
         }
         break;
     case kTimerRefresh:
-        if (!(dirtyRect == CQlwRect{kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect}) && screenDC) {
-            update(QRect(QPoint(dirtyRect.left, dirtyRect.top), QPoint(dirtyRect.right, dirtyRect.bottom)));
-            dirtyRect = {kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect};
+        if (!(drawing.dirtyRect == CQlwRect{kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect}) &&
+            screenDC) {
+            update(QRect(QPoint(drawing.dirtyRect.left, drawing.dirtyRect.top),
+                         QPoint(drawing.dirtyRect.right, drawing.dirtyRect.bottom)));
+            drawing.dirtyRect = {kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect};
         }
         break;
     case kTimerSysMessage:
@@ -299,7 +301,7 @@ void CQlwMWindow::timerWork(int id) {
         break;
     case kTimerSliders:
         EvenSTCSend();
-        if (fullScreen &&
+        if (drawing.fullScreen &&
             (QApplication::queryKeyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) ==
                 (Qt::ControlModifier | Qt::AltModifier))
             LeaveFullScreen();
@@ -308,7 +310,7 @@ void CQlwMWindow::timerWork(int id) {
         DTPrint();
         break;
     case kTimerDumpLabel:
-        if (dumping) {
+        if (stream.dumping) {
             dumpLabelPhase ^= 1;
             update(DumpLabelRect());
         }
@@ -362,7 +364,7 @@ void CQlwMWindow::EnterFullScreen() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setGeometry(screen);
     show();
-    fullScreen = 1;
+    drawing.fullScreen = 1;
     if (!timedDlg) {
         timedDlg = new CQlwTimedDlg(this, QString::fromUtf8(kFullScreenHint));
         const QPoint centre = mapToGlobal(rect().center());
@@ -372,7 +374,7 @@ void CQlwMWindow::EnterFullScreen() {
 }
 
 void CQlwMWindow::LeaveFullScreen() {
-    fullScreen = 0;
+    drawing.fullScreen = 0;
     if (timedDlg)
         timedDlg->close();
     if (!hostWindow)
@@ -405,14 +407,14 @@ void CQlwMWindow::FirstErase() {
     SetVariable(sysvar::kFwVer, "000");
     SetVariable(sysvar::kScreenWidth, std::to_string(width()));
     SetVariable(sysvar::kScreenHeight, std::to_string(height()));
-    backgroundReady = 1;
+    drawing.backgroundReady = 1;
 }
 
 void CQlwMWindow::SIInitialize() {
     if (!screenDC)
         return;
     const COLORREF back =
-        backgroundReady ? static_cast<COLORREF>(backColor) : CQlwCommandTable::GetIdleBackColor();
+        drawing.backgroundReady ? static_cast<COLORREF>(backColor) : CQlwCommandTable::GetIdleBackColor();
     screenDC->dc().fillRect(0, 0, screenDC->GetWidth(), screenDC->GetHeight(), FxQColor(back));
 }
 
@@ -421,11 +423,11 @@ void CQlwMWindow::paintEvent(QPaintEvent*) {
         FirstErase();
     QPainter p(this);
     p.drawImage(QPoint(0, 0), screenDC->bitmap());
-    if (!initialized) {
+    if (!drawing.initialized) {
         p.setPen(Qt::black);
         p.drawText(QPoint(0, 50 + p.fontMetrics().ascent()), "Not Initialized");
     }
-    if (dumping) {
+    if (stream.dumping) {
         // Over the panel's top right corner, never into the picture itself.
         const QRect label = DumpLabelRect();
         p.fillRect(label, FxQColor(kDumpLabelColors[dumpLabelPhase]));
@@ -458,12 +460,12 @@ void CQlwMWindow::LButtonDownProc(const QPoint& at) {
     // the press still belongs to the control.
     if (childAt(at))
         return;
-    mouseDown = 1;
+    input.mouseDown = 1;
     lastTouch_ = at;
     OnTouch(1, at.x(), at.y());
-    if (autoRepeat.enable) {
-        autoRepeat.state = 1;
-        armTimer(kTimerRepeatStart, autoRepeat.delay, true);
+    if (input.autoRepeat.enable) {
+        input.autoRepeat.state = 1;
+        armTimer(kTimerRepeatStart, input.autoRepeat.delay, true);
     }
 }
 
@@ -488,9 +490,9 @@ void CQlwMWindow::mouseRelease(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && screens->ScreenMode() &&
         screens->OnTouchUp(event->position().toPoint().x(), event->position().toPoint().y()))
         return;
-    if (event->button() == Qt::LeftButton && mouseDown) {
-        mouseDown = 0;
-        if (autoRepeat.state == 2) {
+    if (event->button() == Qt::LeftButton && input.mouseDown) {
+        input.mouseDown = 0;
+        if (input.autoRepeat.state == 2) {
             if (QTimer* t = Timer(kTimerRepeatStep))
                 t->stop();
         } else {
@@ -499,7 +501,7 @@ void CQlwMWindow::mouseRelease(QMouseEvent* event) {
             const QPoint at = event->position().toPoint();
             OnTouch(0, at.x(), at.y());
         }
-        autoRepeat.state = 0;
+        input.autoRepeat.state = 0;
     }
 }
 
@@ -530,7 +532,7 @@ void CQlwMWindow::childEvent(QChildEvent* event) {
 }
 
 void CQlwMWindow::NoteSliderMoved(QWidget* slider) {
-    movedSliders.insert(slider);
+    input.movedSliders.insert(slider);
     EvenSTCSend();
 }
 

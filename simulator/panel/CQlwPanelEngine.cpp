@@ -37,8 +37,10 @@ bool IsSilentUnknownCommand(const std::string& name) {
 }
 
 CQlwPanelEngine::CQlwPanelEngine(platform::Clock& clock)
-    : CQlwHCParser(clock), settingsPath(GetEngineSettingsPath()), flashDiskFolder(GetFlashDiskPath()),
-      windowsFolder(GetSimulatedWindowsPath()), random_(std::random_device{}()) {
+    : CQlwHCParser(clock), random_(std::random_device{}()) {
+    files.settingsPath = GetEngineSettingsPath();
+    files.flashDiskFolder = GetFlashDiskPath();
+    files.windowsFolder = GetSimulatedWindowsPath();
     RegisterPipelineCommands(*this);
     RegisterStyleCommands(*this);
     RegisterFileCommands(*this);
@@ -71,7 +73,7 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
     while (ring.GetCount() > 0) {
         BYTE b = 0;
         ring.Remove(1, &b);
-        if (dumping)
+        if (stream.dumping)
             consumed += static_cast<char>(b);
         if (!THCParseMBCS(b, execute)) {
             result = false;
@@ -80,7 +82,7 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
         if (clock_.monotonicMs() - start > kDrainBudgetMs)
             break;
     }
-    if (dumping && !consumed.empty())
+    if (stream.dumping && !consumed.empty())
         DumpReceive(consumed);
     return result;
 }
@@ -100,11 +102,11 @@ void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {
     bool checksumFailed = false;
     if (checksumPending) {
         checksumPending = 0;
-        if (expectedChecksum != GetRunningChecksum()) {
+        if (stream.expectedChecksum != GetRunningChecksum()) {
             checksumFailed = true;
-            if (csNoticeOn)
+            if (stream.csNoticeOn)
                 ShowSysMessage("Checksum Error :    " + raw, kChecksumNoticeMs, kChecksumNoticeColor);
-            if (csEventOn)
+            if (stream.csEventOn)
                 TCSend(kEventChecksumError, FillerPayload(BinaryPackets()), 0);
         }
     }
@@ -126,7 +128,7 @@ void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {
         }
     }
 
-    lastCommandText = GetRawCommandText();
+    stream.lastCommandText = GetRawCommandText();
     if (reset)
         HCPInitialize();
 }
@@ -137,9 +139,9 @@ std::vector<std::string> CQlwPanelEngine::OverlayLines() {
     if (developer->FxIsLogMarkerPresent())
         ver += "(K)";
     return {ver, std::string("CM:") + __DATE__ + ", " + __TIME__,
-            "Buffer Untreated : " + std::to_string(receiveRing.GetCount()),
-            "Warning bytes : " + std::to_string(warningBytes),
-            "Overflow bytes : " + std::to_string(overflowBytes)};
+            "Buffer Untreated : " + std::to_string(stream.receiveRing.GetCount()),
+            "Warning bytes : " + std::to_string(stream.warningBytes),
+            "Overflow bytes : " + std::to_string(stream.overflowBytes)};
 }
 
 int CQlwPanelEngine::Rand() {
@@ -156,11 +158,11 @@ COLORREF CQlwPanelEngine::RandomViewColour() {
 
 bool CQlwPanelEngine::RunFileEventHook(int code) {
     const std::string key = std::to_string(code);
-    const auto handler = fileEventHandlers.find(key);
-    if (handler == fileEventHandlers.end())
+    const auto handler = files.fileEventHandlers.find(key);
+    if (handler == files.fileEventHandlers.end())
         return true;
-    const auto condition = fileEventConditions.find(key);
-    if (condition != fileEventConditions.end() && !condition->second.empty()) {
+    const auto condition = files.fileEventConditions.find(key);
+    if (condition != files.fileEventConditions.end() && !condition->second.empty()) {
         std::string error;
         if (!IsConditionFulfillMulti(condition->second, variables, &error)) {
             if (!error.empty())
@@ -174,9 +176,9 @@ bool CQlwPanelEngine::RunFileEventHook(int code) {
 
 std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string& panelPath, Access access,
                                                                bool notify) {
-    std::vector<std::string> roots{storageFolder};
+    std::vector<std::string> roots{files.storageFolder};
     if (access == Access::kRead)
-        roots.push_back(flashDiskFolder);
+        roots.push_back(files.flashDiskFolder);
     std::optional<std::filesystem::path> path = StorageHostPath(panelPath, roots);
     if (!path && notify)
         ShowSysMessage("Path outside the Storage Card refused : " + panelPath, kErrorNoticeMs,
@@ -187,10 +189,10 @@ std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string
 void CQlwPanelEngine::MountInFront(const std::string& bytes) {
     if (bytes.empty())
         return;
-    const std::string waiting = receiveRing.ToBytes();
-    receiveRing.Clear();
-    receiveRing.AppendText(bytes);
-    receiveRing.AppendText(waiting);
+    const std::string waiting = stream.receiveRing.ToBytes();
+    stream.receiveRing.Clear();
+    stream.receiveRing.AppendText(bytes);
+    stream.receiveRing.AppendText(waiting);
 }
 
 void CQlwPanelEngine::FGHCMount1(const std::string& path) {
@@ -199,10 +201,10 @@ void CQlwPanelEngine::FGHCMount1(const std::string& path) {
         return;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(*file, ec);
-    if (ec || size > static_cast<std::uintmax_t>(std::max(overflowBytes, 0)))
+    if (ec || size > static_cast<std::uintmax_t>(std::max(stream.overflowBytes, 0)))
         return;
     std::string bytes;
-    if (platform::readFile(*file, bytes) && bytes.size() <= static_cast<std::size_t>(overflowBytes))
+    if (platform::readFile(*file, bytes) && bytes.size() <= static_cast<std::size_t>(stream.overflowBytes))
         MountInFront(bytes);
 }
 
@@ -213,12 +215,12 @@ void CQlwPanelEngine::JGHCMount1(const std::string& name) {
 }
 
 void CQlwPanelEngine::DumpTransmit(const std::string& hexText) {
-    if (const auto path = CardPath(DumpTxFileName(storageFolder), Access::kWrite, false))
+    if (const auto path = CardPath(DumpTxFileName(files.storageFolder), Access::kWrite, false))
         AppendDumpFile(*path, hexText);
 }
 
 void CQlwPanelEngine::DumpReceive(const std::string& bytes) {
-    if (const auto path = CardPath(DumpRxFileName(storageFolder), Access::kWrite, false))
+    if (const auto path = CardPath(DumpRxFileName(files.storageFolder), Access::kWrite, false))
         AppendDumpFile(*path, bytes);
 }
 
@@ -238,37 +240,41 @@ std::int64_t area(const CQlwRect& r) {
 void CQlwPanelEngine::AfterExecute(CQlwHCCommand& command) {
     const CQlwRect none{kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect};
     if (!IsDrawingCommand(command.commandId)) {
-        if (wholeRedraw) {
-            wholeRedraw = 0;
+        if (drawing.wholeRedraw) {
+            drawing.wholeRedraw = 0;
             InvalidateWhole();
         }
         return;
     }
-    CQlwRect drawn{drawnRect.left - 1, drawnRect.top - 1, drawnRect.right + 1, drawnRect.bottom + 1};
-    if (wholeRedraw) {
+    CQlwRect drawn{drawing.drawnRect.left - 1, drawing.drawnRect.top - 1, drawing.drawnRect.right + 1,
+                   drawing.drawnRect.bottom + 1};
+    if (drawing.wholeRedraw) {
         drawn = WholeScreenRect();
-        wholeRedraw = 0;
+        drawing.wholeRedraw = 0;
     }
     const std::int64_t now = clock_.monotonicMs();
-    if (dirtyRect == none) {
-        dirtyRect = drawn;
+    if (drawing.dirtyRect == none) {
+        drawing.dirtyRect = drawn;
     } else {
-        const CQlwRect both{std::min(dirtyRect.left, drawn.left), std::min(dirtyRect.top, drawn.top),
-                            std::max(dirtyRect.right, drawn.right), std::max(dirtyRect.bottom, drawn.bottom)};
+        const CQlwRect both{
+            std::min(drawing.dirtyRect.left, drawn.left), std::min(drawing.dirtyRect.top, drawn.top),
+            std::max(drawing.dirtyRect.right, drawn.right), std::max(drawing.dirtyRect.bottom, drawn.bottom)};
         // Far-apart drawings are copied at once, each by itself, rather than as one large area.
-        if (static_cast<double>(area(both)) < 1.5 * static_cast<double>(area(dirtyRect) + area(drawn))) {
-            dirtyRect = both;
+        if (static_cast<double>(area(both)) <
+            1.5 * static_cast<double>(area(drawing.dirtyRect) + area(drawn))) {
+            drawing.dirtyRect = both;
         } else {
-            PresentRect(dirtyRect);
+            PresentRect(drawing.dirtyRect);
             PresentRect(drawn);
             lastImmediateCopy_ = now;
-            dirtyRect = none;
+            drawing.dirtyRect = none;
         }
     }
-    if (!(dirtyRect == none) && (!lastImmediateCopy_ || now - *lastImmediateCopy_ >= drawInterval)) {
-        PresentRect(dirtyRect);
+    if (!(drawing.dirtyRect == none) &&
+        (!lastImmediateCopy_ || now - *lastImmediateCopy_ >= drawing.drawInterval)) {
+        PresentRect(drawing.dirtyRect);
         lastImmediateCopy_ = now;
-        dirtyRect = none;
+        drawing.dirtyRect = none;
     }
 }
 
@@ -278,16 +284,16 @@ void CQlwPanelEngine::TCSend(unsigned char code, const std::string& payload, int
     const bool binary = BinaryPackets();
     const int state = PacketPressState(code, payload, binary);
 
-    const auto lock = eventLocks.find(code);
-    if (lock != eventLocks.end() && (lock->second == 0 || receiveRing.GetCount() > 0)) {
+    const auto lock = input.eventLocks.find(code);
+    if (lock != input.eventLocks.end() && (lock->second == 0 || stream.receiveRing.GetCount() > 0)) {
         // A release whose press went out still goes, so that the host never sees a press alone.
-        const bool releaseDue =
-            state == 0 && ((code == kEventTouch && touchDownSent) || (code == kEventClick && clickDownSent));
+        const bool releaseDue = state == 0 && ((code == kEventTouch && input.touchDownSent) ||
+                                               (code == kEventClick && input.clickDownSent));
         if (!releaseDue)
             return;
     }
     if (code == kEventTouch || code == kEventClick) {
-        int& pressSent = code == kEventTouch ? touchDownSent : clickDownSent;
+        int& pressSent = code == kEventTouch ? input.touchDownSent : input.clickDownSent;
         if (state == 0 && !pressSent)
             return;
         pressSent = state == 1 ? 1 : 0;
@@ -303,7 +309,7 @@ void CQlwPanelEngine::TCSend(unsigned char code, const std::string& payload, int
     } else {
         SendToSerial(packet);
     }
-    if (dumping)
+    if (stream.dumping)
         DumpTransmit(HexBytesWithBlanks(packet));
 }
 
@@ -338,9 +344,9 @@ void CQlwPanelEngine::OnKeyChar(unsigned char code) {
 
 void CQlwPanelEngine::EvenSTCSend() {
     const std::int64_t now = clock_.monotonicMs();
-    if (movedSliders.empty() || (lastSliderScan_ && now - *lastSliderScan_ < kSliderScanMs))
+    if (input.movedSliders.empty() || (lastSliderScan_ && now - *lastSliderScan_ < kSliderScanMs))
         return;
-    for (const void* handle : movedSliders) {
+    for (const void* handle : input.movedSliders) {
         SliderReading reading;
         if (!ReadSlider(handle, reading))
             continue;
@@ -354,18 +360,18 @@ void CQlwPanelEngine::EvenSTCSend() {
         TCSend(kEventPosition, PositionPayload(BinaryPackets(), reading.ctrlId, value), 0);
     }
     lastSliderScan_ = now;
-    movedSliders.clear();
+    input.movedSliders.clear();
 }
 
 void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
-    if (demoState == 2) {
-        demoState = 1;
+    if (stream.demoState == 2) {
+        stream.demoState = 1;
         ResetEngine();
     }
 
     const std::int64_t now = clock_.monotonicMs();
-    const int waiting = receiveRing.GetCount();
-    const bool refused = waiting > overflowBytes;
+    const int waiting = stream.receiveRing.GetCount();
+    const bool refused = waiting > stream.overflowBytes;
     if (refused) {
         if (!lastOverflowNotice_ || now - *lastOverflowNotice_ > kLevelEventIntervalMs) {
             lastOverflowNotice_ = now;
@@ -373,7 +379,7 @@ void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
             ShowSysMessage("Buffer overflow !  Commands will be broken. Please slow your sending !!",
                            kOverflowNoticeMs, kOverflowNoticeColor);
         }
-    } else if (waiting > warningBytes) {
+    } else if (waiting > stream.warningBytes) {
         if (!lastWarningEvent_ || now - *lastWarningEvent_ > kLevelEventIntervalMs) {
             lastWarningEvent_ = now;
             TCSend(kEventBufferWarning, FillerPayload(BinaryPackets()), 0);
@@ -396,7 +402,7 @@ void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
         if (hashMatch_ == 4) {
             HCPInitialize();
             ClearRawBuffer();
-            receiveRing.Clear();
+            stream.receiveRing.Clear();
             hashMatch_ = 0;
             skip = consumed;
         } else if (consumed < count) {
@@ -407,20 +413,20 @@ void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
     if (refused)
         return;
     if (count > skip) {
-        receiveRing.Append(bytes + skip, count - skip);
+        stream.receiveRing.Append(bytes + skip, count - skip);
         if (developer->FxIsLogMarkerPresent())
             developer->FxTraceSend("Appending to Buffer " + std::to_string(count - skip) + " bytes");
     }
 }
 
 void CQlwPanelEngine::ShowSysMessage(const std::string& text, int timeMs, int colour) {
-    if (text.empty() || !pendingMessage.text.empty())
+    if (text.empty() || !timed.pendingMessage.text.empty())
         return;
-    pendingMessage = {text, timeMs, colour};
+    timed.pendingMessage = {text, timeMs, colour};
 }
 
 std::optional<SysMessagePopup> CQlwPanelEngine::TakePendingSysMessage() {
-    if (!settings.enable_sysmsg || pendingMessage.text.empty())
+    if (!settings.enable_sysmsg || timed.pendingMessage.text.empty())
         return std::nullopt;
     const std::int64_t now = clock_.monotonicMs();
     if (lastPopup_ &&
@@ -429,28 +435,29 @@ std::optional<SysMessagePopup> CQlwPanelEngine::TakePendingSysMessage() {
     lastPopup_ = now;
     if (++popupRow_ > 5)
         popupRow_ = -5;
-    SysMessagePopup popup{pendingMessage.text, pendingMessage.timeMs, pendingMessage.colour, popupRow_};
-    wholeRedraw = 1;
-    pendingMessage.text.clear();
+    SysMessagePopup popup{timed.pendingMessage.text, timed.pendingMessage.timeMs, timed.pendingMessage.colour,
+                          popupRow_};
+    drawing.wholeRedraw = 1;
+    timed.pendingMessage.text.clear();
     return popup;
 }
 
 void CQlwPanelEngine::FeedDemo() {
     const std::string& script = commandTable.DemoScript();
-    if (demoState != 2 || !settings.enable_demo || receiveRing.GetCount() >= kDemoChunkBytes ||
+    if (stream.demoState != 2 || !settings.enable_demo || stream.receiveRing.GetCount() >= kDemoChunkBytes ||
         script.empty())
         return;
-    if (demoPosition < 0 || demoPosition >= static_cast<int>(script.size()))
-        demoPosition = 0;
-    const int n = std::min(kDemoChunkBytes, static_cast<int>(script.size()) - demoPosition);
-    receiveRing.Append(reinterpret_cast<const BYTE*>(script.data()) + demoPosition, n);
-    demoPosition += n;
-    if (demoPosition >= static_cast<int>(script.size()))
-        demoPosition = 0;
+    if (stream.demoPosition < 0 || stream.demoPosition >= static_cast<int>(script.size()))
+        stream.demoPosition = 0;
+    const int n = std::min(kDemoChunkBytes, static_cast<int>(script.size()) - stream.demoPosition);
+    stream.receiveRing.Append(reinterpret_cast<const BYTE*>(script.data()) + stream.demoPosition, n);
+    stream.demoPosition += n;
+    if (stream.demoPosition >= static_cast<int>(script.size()))
+        stream.demoPosition = 0;
 }
 
 void CQlwPanelEngine::ResetEngine() {
-    receiveRing.Clear();
+    stream.receiveRing.Clear();
     clock_.sleepMs(50);
     InitGRStyle(1);
     SIInitialize();

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "simulator/panel/CQlwCommandTable.h"
 #include "simulator/panel/CQlwDeveloper.h"
+#include "simulator/panel/CQlwEngineState.h"
 #include "simulator/panel/CQlwGRStyle.h"
 #include "simulator/panel/CQlwHCArgs.h"
 #include "simulator/panel/CQlwHCParser.h"
@@ -46,13 +47,6 @@ inline constexpr const char* kBacklightLibrary = "libGlowControl.so";
 // Commands whose drawing the update step copies to the window.
 bool IsDrawingCommand(int id);
 
-// A system message waiting for the popup timer; empty text means none.
-struct PendingSysMessage {
-    std::string text;
-    int timeMs = 0;
-    int colour = -1;
-};
-
 // A popup the window is to show now: the message and its row from the panel's centre.
 struct SysMessagePopup {
     std::string text;
@@ -71,10 +65,8 @@ struct SliderReading {
 
 class CQlwPanelEngine : public CQlwHCParser, public CQlwGRStyle {
 public:
-    // Levels of the receive ring: above the warning level the host is warned, above the overflow
-    // level received data are refused. The option file may lower the overflow level, not raise it.
-    static constexpr int kDefaultWarningBytes = 0x80000;
-    static constexpr int kMaxOverflowBytes = 0x100000;
+    static constexpr int kDefaultWarningBytes = CQlwStreamState::kDefaultWarningBytes;
+    static constexpr int kMaxOverflowBytes = CQlwStreamState::kMaxOverflowBytes;
     // One drain of the ring parses for at most this long.
     static constexpr std::int64_t kDrainBudgetMs = 50;
     static constexpr int kDemoChunkBytes = 1000;
@@ -82,7 +74,7 @@ public:
     static constexpr std::int64_t kLcdStateIntervalMs = 1000;
     static constexpr std::int64_t kSliderScanMs = 130;
     static constexpr std::int64_t kMinPopupIntervalMs = 500;
-    static constexpr int kNoDirtyRect = -9999;
+    static constexpr int kNoDirtyRect = kNoDirtyEdge;
 
     using Executor = std::function<bool(CQlwHCCommand&)>;
 
@@ -150,8 +142,8 @@ public:
     // The panel's clock, in the same unit: the computer's moved by what setclock asked for. Sixty-four
     // bits of milliseconds hold every year the panel can be set to, where the platform's own time
     // point (nanoseconds) ends in 2262.
-    std::int64_t PanelNowMs() { return WallMs() + clockOffsetMs; }
-    void SaveSettings() { settings.Save(settingsPath); }
+    std::int64_t PanelNowMs() { return WallMs() + timed.clockOffsetMs; }
+    void SaveSettings() { settings.Save(files.settingsPath); }
 
     // What the window supplies.
     virtual bool IsVirtualLink() const { return false; }
@@ -160,7 +152,7 @@ public:
         (void)text;
         (void)colour;
     }
-    virtual bool PictureExists() const { return backgroundReady != 0; }
+    virtual bool PictureExists() const { return drawing.backgroundReady != 0; }
     virtual int PanelWidth() const { return 800; }
     virtual int PanelHeight() const { return 480; }
     virtual bool WidgetExists(int ctrlId) const {
@@ -194,8 +186,8 @@ public:
         return false;
     }
     virtual void StopSound() {}
-    // Applies systemCursor; true when the engine's own cursor is shown.
-    virtual bool UpdateSetCursor() { return systemCursor == 0; }
+    // Applies drawing.systemCursor; true when the engine's own cursor is shown.
+    virtual bool UpdateSetCursor() { return drawing.systemCursor == 0; }
     // (Re)arms the refresh timer with the drawing interval.
     virtual void SetTimerOfSRInvalidate() {}
     // Developer checks around each command while the developer switch is on: true drops the
@@ -221,48 +213,12 @@ public:
     CQlwCommandTable commandTable;
     CQlwSettings settings;
     CQlwPacketView packetView;
-    std::map<int, int> eventLocks; // event code -> lock option
-    int csNoticeOn = 1;
-    int csEventOn = 1;
-    int touchDownSent = 0;
-    int clickDownSent = 0;
-    int expectedChecksum = 0;
-    std::set<const void*> movedSliders;
-    int fullScreen = 0;
-    int systemCursor = 0;
-    int drawInterval = 25;
     EngineVariableMap variables;
-    int dumping = 0;
-    struct AutoRepeat {
-        int enable = 0;
-        int delay = 1200;
-        int interval = 300;
-        int state = 0;
-    } autoRepeat;
-    int backgroundReady = 0;
-    std::string lastCommandText;
-    int mouseDown = 0;
-    int initialized = 0;
-    int demoState = 1;
-    CRevolver receiveRing;
-    int warningBytes = kDefaultWarningBytes;
-    int overflowBytes = kMaxOverflowBytes;
-    CQlwRect dirtyRect{kNoDirtyRect, kNoDirtyRect, kNoDirtyRect, kNoDirtyRect};
-    PendingSysMessage pendingMessage;
-    int demoPosition = 0;
-    std::string storageFolder;
-    int wholeRedraw = 0;
-    std::map<std::string, std::string> fileEventHandlers;
-    std::map<std::string, std::string> fileEventConditions;
-    // What the last drawing command drew (right and bottom excluded).
-    CQlwRect drawnRect;
-    // How far setclock moved the panel's clock from the computer's.
-    std::int64_t clockOffsetMs = 0;
-    // The engine's own files and folders; tests point them elsewhere.
-    std::string settingsPath;
-    std::string flashDiskFolder;
-    std::string windowsFolder;
-    std::filesystem::path backlightFolder; // empty: the resource folder
+    CQlwStreamState stream;
+    CQlwInputState input;
+    CQlwDrawingState drawing;
+    CQlwFilesState files;
+    CQlwTimedState timed;
     // The developer facilities; tests give them a switch of their own.
     std::unique_ptr<CQlwDeveloper> developer = std::make_unique<CQlwDeveloper>();
 

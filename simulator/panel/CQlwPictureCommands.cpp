@@ -10,13 +10,6 @@ namespace kq {
 
 namespace {
 
-// Far outside any panel; keeps the drawn rectangles inside 32 bits.
-constexpr int kCoordLimit = 1 << 20;
-
-int clampCoord(int v) {
-    return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
 // A picture larger than the engine holds is refused before its pixels are made, and said so.
 void noticeTooLarge(CQlwMWindow& w, BmpStatus status, const std::string& fileName) {
     if (status == BmpStatus::kTooLarge)
@@ -30,29 +23,29 @@ void noticeTooLarge(CQlwMWindow& w, BmpStatus status, const std::string& fileNam
 void RegisterPictureCommands(CQlwMWindow& w) {
     using Access = CQlwPanelEngine::Access;
     w.SetExecutor(kCmdDrawImage, [&w](CQlwHCCommand& c) {
-        const int x = clampCoord(c.x1);
-        const int y = clampCoord(c.y1);
+        const int x = ClampPanelCoord(c.x1);
+        const int y = ClampPanelCoord(c.y1);
         const auto path = w.CardPath(c.fileName, Access::kRead);
         std::string bytes;
         if (!path || !ReadBoundedFile(*path, bytes)) {
-            w.drawnRect = {0, 0, 0, 0};
+            w.drawing.drawnRect = {0, 0, 0, 0};
             return true;
         }
         PanelBitmap bitmap;
         if (const BmpStatus status = DecodeBmp(bytes, bitmap); status != BmpStatus::kOk) {
             noticeTooLarge(w, status, c.fileName);
-            w.drawnRect = {x, y, x + w.PanelWidth(), y + w.PanelHeight()};
+            w.drawing.drawnRect = {x, y, x + w.PanelWidth(), y + w.PanelHeight()};
             return true;
         }
         DrawBitmapAt(w.ScreenDC()->dc(), ImageOfBitmap(bitmap), x, y, c.transColor);
-        w.drawnRect = {x, y, x + bitmap.width, y + bitmap.height};
+        w.drawing.drawnRect = {x, y, x + bitmap.width, y + bitmap.height};
         return true;
     });
     w.SetExecutor(kCmdCaptureScreen, [&w](CQlwHCCommand& c) {
-        const int x1 = clampCoord(c.x1);
-        const int y1 = clampCoord(c.y1);
-        w.bitmapSlots.CaptureToSlot(w.ScreenDC()->bitmap(), x1, y1, clampCoord(c.x2) + 1,
-                                    clampCoord(c.y2) + 1, c.slot);
+        const int x1 = ClampPanelCoord(c.x1);
+        const int y1 = ClampPanelCoord(c.y1);
+        w.bitmapSlots.CaptureToSlot(w.ScreenDC()->bitmap(), x1, y1, ClampPanelCoord(c.x2) + 1,
+                                    ClampPanelCoord(c.y2) + 1, c.slot);
         w.lastCaptureX = x1;
         w.lastCaptureY = y1;
         return true;
@@ -60,21 +53,21 @@ void RegisterPictureCommands(CQlwMWindow& w) {
     w.SetExecutor(kCmdCaptureFile, [&w](CQlwHCCommand& c) {
         if (const auto path = w.CardPath(c.fileName, Access::kRead))
             noticeTooLarge(w,
-                           w.bitmapSlots.LoadFileToSlot(*path, clampCoord(c.x1), clampCoord(c.y1),
-                                                        c.x2 == NotGivenNumber ? c.x2 : clampCoord(c.x2),
-                                                        c.y2 == NotGivenNumber ? c.y2 : clampCoord(c.y2),
+                           w.bitmapSlots.LoadFileToSlot(*path, ClampPanelCoord(c.x1), ClampPanelCoord(c.y1),
+                                                        c.x2 == NotGivenNumber ? c.x2 : ClampPanelCoord(c.x2),
+                                                        c.y2 == NotGivenNumber ? c.y2 : ClampPanelCoord(c.y2),
                                                         c.slot),
                            c.fileName);
         return true;
     });
     w.SetExecutor(kCmdPaste, [&w](CQlwHCCommand& c) {
         CQlwRect drawn{};
-        const auto given = [](int v) { return v == NotGivenNumber ? v : clampCoord(v); };
+        const auto given = [](int v) { return v == NotGivenNumber ? v : ClampPanelCoord(v); };
         const CQlwRect source{given(c.srcRect.left), given(c.srcRect.top), given(c.srcRect.right),
                               given(c.srcRect.bottom)};
-        w.bitmapSlots.DrawSlot(w.ScreenDC()->dc(), clampCoord(c.x1), clampCoord(c.y1), c.slot, source, drawn,
-                               c.transColor);
-        w.drawnRect = drawn;
+        w.bitmapSlots.DrawSlot(w.ScreenDC()->dc(), ClampPanelCoord(c.x1), ClampPanelCoord(c.y1), c.slot,
+                               source, drawn, c.transColor);
+        w.drawing.drawnRect = drawn;
         return true;
     });
     w.SetExecutor(kCmdSaveImage, [&w](CQlwHCCommand& c) {

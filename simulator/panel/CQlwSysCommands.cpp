@@ -48,14 +48,14 @@ void setPanelClock(CQlwPanelEngine& e, const std::array<int, 6>& c) {
         return;
     // Counted from the same millisecond the panel's clock reads, so that it shows the moment itself
     // at once and not the millisecond before it.
-    e.clockOffsetMs = static_cast<std::int64_t>(target) * 1000 - e.WallMs();
+    e.timed.clockOffsetMs = static_cast<std::int64_t>(target) * 1000 - e.WallMs();
 }
 
 // Calls one function of the backlight library with one integer; false when the library is missing.
 bool callBacklight(CQlwPanelEngine& e, const char* function, int argument) {
-    const auto library = e.backlightFolder.empty()
+    const auto library = e.files.backlightFolder.empty()
                              ? platform::OptionalLibrary::open(kBacklightLibrary)
-                             : platform::OptionalLibrary::open(kBacklightLibrary, e.backlightFolder);
+                             : platform::OptionalLibrary::open(kBacklightLibrary, e.files.backlightFolder);
     if (!library) {
         e.ShowSysMessage("The backlight feature is not supported.", kInfoNoticeMs, kInfoNoticeColor);
         return false;
@@ -103,7 +103,7 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
     });
     const auto cursor = [&e](int system) {
         return [&e, system](CQlwHCCommand&) {
-            e.systemCursor = system;
+            e.drawing.systemCursor = system;
             e.UpdateSetCursor();
             return true;
         };
@@ -128,22 +128,22 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
         return true;
     });
     e.SetExecutor(kCmdDump, [&e](CQlwHCCommand& c) {
-        e.dumping = c.dumpEnable;
+        e.stream.dumping = c.dumpEnable;
         e.RepaintAll();
         return true;
     });
     e.SetExecutor(kCmdTouchAutoRepeat, [&e](CQlwHCCommand& c) {
-        e.autoRepeat.enable = c.repeatEnable;
-        e.autoRepeat.delay = c.repeatDelay;
-        e.autoRepeat.interval = c.repeatInterval;
+        e.input.autoRepeat.enable = c.repeatEnable;
+        e.input.autoRepeat.delay = c.repeatDelay;
+        e.input.autoRepeat.interval = c.repeatInterval;
         return true;
     });
     e.SetExecutor(kCmdSetBufferWarning, [&e](CQlwHCCommand& c) {
-        e.warningBytes = c.warningBytes;
+        e.stream.warningBytes = c.warningBytes;
         return true;
     });
     e.SetExecutor(kCmdSetDrawingSpeed, [&e](CQlwHCCommand& c) {
-        e.drawInterval = c.drawingSpeed;
+        e.drawing.drawInterval = c.drawingSpeed;
         e.SetTimerOfSRInvalidate();
         return true;
     });
@@ -154,14 +154,14 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
     });
     e.SetExecutor(kCmdMakeTestEnvironment, [&e](CQlwHCCommand&) {
         std::error_code ec;
-        const fs::path card(PanelToHostSeparators(e.storageFolder));
-        if (e.storageFolder.empty() || !fs::is_directory(card, ec))
+        const fs::path card(PanelToHostSeparators(e.files.storageFolder));
+        if (e.files.storageFolder.empty() || !fs::is_directory(card, ec))
             return true;
         for (const auto& [source, target] : {std::pair{"__sample__.wav", "brandel_sample.wav"},
                                              std::pair{"__sample__.bmp", "brandel_sample.bmp"}}) {
             std::string bytes;
             if (!fs::exists(card / target, ec) &&
-                platform::readFile(fs::path(e.windowsFolder) / source, bytes))
+                platform::readFile(fs::path(e.files.windowsFolder) / source, bytes))
                 platform::writeFileAtomic(card / target, bytes); // a copy cut short would stay so for good
         }
         return true;

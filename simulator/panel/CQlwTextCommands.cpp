@@ -15,20 +15,8 @@ namespace {
 // The panel's screen resolution, at which points become pixels.
 constexpr int kPanelDpi = 96;
 constexpr int kMaxFontPoints = 500;
-// Far outside any panel; keeps widths and the moving text cursor inside 32 bits.
-constexpr int kCoordLimit = 1 << 20;
-
-int clampCoord(int v) {
-    return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-
 QString panelText(const std::string& text) {
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(NewlineMarker, start)) != std::string::npos;
-         start = at + NewlineMarker.size())
-        out += text.substr(start, at - start) + "\r\n";
-    return FxToQString(out + text.substr(start));
+    return FxToQString(ExpandNewlineMarkers(text));
 }
 
 } // namespace
@@ -58,19 +46,19 @@ void RegisterTextCommands(CQlwMWindow& w) {
         const QColor back = FxQColor(static_cast<COLORREF>(w.textBackColor));
         const bool positionGiven = c.x1 != NotGivenNumber && c.y1 != NotGivenNumber;
         if (positionGiven || w.textMode != CQlwGRStyle::kTextBox) {
-            const int x = clampCoord(positionGiven ? c.x1 : w.textRect.left);
-            const int y = clampCoord(positionGiven ? c.y1 : w.textRect.top);
+            const int x = ClampPanelCoord(positionGiven ? c.x1 : w.textRect.left);
+            const int y = ClampPanelCoord(positionGiven ? c.y1 : w.textRect.top);
             const int cx = metrics.horizontalAdvance(text);
             const int cy = metrics.height();
             if (opaque)
                 dc.fillRect(x, y, cx, cy, back);
             dc.drawText(x, y + metrics.ascent(), text);
-            w.drawnRect = {x, y, x + cx, y + cy};
+            w.drawing.drawnRect = {x, y, x + cx, y + cy};
             if (!positionGiven)
                 w.textRect.left = x + cx;
         } else {
-            const CQlwRect r{clampCoord(w.textRect.left), clampCoord(w.textRect.top),
-                             clampCoord(w.textRect.right), clampCoord(w.textRect.bottom)};
+            const CQlwRect r{ClampPanelCoord(w.textRect.left), ClampPanelCoord(w.textRect.top),
+                             ClampPanelCoord(w.textRect.right), ClampPanelCoord(w.textRect.bottom)};
             if (opaque)
                 dc.fillRect(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, back);
             const int align = w.textAlign == kKeyCenter  ? Qt::AlignHCenter
@@ -78,7 +66,7 @@ void RegisterTextCommands(CQlwMWindow& w) {
                                                          : Qt::AlignLeft;
             dc.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
                         align | Qt::AlignVCenter | Qt::TextSingleLine, text);
-            w.drawnRect = r;
+            w.drawing.drawnRect = r;
         }
         dc.setFont(previousFont);
         dc.setPen(previousPen);

@@ -167,14 +167,6 @@ bool CQlwFileUtil::FxHasExtension(const std::string& path, const std::string& ex
     return own.size() == extension.size() && FxFindNoCase(own, extension, 0) == 0;
 }
 
-std::string CQlwFileUtil::FxGetParentFolder(const std::string& path) {
-    std::string trimmed = path;
-    while (!trimmed.empty() && trimmed.back() == '\\')
-        trimmed.pop_back();
-    const std::size_t at = trimmed.rfind('\\');
-    return at == std::string::npos ? std::string() : trimmed.substr(0, at);
-}
-
 bool CQlwFileUtil::FxReadFileText(const std::string& path, std::string& text, bool replaceZero,
                                   char replacement) {
     text.clear();

@@ -50,8 +50,8 @@ struct CQlwFileUtil {
     // The file name's part before (title) or after its last "."; "" when the name has no ".".
     static std::string FxSplitFileName(const std::string& path, bool titleWanted);
     static bool FxHasExtension(const std::string& path, const std::string& extension);
-    // Trailing "\" removed, then the part before the last "\"; "" when there is none.
-    static std::string FxGetParentFolder(const std::string& path);
+    // The framework's: trailing separators removed, then the part before the last one.
+    static std::string FxGetParentFolder(const std::string& path) { return kq::FxGetParentFolder(path); }
     // Zero bytes become the replacement when asked; otherwise the text ends at the first one.
     static bool FxReadFileText(const std::string& path, std::string& text, bool replaceZero,
                                char replacement);

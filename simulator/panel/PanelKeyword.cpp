@@ -75,4 +75,13 @@ int PanelAtoi(std::string_view text) {
     return static_cast<int>(negative ? 0u - v : v);
 }
 
+std::string ExpandNewlineMarkers(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(NewlineMarker, start)) != std::string::npos;
+         start = at + NewlineMarker.size())
+        out += text.substr(start, at - start) + "\r\n";
+    return out + text.substr(start);
+}
+
 } // namespace kq

@@ -16,6 +16,8 @@ inline constexpr int NotGivenNumber = static_cast<int>(0x80000000u);
 // A text parameter that was not given, and the text "$newline" stands for.
 inline const std::string NotGivenText("\x1B\x08\x1B\x08", 4);
 inline const std::string NewlineMarker("\x1B\x08\x0A\x09", 4);
+// The text with each "$newline" marker become a line break ("\r\n").
+std::string ExpandNewlineMarkers(const std::string& text);
 
 // PanelKeyword: each is 0x80000000 + n.
 constexpr int PanelKeywordValue(int n) {

@@ -56,7 +56,7 @@ TEST_F(SimHostTest, FreshInstallationShowsTheDefaults) {
     EXPECT_EQ(h.m_port->count(), 256);
     EXPECT_EQ(h.m_baud->count(), 10);
     EXPECT_EQ(h.m_folderText->text().toStdString(), DefaultStorageFolder());
-    EXPECT_EQ(h.engine().storageFolder, DefaultStorageFolder());
+    EXPECT_EQ(h.engine().files.storageFolder, DefaultStorageFolder());
     for (const char* folder : {"/Storage Card", "/Windows", "/Flash Disk"})
         EXPECT_TRUE(std::filesystem::is_directory(GetSimulatorDataPath() + folder)) << folder;
     EXPECT_EQ(h.m_openClose->text(), "Open");
@@ -66,7 +66,7 @@ TEST_F(SimHostTest, FreshInstallationShowsTheDefaults) {
     EXPECT_FALSE(h.m_apPublish->isVisible());
     EXPECT_FALSE(h.m_app->isVisible());
     EXPECT_EQ(h.engine().geometry(), QRect(7, h.m_folderText->geometry().bottom() + 8, 800, 480));
-    EXPECT_EQ(h.engine().initialized, 1);
+    EXPECT_EQ(h.engine().drawing.initialized, 1);
     EXPECT_EQ(h.engine().hostWindow, &h);
     // The hidden panel's top edge cuts the window just below the engine.
     QWidget* window = library->recordedWindow();
@@ -308,14 +308,14 @@ TEST_F(SimHostTest, ChoosingTheStorageFolder) {
     CSimHostDlg& h = create(0);
     shell.answer = std::nullopt;
     QTest::mouseClick(h.m_reset, Qt::LeftButton);
-    EXPECT_EQ(h.engine().storageFolder, DefaultStorageFolder());
+    EXPECT_EQ(h.engine().files.storageFolder, DefaultStorageFolder());
     ASSERT_EQ(shell.asked.size(), 1u);
     EXPECT_EQ(shell.asked[0].substr(0, 38), "Specify Virtual 'Storage Card' Folder|");
 
     const std::string chosen = (home.root() / "card" / "inner").string();
     shell.answer = chosen;
     QTest::mouseClick(h.m_reset, Qt::LeftButton);
-    EXPECT_EQ(h.engine().storageFolder, chosen);
+    EXPECT_EQ(h.engine().files.storageFolder, chosen);
     EXPECT_EQ(h.m_folderText->text().toStdString(), chosen);
     EXPECT_TRUE(std::filesystem::is_directory(chosen));
     QTest::mouseClick(h.m_explore, Qt::LeftButton);

@@ -22,7 +22,7 @@ protected:
     void TearDown() override { library->SimExit(); }
     CSimPanelDlg& panel() { return h->panel(); }
     CQlwMWindow& engine() { return h->engine(); }
-    std::string ring() const { return h->engine().receiveRing.ToBytes(); }
+    std::string ring() const { return h->engine().stream.receiveRing.ToBytes(); }
     std::string rx() { return panel().m_rx->toPlainText().toStdString(); }
     // Stops the engine's drain so that what the panel appended stays in the ring.
     void holdDrain() { engine().Timer(CQlwMWindow::kTimerDrain)->stop(); }
@@ -64,7 +64,7 @@ TEST_F(SimPanelTest, SamplesAreSentAndEchoed) {
                    {panel().m_boxFill, ";BoxFill "}, {panel().m_roundBoxFill, ";Roundboxfill "},
                    {panel().m_print, ";TextPos "},   {panel().m_createCtrls, "Button 1,20,40,90,70"}};
     for (const Sample& s : samples) {
-        engine().receiveRing.Clear();
+        engine().stream.receiveRing.Clear();
         QTest::mouseClick(s.button, Qt::LeftButton);
         const std::string sent = ring();
         EXPECT_NE(sent.find(s.begins), std::string::npos) << sent;
@@ -91,7 +91,7 @@ TEST_F(SimPanelTest, TheEnginesAnswersBecomeReadableLines) {
 
 TEST_F(SimPanelTest, TheDemonstrationStartsAndStops) {
     QTest::mouseClick(panel().m_demo, Qt::LeftButton);
-    EXPECT_EQ(engine().demoState, 2);
+    EXPECT_EQ(engine().stream.demoState, 2);
     EXPECT_EQ(panel().m_demo->text(), "End Demo");
     panel().SetTxText("clear;");
     EXPECT_FALSE(panel().m_send->isEnabled());
@@ -99,12 +99,12 @@ TEST_F(SimPanelTest, TheDemonstrationStartsAndStops) {
     for (CFxButton* b : {panel().m_clear, panel().m_line, panel().m_box, panel().m_boxFill,
                          panel().m_roundBoxFill, panel().m_print, panel().m_createCtrls})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    ASSERT_TRUE(testing::waitFor([&] { return engine().demoPosition > 0; }));
+    ASSERT_TRUE(testing::waitFor([&] { return engine().stream.demoPosition > 0; }));
 
     QTest::mouseClick(panel().m_demo, Qt::LeftButton);
-    EXPECT_EQ(engine().demoState, 1);
-    EXPECT_EQ(engine().demoPosition, 0);
-    EXPECT_EQ(engine().receiveRing.GetCount(), 0);
+    EXPECT_EQ(engine().stream.demoState, 1);
+    EXPECT_EQ(engine().stream.demoPosition, 0);
+    EXPECT_EQ(engine().stream.receiveRing.GetCount(), 0);
     EXPECT_EQ(panel().m_demo->text(), "Start Demo");
     EXPECT_TRUE(panel().m_send->isEnabled());
     EXPECT_TRUE(panel().m_createCtrls->isEnabled());
@@ -112,9 +112,9 @@ TEST_F(SimPanelTest, TheDemonstrationStartsAndStops) {
 
 TEST_F(SimPanelTest, LeavingVirtualModeResetsTheEngine) {
     QTest::mouseClick(panel().m_demo, Qt::LeftButton);
-    ASSERT_TRUE(testing::waitFor([&] { return engine().demoPosition > 0; }));
+    ASSERT_TRUE(testing::waitFor([&] { return engine().stream.demoPosition > 0; }));
     holdDrain();
-    engine().receiveRing.Append(reinterpret_cast<const BYTE*>("clear;"), 6);
+    engine().stream.receiveRing.Append(reinterpret_cast<const BYTE*>("clear;"), 6);
     engine().HCPInitialize();
     const BYTE partial[] = "box 1,2";
     engine().SHCMParseMBCSNoTimeOut(partial, 7, 1);
@@ -127,14 +127,14 @@ TEST_F(SimPanelTest, LeavingVirtualModeResetsTheEngine) {
     engine().backColor = 0x0000FF;
 
     h->m_virtual->click();
-    EXPECT_EQ(engine().demoState, 1);
-    EXPECT_EQ(engine().demoPosition, 0);
-    EXPECT_EQ(engine().receiveRing.GetCount(), 0);
+    EXPECT_EQ(engine().stream.demoState, 1);
+    EXPECT_EQ(engine().stream.demoPosition, 0);
+    EXPECT_EQ(engine().stream.receiveRing.GetCount(), 0);
     EXPECT_EQ(engine().WidgetCount(), 0);
     EXPECT_EQ(engine().backColor, 0xFFFFFF);
     EXPECT_FALSE(panel().isVisible());
     // The parser was idle again: the half command is gone, a whole one after it parses alone.
-    engine().receiveRing.Append(reinterpret_cast<const BYTE*>("getlcdstate;"), 12);
+    engine().stream.receiveRing.Append(reinterpret_cast<const BYTE*>("getlcdstate;"), 12);
     h->m_virtual->click();
     engine().OnTimer(CQlwMWindow::kTimerDrain);
     EXPECT_NE(rx().find("$on_lcd_state"), std::string::npos) << rx();
@@ -158,7 +158,7 @@ TEST_F(SimPanelTest, TheHostDialogWithADrawnPanel) {
     panel().SetTxText("color &HFF0000;boxfill 40,40,380,200;color &H00A000;line 420,40,760,440;"
                       "color &H0000FF;box 60,260,360,440;getlcdstate;");
     QTest::mouseClick(panel().m_send, Qt::LeftButton);
-    ASSERT_TRUE(testing::waitFor([&] { return engine().receiveRing.GetCount() == 0; }));
+    ASSERT_TRUE(testing::waitFor([&] { return engine().stream.receiveRing.GetCount() == 0; }));
     QTest::mouseClick(&engine(), Qt::LeftButton, {}, QPoint(600, 120));
     ASSERT_TRUE(testing::waitFor([&] { return rx().find("$on_lcd_state") != std::string::npos; }));
     const QImage picture = testing::renderWidget(*h);

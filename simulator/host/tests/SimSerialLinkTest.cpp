@@ -98,12 +98,12 @@ TEST_F(SimSerialLinkTest, OpenCloseButtonAndReopening) {
 TEST_F(SimSerialLinkTest, SerialDataEndsTheDemonstration) {
     library->SimOpenPort(12, 9600);
     ASSERT_TRUE(h->IsPortOpen());
-    h->engine().demoState = 2;
-    ASSERT_TRUE(testing::waitFor([&] { return h->engine().demoPosition > 0; }));
+    h->engine().stream.demoState = 2;
+    ASSERT_TRUE(testing::waitFor([&] { return h->engine().stream.demoPosition > 0; }));
     pty.writeMaster("getlcdstate;");
     EXPECT_EQ(readPacket(11), std::string("\x02"
                                           "8A1******\x03"));
-    EXPECT_EQ(h->engine().demoState, 1);
+    EXPECT_EQ(h->engine().stream.demoState, 1);
 }
 
 TEST_F(SimSerialLinkTest, AFailedSendClosesThePortWithANoticeAndTheHostLivesOn) {
@@ -115,11 +115,11 @@ TEST_F(SimSerialLinkTest, AFailedSendClosesThePortWithANoticeAndTheHostLivesOn) 
     EXPECT_FALSE(h->IsPortOpen());
     EXPECT_EQ(h->m_openClose->text(), "Open");
     EXPECT_TRUE(h->m_port->isEnabled());
-    EXPECT_NE(h->engine().pendingMessage.text.find("Input/output error"), std::string::npos)
-        << h->engine().pendingMessage.text;
+    EXPECT_NE(h->engine().timed.pendingMessage.text.find("Input/output error"), std::string::npos)
+        << h->engine().timed.pendingMessage.text;
     // A reply on the closed port is simply not sent.
-    h->engine().receiveRing.AppendText("getlcdstate;");
-    EXPECT_TRUE(testing::waitFor([&] { return h->engine().receiveRing.GetCount() == 0; }));
+    h->engine().stream.receiveRing.AppendText("getlcdstate;");
+    EXPECT_TRUE(testing::waitFor([&] { return h->engine().stream.receiveRing.GetCount() == 0; }));
     EXPECT_FALSE(h->IsPortOpen());
 }
 

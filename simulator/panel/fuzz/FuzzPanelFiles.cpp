@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     kq::platform::FakeClock clock;
     FuzzEngine engine(clock);
-    engine.backgroundReady = 1;
-    engine.settingsPath.clear();
-    engine.storageFolder = cardFolder().string();
-    engine.flashDiskFolder.clear();
+    engine.drawing.backgroundReady = 1;
+    engine.files.settingsPath.clear();
+    engine.files.storageFolder = cardFolder().string();
+    engine.files.flashDiskFolder.clear();
     engine.commandTable.BuildCommandMaps();
-    engine.overflowBytes = 4096;
+    engine.stream.overflowBytes = 4096;
     engine.settings.recvmode = (data[0] & 1) ? 2 : 1;
 
     const int offset = number(data, 1);
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The file as commands, parsed ahead of anything waiting.
     engine.FGHCMount1("f.bin");
-    while (engine.receiveRing.GetCount() > 0)
-        engine.SHCMParseMBCSTimeOut(engine.receiveRing, 0);
+    while (engine.stream.receiveRing.GetCount() > 0)
+        engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 0);
 
     kq::CQlwSettings settings;
     settings.FromLine(body);

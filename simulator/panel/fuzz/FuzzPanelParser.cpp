@@ -29,17 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     kq::platform::FakeClock clock;
     FuzzEngine engine(clock);
-    engine.backgroundReady = 1;
-    engine.settingsPath.clear();            // settings commands write nowhere
-    engine.storageFolder.clear();           // and no file command reaches a file
+    engine.drawing.backgroundReady = 1;
+    engine.files.settingsPath.clear();      // settings commands write nowhere
+    engine.files.storageFolder.clear();     // and no file command reaches a file
     engine.commandTable.BuildCommandMaps(); // the demo script plays no part here
     // The first byte chooses the packet mode, the link, whether commands run, and the chunk size.
     engine.settings.recvmode = (data[0] & 1) ? 2 : 1;
     engine.virtualLink = (data[0] & 2) != 0;
     const int execute = (data[0] & 4) ? 1 : 0;
     const std::size_t chunk = 1 + (data[1] % 64);
-    engine.warningBytes = 64;
-    engine.overflowBytes = 4096;
+    engine.stream.warningBytes = 64;
+    engine.stream.overflowBytes = 4096;
     int validated = 0;
     for (int id = 0; id < 1000; ++id)
         if (!engine.FindExecutor(id))
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 2; i < size; i += chunk) {
         const std::size_t n = std::min(chunk, size - i);
         engine.OnReceive(data + i, static_cast<int>(n));
-        engine.SHCMParseMBCSTimeOut(engine.receiveRing, execute);
+        engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, execute);
         if (engine.GetName().size() > kq::CQlwHCParser::kMaxNameLength)
             std::abort();
         if (engine.GetRawBytes().size() > static_cast<std::size_t>(kq::CQlwHCParser::kRawBufferBytes))
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine.TakePendingSysMessage();
         clock.advance(data[i] % 8 == 0 ? 4000 : 1);
     }
-    if (engine.receiveRing.GetCount() != 0)
+    if (engine.stream.receiveRing.GetCount() != 0)
         std::abort();
     return 0;
 }

@@ -131,7 +131,7 @@ TEST_F(ControlBoxTest, TheStatusOverlayNeedsTheSwitchAndItsMarkerAndUkmRemovesTh
     ASSERT_NE(window->Timer(CQlwMWindow::kTimerOverlay), nullptr);
     EXPECT_TRUE(window->Timer(CQlwMWindow::kTimerOverlay)->isActive());
     EXPECT_EQ(window->Timer(CQlwMWindow::kTimerOverlay)->interval(), 10);
-    window->receiveRing.AppendText("clear;");
+    window->stream.receiveRing.AppendText("clear;");
     window->OnTimer(CQlwMWindow::kTimerOverlay);
     const std::vector<std::string> lines = window->OverlayLines();
     ASSERT_EQ(lines.size(), 5u);

@@ -140,7 +140,7 @@ TEST_F(DrawingTest, BezierDrawsAndIsRefusedWithAThickPen) {
     run("bezier 0,200,100,100,200,300,300,200;");
     EXPECT_GT(count(kBlack, QRect(0, 100, 301, 201)), 150);
     run("dotsize 2;bezier 0,0,1,1,2,2,3,3;");
-    EXPECT_EQ(window->pendingMessage.text, "Too Big Dot Size for Bezier ! (maximum=1)");
+    EXPECT_EQ(window->timed.pendingMessage.text, "Too Big Dot Size for Bezier ! (maximum=1)");
 }
 
 TEST_F(DrawingTest, ClearUsesTheNewBackgroundAndResetsTheStyle) {
@@ -210,7 +210,7 @@ TEST_F(DrawingTest, FontsFollowTheTextFontAndAreClamped) {
     run("print 'x',0,470;");
     EXPECT_EQ(window->textFont.size, 500);
     run("printchr 31;");
-    EXPECT_EQ(window->pendingMessage.text.rfind("Parameter Error", 0), 0u);
+    EXPECT_EQ(window->timed.pendingMessage.text.rfind("Parameter Error", 0), 0u);
 }
 
 TEST_F(DrawingTest, ShowcaseScreensInEnglishAndKorean) {
@@ -248,7 +248,7 @@ TEST_F(DrawingTest, DrawimageDrawsABitmapOfTheCard) {
     EXPECT_EQ(at(100, 50), QColor(0, 255, 0));
     EXPECT_EQ(at(119, 59), kBlue);
     EXPECT_EQ(at(120, 59), kWhite);
-    EXPECT_EQ(window->drawnRect, (CQlwRect{100, 50, 120, 60}));
+    EXPECT_EQ(window->drawing.drawnRect, (CQlwRect{100, 50, 120, 60}));
 
     run("drawimage 'logo.bmp',200,50,&HFF0000;"); // blue is transparent
     EXPECT_EQ(at(200, 50), QColor(0, 255, 0));
@@ -256,9 +256,9 @@ TEST_F(DrawingTest, DrawimageDrawsABitmapOfTheCard) {
 
     testing::writeFile(card / "junk.bmp", "not a picture");
     run("drawimage 'junk.bmp',5,6;");
-    EXPECT_EQ(window->drawnRect, (CQlwRect{5, 6, 805, 486}));
+    EXPECT_EQ(window->drawing.drawnRect, (CQlwRect{5, 6, 805, 486}));
     run("drawimage 'missing.bmp',5,6;");
-    EXPECT_EQ(window->drawnRect, (CQlwRect{0, 0, 0, 0}));
+    EXPECT_EQ(window->drawing.drawnRect, (CQlwRect{0, 0, 0, 0}));
 }
 
 TEST_F(DrawingTest, APictureTooLargeToHoldIsNeitherDrawnNorCaptured) {
@@ -266,11 +266,11 @@ TEST_F(DrawingTest, APictureTooLargeToHoldIsNeitherDrawnNorCaptured) {
     run("drawimage 'huge.bmp',0,0;");
     const std::string notice =
         "Image Too Big : " + card.path().string() + "\\huge.bmp (more than 16777216 pixels)";
-    EXPECT_EQ(window->pendingMessage.text, notice);
-    window->pendingMessage = {};
+    EXPECT_EQ(window->timed.pendingMessage.text, notice);
+    window->timed.pendingMessage = {};
     EXPECT_EQ(at(0, 0), kWhite);
     run("capturefile 'huge.bmp';paste 0,0;");
-    EXPECT_EQ(window->pendingMessage.text, notice);
+    EXPECT_EQ(window->timed.pendingMessage.text, notice);
     EXPECT_EQ(at(0, 0), kWhite);
 }
 
@@ -309,7 +309,7 @@ TEST_F(DrawingTest, PicturesOutsideTheCardAreRefused) {
     testing::TempDir elsewhere;
     writeBmp(elsewhere / "x.bmp", 4, 4, 0x0000FF);
     run("drawimage '" + (elsewhere / "x.bmp").string() + "',0,0;");
-    EXPECT_EQ(window->pendingMessage.text.rfind("Path outside the Storage Card refused : ", 0), 0u);
+    EXPECT_EQ(window->timed.pendingMessage.text.rfind("Path outside the Storage Card refused : ", 0), 0u);
     EXPECT_EQ(at(1, 1), kWhite);
 }
 
@@ -319,7 +319,7 @@ TEST_F(DrawingTest, ClearmaxGoesFullScreenWithItsTimedNotice) {
     window->setParent(&host);
     window->hostWindow = &host;
     run("clearmax &H00FF00;");
-    EXPECT_EQ(window->fullScreen, 1);
+    EXPECT_EQ(window->drawing.fullScreen, 1);
     EXPECT_EQ(window->parentWidget(), nullptr);
     ASSERT_TRUE(window->timedDlg);
     EXPECT_EQ(window->timedDlg->Text(), QString::fromUtf8(kFullScreenHint));

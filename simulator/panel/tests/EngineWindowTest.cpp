@@ -62,7 +62,7 @@ protected:
 TEST_F(EngineWindowTest, BeforeInitMWindowThePanelIsWhiteAndSaysNotInitialized) {
     const QImage picture = testing::renderWidget(*window);
     testing::saveScreen(picture, "panel_engine_not_initialized");
-    EXPECT_EQ(window->backgroundReady, 1);
+    EXPECT_EQ(window->drawing.backgroundReady, 1);
     EXPECT_EQ(window->variables["#sys_screen_width"], "800");
     EXPECT_EQ(window->variables["#sys_screen_height"], "480");
     EXPECT_GT(testing::countPixels(picture, Qt::white), 800 * 480 * 9 / 10);
@@ -72,8 +72,8 @@ TEST_F(EngineWindowTest, BeforeInitMWindowThePanelIsWhiteAndSaysNotInitialized) 
     const QImage ready = testing::renderWidget(*window);
     testing::saveScreen(ready, "panel_engine_ready");
     EXPECT_EQ(darkPixels(ready, QRect(0, 50, 200, 20)), 0);
-    EXPECT_EQ(window->storageFolder, "/card");
-    EXPECT_EQ(window->systemCursor, 1);
+    EXPECT_EQ(window->files.storageFolder, "/card");
+    EXPECT_EQ(window->drawing.systemCursor, 1);
 }
 
 TEST_F(EngineWindowTest, TimerOneDrainsTheRingThroughThePipeline) {
@@ -83,11 +83,11 @@ TEST_F(EngineWindowTest, TimerOneDrainsTheRingThroughThePipeline) {
         ++lines;
         return true;
     });
-    window->receiveRing.AppendText("line 0,0,10,10;line 1,1,2,2;foo;");
+    window->stream.receiveRing.AppendText("line 0,0,10,10;line 1,1,2,2;foo;");
     window->OnTimer(CQlwMWindow::kTimerDrain);
     EXPECT_EQ(lines, 2);
-    EXPECT_EQ(window->receiveRing.GetCount(), 0);
-    EXPECT_EQ(window->pendingMessage.text, "Unknown command :   foo");
+    EXPECT_EQ(window->stream.receiveRing.GetCount(), 0);
+    EXPECT_EQ(window->timed.pendingMessage.text, "Unknown command :   foo");
 }
 
 TEST_F(EngineWindowTest, TheNoticePopupShowsTheMessageInItsColourOverThePanel) {
@@ -103,8 +103,8 @@ TEST_F(EngineWindowTest, TheNoticePopupShowsTheMessageInItsColourOverThePanel) {
     testing::saveScreen(picture, "panel_engine_notice");
     EXPECT_GT(testing::countPixels(picture, QColor(0xFF, 0xD7, 0xD7)),
               picture.width() * picture.height() / 2);
-    EXPECT_EQ(window->pendingMessage.text, "");
-    EXPECT_EQ(window->wholeRedraw, 1);
+    EXPECT_EQ(window->timed.pendingMessage.text, "");
+    EXPECT_EQ(window->drawing.wholeRedraw, 1);
 }
 
 TEST_F(EngineWindowTest, TouchesAndKeysBecomePacketsOnTheVirtualLink) {
@@ -142,8 +142,8 @@ TEST_F(EngineWindowTest, AnOverflowLevelAboveTheLimitIsClampedWithAMessage) {
     kq::testing::TempDir dir;
     dir.write("brandel_option.ini", "[buffer]\r\noverflow_bytes=2000000\r\nwarning_bytes=10\r\n");
     window->OnCreate((dir / "brandel_option.ini").string());
-    EXPECT_EQ(window->overflowBytes, 1048576);
-    EXPECT_EQ(window->warningBytes, 10);
+    EXPECT_EQ(window->stream.overflowBytes, 1048576);
+    EXPECT_EQ(window->stream.warningBytes, 10);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], "BufferOverflowBytes cannot be more than 1048576 bytes");
 }
@@ -154,10 +154,10 @@ TEST_F(EngineWindowTest, TheEngineResetClearsThePictureWidgetsAndParser) {
     EXPECT_TRUE(window->WidgetExists(9));
     window->backColor = 0x0000FF;
     window->SIInitialize();
-    window->receiveRing.AppendText("box 1,");
+    window->stream.receiveRing.AppendText("box 1,");
     window->ResetEngine();
     EXPECT_FALSE(window->WidgetExists(9));
-    EXPECT_EQ(window->receiveRing.GetCount(), 0);
+    EXPECT_EQ(window->stream.receiveRing.GetCount(), 0);
     EXPECT_EQ(window->screenDC->bitmap().pixelColor(5, 5), QColor(Qt::white));
 }
 

@@ -69,7 +69,7 @@ TEST_F(EventSendTest, TouchesSetTheirVariablesAndGoOutPaired) {
     engine.OnTouch(0, 301, 200);
     EXPECT_EQ(hex(engine.takeSent()), "02 84 00 01 2D 00 C8 03");
     EXPECT_EQ(engine.variables["#sys_down"], "0");
-    EXPECT_EQ(engine.touchDownSent, 0);
+    EXPECT_EQ(engine.input.touchDownSent, 0);
 }
 
 TEST_F(EventSendTest, ALockDropsPressesButLetsADueReleaseThrough) {
@@ -85,7 +85,7 @@ TEST_F(EventSendTest, ALockDropsPressesButLetsADueReleaseThrough) {
     engine.feed("lockevent 1,$on_touch,1;");
     engine.OnTouch(1, 3, 3);
     EXPECT_EQ(engine.takeSent().size(), 11u); // the ring is empty
-    engine.receiveRing.AppendText("x");
+    engine.stream.receiveRing.AppendText("x");
     engine.OnTouch(0, 3, 3);
     EXPECT_EQ(engine.takeSent().size(), 11u); // a due release
     engine.OnTouch(1, 4, 4);
@@ -94,14 +94,14 @@ TEST_F(EventSendTest, ALockDropsPressesButLetsADueReleaseThrough) {
 
 TEST_F(EventSendTest, LockingAllCodesAndUnlockingOne) {
     engine.feed("lockevent;");
-    EXPECT_EQ(engine.eventLocks.size(), 256u);
+    EXPECT_EQ(engine.input.eventLocks.size(), 256u);
     engine.feed("lockevent 0,$on_click;");
-    EXPECT_EQ(engine.eventLocks.size(), 255u);
-    EXPECT_EQ(engine.eventLocks.count(0x81), 0u);
+    EXPECT_EQ(engine.input.eventLocks.size(), 255u);
+    EXPECT_EQ(engine.input.eventLocks.count(0x81), 0u);
     engine.OnKeyChar('A');
     EXPECT_EQ(engine.takeSent(), "");
     engine.feed("lockevent 0;");
-    EXPECT_TRUE(engine.eventLocks.empty());
+    EXPECT_TRUE(engine.input.eventLocks.empty());
     engine.OnKeyChar('A');
     EXPECT_EQ(hex(engine.takeSent()), "02 38 35 41 2A 2A 2A 2A 2A 2A 03");
     EXPECT_EQ(engine.variables["#sys_ascii"], "65");
@@ -166,14 +166,14 @@ TEST_F(EventSendTest, TheDisplayStateIsReportedAtMostOncePerSecond) {
 TEST_F(EventSendTest, SlidersReportTheirLatestNewPosition) {
     int vertical = 0, horizontal = 0;
     engine.sliders = {{&vertical, {5, 0, 100, true}}, {&horizontal, {6, 40, 100, false}}};
-    engine.movedSliders = {&vertical};
+    engine.input.movedSliders = {&vertical};
     engine.EvenSTCSend();
     EXPECT_EQ(engine.takeSent(), std::string("\x02"
                                              "83050064*\x03")); // the top end reads as the maximum
     EXPECT_EQ(engine.variables["#sys_position"], "100");
     EXPECT_EQ(engine.variables["#sys_ctrl_id"], "5");
 
-    engine.movedSliders = {&horizontal};
+    engine.input.movedSliders = {&horizontal};
     engine.testClock().advance(100);
     engine.EvenSTCSend(); // within 130 ms of the last run
     EXPECT_EQ(engine.takeSent(), "");
@@ -182,11 +182,11 @@ TEST_F(EventSendTest, SlidersReportTheirLatestNewPosition) {
     EXPECT_EQ(engine.takeSent(), std::string("\x02"
                                              "83060028*\x03"));
 
-    engine.movedSliders = {&horizontal}; // moved away and back within one scan
+    engine.input.movedSliders = {&horizontal}; // moved away and back within one scan
     engine.testClock().advance(130);
     engine.EvenSTCSend();
     EXPECT_EQ(engine.takeSent(), "");
-    EXPECT_TRUE(engine.movedSliders.empty());
+    EXPECT_TRUE(engine.input.movedSliders.empty());
 }
 
 } // namespace

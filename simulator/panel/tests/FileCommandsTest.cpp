@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 class FileCommandsTest : public ::testing::Test {
 protected:
-    std::string cardName(const std::string& name) { return engine.storageFolder + "\\" + name; }
+    std::string cardName(const std::string& name) { return engine.files.storageFolder + "\\" + name; }
     testing::PanelTestEngine engine;
 };
 
@@ -137,14 +137,14 @@ TEST_F(FileCommandsTest, FilecmdRunsTheFileAheadOfWhatWaits) {
         return true;
     });
     testing::writeFile(engine.card("cmds.txt"), "line 0,0,1,1;");
-    engine.receiveRing.AppendText("filecmd 'cmds.txt';box 0,0,1,1;");
-    engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1);
+    engine.stream.receiveRing.AppendText("filecmd 'cmds.txt';box 0,0,1,1;");
+    engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1);
     EXPECT_EQ(order, (std::vector<std::string>{"line", "box"}));
 
     // Larger than the receive buffer may hold: ignored.
-    engine.overflowBytes = 10;
+    engine.stream.overflowBytes = 10;
     engine.feed("filecmd 'cmds.txt';");
-    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 0);
 }
 
 TEST(PanelConditions, ComparisonsAndTheirJoins) {
@@ -184,12 +184,12 @@ TEST_F(FileCommandsTest, FileEventsRunTheirFileWhenTheConditionHolds) {
     engine.feed("fileeventon $on_touch,'touch.txt','#armed=1';");
     engine.OnTouch(1, 10, 10);
     EXPECT_TRUE(engine.takeSent().empty()); // #armed missing: swallowed, no file
-    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 0);
 
     engine.SetVariable("#armed", "1");
     engine.OnTouch(1, 10, 10);
     EXPECT_FALSE(engine.takeSent().empty());
-    engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1);
+    engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1);
     EXPECT_EQ(engine.variables["#ran"], "1");
 
     engine.feed("fileeventon 132,'touch.txt','#armed=1 and #x=1 or #y=2';");
@@ -200,7 +200,7 @@ TEST_F(FileCommandsTest, FileEventsRunTheirFileWhenTheConditionHolds) {
     engine.feed("fileeventoff $on_touch;");
     engine.OnTouch(0, 10, 10);
     EXPECT_FALSE(engine.takeSent().empty());
-    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 0);
 }
 
 TEST_F(FileCommandsTest, AMountedFileContinuesAHalfReceivedCommand) {
@@ -211,10 +211,10 @@ TEST_F(FileCommandsTest, AMountedFileContinuesAHalfReceivedCommand) {
         seen = {c.x1, c.y1, c.x2, c.y2};
         return true;
     });
-    engine.feed("line 1");                    // parsed so far
-    engine.receiveRing.AppendText(",2,3,4;"); // the rest, still waiting
+    engine.feed("line 1");                           // parsed so far
+    engine.stream.receiveRing.AppendText(",2,3,4;"); // the rest, still waiting
     engine.OnKeyChar('A');
-    engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1);
+    engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1);
     EXPECT_EQ(seen, (std::vector<int>{1, 90, 2, 3}));
 }
 

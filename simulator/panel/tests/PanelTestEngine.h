@@ -22,19 +22,19 @@ protected:
 class PanelTestEngine : private PanelTestClock, public CQlwPanelEngine {
 public:
     PanelTestEngine() : CQlwPanelEngine(fakeClock) {
-        backgroundReady = 1;
+        drawing.backgroundReady = 1;
         InitCommandTable({});
-        storageFolder = (folders.path() / "card").string();
-        flashDiskFolder = (folders.path() / "flash").string();
-        windowsFolder = (folders.path() / "windows").string();
-        settingsPath = (folders.path() / "Settings.txt").string();
-        std::filesystem::create_directories(storageFolder);
+        files.storageFolder = (folders.path() / "card").string();
+        files.flashDiskFolder = (folders.path() / "flash").string();
+        files.windowsFolder = (folders.path() / "windows").string();
+        files.settingsPath = (folders.path() / "Settings.txt").string();
+        std::filesystem::create_directories(files.storageFolder);
     }
 
     // A file of the Storage Card, and the card's folder on this computer.
     std::filesystem::path card(const std::string& name = "") const {
-        return name.empty() ? std::filesystem::path(storageFolder)
-                            : std::filesystem::path(storageFolder) / name;
+        return name.empty() ? std::filesystem::path(files.storageFolder)
+                            : std::filesystem::path(files.storageFolder) / name;
     }
     const std::filesystem::path& root() const { return folders.path(); }
 
@@ -47,8 +47,8 @@ public:
     }
     // The pending notice, which is then taken away so that the next one can wait.
     PendingSysMessage takeNotice() {
-        PendingSysMessage m = pendingMessage;
-        pendingMessage = {};
+        PendingSysMessage m = timed.pendingMessage;
+        timed.pendingMessage = {};
         return m;
     }
     std::string takeSent() {

@@ -61,8 +61,8 @@ protected:
     }
     // The waiting notice's text, which is then taken away so that the next one can wait.
     std::string takeNotice() {
-        std::string text = window->pendingMessage.text;
-        window->pendingMessage = {};
+        std::string text = window->timed.pendingMessage.text;
+        window->timed.pendingMessage = {};
         return text;
     }
     // A text-mode packet with its framing.

@@ -57,10 +57,10 @@ bool runOnce(const std::string& stream) {
     kq::CQlwPanelEngine engine(clock);
     engine.InitCommandTable({});
     engine.SetVariable("#a", "1");
-    engine.receiveRing.AppendText(stream);
-    while (engine.receiveRing.GetCount() > 0)
-        engine.SHCMParseMBCSTimeOut(engine.receiveRing, 0);
-    return engine.pendingMessage.text.empty();
+    engine.stream.receiveRing.AppendText(stream);
+    while (engine.stream.receiveRing.GetCount() > 0)
+        engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 0);
+    return engine.timed.pendingMessage.text.empty();
 }
 
 void BM_CommandRoad(benchmark::State& state) {

@@ -25,7 +25,7 @@ protected:
                 return true;
             });
     }
-    void queue(const std::string& text) { engine.receiveRing.AppendText(text); }
+    void queue(const std::string& text) { engine.stream.receiveRing.AppendText(text); }
     testing::PanelTestEngine engine;
     std::vector<int> executed;
 };
@@ -33,9 +33,9 @@ protected:
 TEST_F(PipelineTest, OneDrainRunsEverythingThatArrivedWithinATick) {
     queue("line 0,0,10,10;");
     queue("box 0,0,20,20;");
-    EXPECT_TRUE(engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1));
+    EXPECT_TRUE(engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1));
     EXPECT_EQ(executed, (std::vector<int>{kCmdLine, kCmdBox}));
-    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 0);
 }
 
 TEST_F(PipelineTest, ADrainStopsAfterItsBudgetAndTheNextTickGoesOn) {
@@ -45,18 +45,18 @@ TEST_F(PipelineTest, ADrainStopsAfterItsBudgetAndTheNextTickGoesOn) {
         using CQlwPanelEngine::CQlwPanelEngine;
         int clears = 0;
     } ticking(clock);
-    ticking.backgroundReady = 1;
+    ticking.drawing.backgroundReady = 1;
     ticking.InitCommandTable({});
     ticking.SetExecutor(kCmdClear, [&ticking](CQlwHCCommand&) {
         ++ticking.clears;
         return true;
     });
     for (int i = 0; i < 10000; ++i)
-        ticking.receiveRing.AppendText("clear;");
+        ticking.stream.receiveRing.AppendText("clear;");
     int ticks = 0;
-    while (ticking.receiveRing.GetCount() > 0) {
+    while (ticking.stream.receiveRing.GetCount() > 0) {
         const std::int64_t start = clock.monotonicMs();
-        ASSERT_TRUE(ticking.SHCMParseMBCSTimeOut(ticking.receiveRing, 1));
+        ASSERT_TRUE(ticking.SHCMParseMBCSTimeOut(ticking.stream.receiveRing, 1));
         // The budget is tested after each byte; a byte and the test's own readings move the clock 4 ms.
         EXPECT_LE(clock.monotonicMs() - start, CQlwPanelEngine::kDrainBudgetMs + 4);
         ++ticks;
@@ -115,13 +115,13 @@ TEST_F(PipelineTest, ChecksumNoticeAndEventFollowTheirMode) {
 TEST_F(PipelineTest, ACommandOfAnotherCommandFamilyIsValidatedAndEndsWithoutEffect) {
     engine.feed("setvar #a,1;");
     EXPECT_EQ(engine.takeNotice().text, "");
-    EXPECT_EQ(engine.lastCommandText, "Naked[#a]/Naked[1]");
+    EXPECT_EQ(engine.stream.lastCommandText, "Naked[#a]/Naked[1]");
     engine.feed("setvar #a;");
     EXPECT_EQ(engine.takeNotice().text, "Parameter Error :   setvar #a;");
 }
 
 TEST_F(PipelineTest, NothingRunsBeforeTheWindowHasItsPicture) {
-    engine.backgroundReady = 0;
+    engine.drawing.backgroundReady = 0;
     engine.feed("line 0,0,1,1;cs 5;");
     EXPECT_TRUE(executed.empty());
     EXPECT_EQ(engine.checksumPending, 0);
@@ -140,9 +140,9 @@ TEST_F(PipelineTest, TheDemoScriptIsValidThroughout) {
     int notices = 0;
     for (char c : engine.commandTable.DemoScript()) {
         engine.THCParseMBCS(static_cast<unsigned char>(c), 0);
-        if (!engine.pendingMessage.text.empty()) {
-            ADD_FAILURE() << engine.pendingMessage.text;
-            engine.pendingMessage = {};
+        if (!engine.timed.pendingMessage.text.empty()) {
+            ADD_FAILURE() << engine.timed.pendingMessage.text;
+            engine.timed.pendingMessage = {};
             if (++notices > 5)
                 break;
         }
@@ -151,22 +151,22 @@ TEST_F(PipelineTest, TheDemoScriptIsValidThroughout) {
 }
 
 TEST_F(PipelineTest, TheFeederTopsTheRingUpInPiecesAndStartsAgain) {
-    engine.demoState = 2;
+    engine.stream.demoState = 2;
     const int length = static_cast<int>(engine.commandTable.DemoScript().size());
     engine.FeedDemo();
-    EXPECT_EQ(engine.receiveRing.GetCount(), 1000);
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 1000);
     engine.FeedDemo(); // 1000 bytes wait: nothing more
-    EXPECT_EQ(engine.receiveRing.GetCount(), 1000);
-    engine.receiveRing.Clear();
-    engine.demoPosition = length - 10;
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 1000);
+    engine.stream.receiveRing.Clear();
+    engine.stream.demoPosition = length - 10;
     engine.FeedDemo();
-    EXPECT_EQ(engine.receiveRing.GetCount(), 10);
-    EXPECT_EQ(engine.demoPosition, 0);
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 10);
+    EXPECT_EQ(engine.stream.demoPosition, 0);
 
-    engine.receiveRing.Clear();
+    engine.stream.receiveRing.Clear();
     engine.settings.enable_demo = 0;
     engine.FeedDemo();
-    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 0);
 }
 
 } // namespace

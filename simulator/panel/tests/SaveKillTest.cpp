@@ -110,7 +110,7 @@ TEST(KilledSaves, TheDevelopersWholeFileWriterLeavesTheOldFileOrTheNew) {
 TEST(FullDiskSaves, ARefusedWriteKeepsTheOldFileAndIsReported) {
     testing::FullDisk disk;
     testing::PanelTestEngine engine;
-    engine.storageFolder = disk.folder().string();
+    engine.files.storageFolder = disk.folder().string();
     const std::string old(4096, 'o'); // one whole block: anything more needs another
     testing::writeFile(disk.folder() / "f.txt", old);
     testing::writeFile(disk.folder() / "a.bin", std::string(8192, 'a'));
@@ -119,12 +119,12 @@ TEST(FullDiskSaves, ARefusedWriteKeepsTheOldFileAndIsReported) {
 
     engine.feed("fcreate 'f.txt','new text';");
     EXPECT_EQ(testing::readFile(disk.folder() / "f.txt"), old);
-    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.storageFolder + "\\f.txt");
+    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.files.storageFolder + "\\f.txt");
     engine.feed("fcopy 'a.bin','t.bin';");
     EXPECT_EQ(testing::readFile(disk.folder() / "t.bin"), "old target");
-    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.storageFolder + "\\t.bin");
+    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.files.storageFolder + "\\t.bin");
     engine.feed("fappend 'f.txt','" + std::string(1000, 'n') + "';");
-    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.storageFolder + "\\f.txt");
+    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.files.storageFolder + "\\f.txt");
     EXPECT_FALSE(CQlwFileUtil::FxWriteWholeFile((disk.folder() / "t.bin").string(), "new target"));
     EXPECT_EQ(testing::readFile(disk.folder() / "t.bin"), "old target");
 }

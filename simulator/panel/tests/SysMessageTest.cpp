@@ -17,7 +17,7 @@ TEST(SysMessageTest, OneMessageWaitsAndLaterOnesAreDropped) {
     EXPECT_EQ(popup->text, "first");
     EXPECT_EQ(popup->timeMs, 2500);
     EXPECT_EQ(popup->row, -4);
-    EXPECT_EQ(engine.wholeRedraw, 1);
+    EXPECT_EQ(engine.drawing.wholeRedraw, 1);
     EXPECT_FALSE(engine.TakePendingSysMessage());
 }
 
@@ -32,7 +32,7 @@ TEST(SysMessageTest, PopupsComeAtMostTwiceASecondInStackedRows) {
         engine.testClock().advance(100);
         engine.ShowSysMessage("soon", 2500, 0xD7D7FF);
         EXPECT_FALSE(engine.TakePendingSysMessage()); // 100 ms after the previous popup
-        engine.pendingMessage = {};
+        engine.timed.pendingMessage = {};
         engine.testClock().advance(500);
     }
     EXPECT_EQ(rows, (std::vector<int>{-4, -3, -2, -1, 0, 1, 2, 3, 4, 5, -5, -4}));

@@ -89,14 +89,14 @@ TEST_F(SystemCommandsTest, SetclockHoldsEveryYearItTakesAndReadsTheMomentItWasSe
 TEST_F(SystemCommandsTest, SettingsCommandsSaveAtOnce) {
     engine.settings.language = "kor";
     engine.feed("setrecvmode 2;");
-    EXPECT_EQ(testing::readFile(engine.settingsPath),
+    EXPECT_EQ(testing::readFile(engine.files.settingsPath),
               "enable_demo=1&language=kor&recvmode=2&enable_sysmsg=1");
     EXPECT_TRUE(engine.BinaryPackets());
     engine.feed("enabledemo 0;");
     EXPECT_EQ(engine.takeNotice().text, "Demo Disabled");
     engine.feed("enablesysmsg 0;");
     CQlwSettings reloaded;
-    reloaded.Load(engine.settingsPath);
+    reloaded.Load(engine.files.settingsPath);
     EXPECT_EQ(reloaded.enable_demo, 0);
     EXPECT_EQ(reloaded.enable_sysmsg, 0);
     engine.feed("enabledemo;");
@@ -105,25 +105,25 @@ TEST_F(SystemCommandsTest, SettingsCommandsSaveAtOnce) {
 
 TEST_F(SystemCommandsTest, ValuesOtherPartsUse) {
     engine.feed("touchautorepeat 1,500,100;setbufferwarning 1000;setdrawingspeed 80;hidecursor;dump;");
-    EXPECT_EQ(engine.autoRepeat.enable, 1);
-    EXPECT_EQ(engine.autoRepeat.delay, 500);
-    EXPECT_EQ(engine.autoRepeat.interval, 100);
-    EXPECT_EQ(engine.warningBytes, 1000);
-    EXPECT_EQ(engine.drawInterval, 80);
-    EXPECT_EQ(engine.systemCursor, 0);
-    EXPECT_EQ(engine.dumping, 1);
+    EXPECT_EQ(engine.input.autoRepeat.enable, 1);
+    EXPECT_EQ(engine.input.autoRepeat.delay, 500);
+    EXPECT_EQ(engine.input.autoRepeat.interval, 100);
+    EXPECT_EQ(engine.stream.warningBytes, 1000);
+    EXPECT_EQ(engine.drawing.drawInterval, 80);
+    EXPECT_EQ(engine.drawing.systemCursor, 0);
+    EXPECT_EQ(engine.stream.dumping, 1);
     engine.feed("showcursor;delay 1200;");
-    EXPECT_EQ(engine.systemCursor, 1);
+    EXPECT_EQ(engine.drawing.systemCursor, 1);
     EXPECT_EQ(engine.testClock().monotonicMs(), 1200);
 }
 
 TEST_F(SystemCommandsTest, SoundFailsAloudForAMissingFile) {
     engine.feed("sound 'nothing.wav';");
-    EXPECT_EQ(engine.takeNotice().text, "Sound Fail : " + engine.storageFolder + "\\nothing.wav");
+    EXPECT_EQ(engine.takeNotice().text, "Sound Fail : " + engine.files.storageFolder + "\\nothing.wav");
 }
 
 TEST_F(SystemCommandsTest, BacklightWithoutItsLibrarySaysSoEachTime) {
-    engine.backlightFolder = engine.root() / "nolib";
+    engine.files.backlightFolder = engine.root() / "nolib";
     engine.feed("backlight 5;");
     EXPECT_EQ(engine.takeNotice().text, "The backlight feature is not supported.");
     engine.feed("backlightmode 1;");
@@ -140,7 +140,7 @@ TEST_F(SystemCommandsTest, BacklightCallsTheLibraryInTheResourceFolder) {
     using Last = const char* (*)();
     const auto last = reinterpret_cast<Last>(library->symbol("GlowLastCall"));
     ASSERT_NE(last, nullptr);
-    engine.backlightFolder = folder;
+    engine.files.backlightFolder = folder;
     engine.feed("backlight 7;");
     EXPECT_STREQ(last(), "Backlight_Control 7");
     engine.feed("backlightmode 3;");
@@ -149,9 +149,9 @@ TEST_F(SystemCommandsTest, BacklightCallsTheLibraryInTheResourceFolder) {
 }
 
 TEST_F(SystemCommandsTest, MaketestenvironmentCopiesTheSamplesOnce) {
-    fs::create_directories(engine.windowsFolder);
-    testing::writeFile(fs::path(engine.windowsFolder) / "__sample__.wav", "wave");
-    testing::writeFile(fs::path(engine.windowsFolder) / "__sample__.bmp", "bitmap");
+    fs::create_directories(engine.files.windowsFolder);
+    testing::writeFile(fs::path(engine.files.windowsFolder) / "__sample__.wav", "wave");
+    testing::writeFile(fs::path(engine.files.windowsFolder) / "__sample__.bmp", "bitmap");
     engine.feed("maketestenvironment;");
     EXPECT_EQ(testing::readFile(engine.card("brandel_sample.wav")), "wave");
     testing::writeFile(engine.card("brandel_sample.bmp"), "changed");
@@ -161,8 +161,8 @@ TEST_F(SystemCommandsTest, MaketestenvironmentCopiesTheSamplesOnce) {
 
 TEST_F(SystemCommandsTest, DumpFilesRecordTrafficWhileDumping) {
     engine.feed("dump 1;");
-    engine.receiveRing.AppendText("getlcdstate;");
-    engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1);
+    engine.stream.receiveRing.AppendText("getlcdstate;");
+    engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1);
     EXPECT_EQ(testing::readFile(engine.card("brandel_dump_rx.txt")), "getlcdstate;");
     EXPECT_EQ(testing::readFile(engine.card("brandel_dump_tx.txt")), "02 38 41 31 2A 2A 2A 2A 2A 2A 03 ");
     engine.feed("sendstr 'raw';"); // raw sends are not dumped
@@ -182,7 +182,7 @@ TEST(UpdateStep, NearDrawingsMergeFarOnesAreCopiedAtOnce) {
     CopyingEngine engine;
     const auto draws = [&engine](CQlwRect r) {
         engine.SetExecutor(kCmdLine, [&engine, r](CQlwHCCommand&) {
-            engine.drawnRect = r;
+            engine.drawing.drawnRect = r;
             return true;
         });
         engine.feed("line 0,0,0,0;");
@@ -193,27 +193,27 @@ TEST(UpdateStep, NearDrawingsMergeFarOnesAreCopiedAtOnce) {
     engine.testClock().advance(5);
     draws({22, 10, 30, 20}); // close by, within the interval: pending
     EXPECT_EQ(engine.copies.size(), 1u);
-    EXPECT_EQ(engine.dirtyRect, (CQlwRect{21, 9, 31, 21}));
+    EXPECT_EQ(engine.drawing.dirtyRect, (CQlwRect{21, 9, 31, 21}));
     draws({700, 400, 710, 410}); // far away: both copied now, each by itself
     ASSERT_EQ(engine.copies.size(), 3u);
     EXPECT_EQ(engine.copies[1], (CQlwRect{21, 9, 31, 21}));
     EXPECT_EQ(engine.copies[2], (CQlwRect{699, 399, 711, 411}));
-    EXPECT_EQ(engine.dirtyRect.left, CQlwPanelEngine::kNoDirtyRect);
+    EXPECT_EQ(engine.drawing.dirtyRect.left, CQlwPanelEngine::kNoDirtyRect);
 
-    engine.wholeRedraw = 1; // after a popup, a command that draws nothing repaints everything
+    engine.drawing.wholeRedraw = 1; // after a popup, a command that draws nothing repaints everything
     engine.feed("color 255;");
     EXPECT_EQ(engine.wholeRepaints, 1);
-    EXPECT_EQ(engine.wholeRedraw, 0);
+    EXPECT_EQ(engine.drawing.wholeRedraw, 0);
 }
 
 TEST(UpdateStep, CommandsThatEndEarlySkipIt) {
     CopyingEngine engine;
-    engine.backlightFolder = engine.root() / "nolib";
+    engine.files.backlightFolder = engine.root() / "nolib";
     engine.feed("set #n,1;");
     for (const char* command : {"div #n,0;", "delvar #sys_x;", "backlight;", "backlightmode;"}) {
-        engine.wholeRedraw = 1;
+        engine.drawing.wholeRedraw = 1;
         engine.feed(command);
-        EXPECT_EQ(engine.wholeRedraw, 1) << command;
+        EXPECT_EQ(engine.drawing.wholeRedraw, 1) << command;
         EXPECT_EQ(engine.wholeRepaints, 0) << command;
     }
     engine.feed("set #n,2;");

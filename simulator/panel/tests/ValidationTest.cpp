@@ -11,7 +11,7 @@ namespace {
 class ValidationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.storageFolder = "/card";
+        engine.files.storageFolder = "/card";
         for (int id = 0; id < 1000; ++id)
             engine.SetExecutor(id, [this](CQlwHCCommand& c) {
                 captured = c;

@@ -54,11 +54,11 @@ TEST_F(VariableCommandsTest, ArithmeticOnDecimalText) {
 
 TEST_F(VariableCommandsTest, VarcmdRunsTheTextAheadOfWhatWaits) {
     engine.feed("set #prog,'set #x,1;add #x,2;';");
-    engine.receiveRing.AppendText("varcmd #prog;mul #x,10;");
-    engine.SHCMParseMBCSTimeOut(engine.receiveRing, 1);
+    engine.stream.receiveRing.AppendText("varcmd #prog;mul #x,10;");
+    engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1);
     EXPECT_EQ(engine.variables["#x"], "30");
     engine.feed("varcmd #missing;");
-    EXPECT_EQ(engine.receiveRing.GetCount(), 0);
+    EXPECT_EQ(engine.stream.receiveRing.GetCount(), 0);
 }
 
 TEST_F(VariableCommandsTest, RawSendingFormatsAndSendsTheBytesAsTheyAre) {

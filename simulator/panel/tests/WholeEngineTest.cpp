@@ -16,7 +16,7 @@ protected:
     void receive(const std::string& program) {
         window->OnReceive(reinterpret_cast<const unsigned char*>(program.data()),
                           static_cast<int>(program.size()));
-        while (window->receiveRing.GetCount() > 0)
+        while (window->stream.receiveRing.GetCount() > 0)
             window->OnTimer(CQlwMWindow::kTimerDrain);
     }
     QColor at(int x, int y) const { return window->ScreenDC()->bitmap().pixelColor(x, y); }
@@ -78,10 +78,10 @@ TEST_F(WholeEngineTest, ANoticeWithoutTimeShowsError721InTheInformationColour) {
     EXPECT_EQ(popup->Text(), "Error 721");
     EXPECT_EQ(popup->DisplayTimeMs(), 1500);
     EXPECT_EQ(popup->BackColor(), 0xFFC8C8);
-    EXPECT_EQ(window->wholeRedraw, 1);
+    EXPECT_EQ(window->drawing.wholeRedraw, 1);
     // The next command copies the whole panel and clears the flag.
     run("moveto 1,1;");
-    EXPECT_EQ(window->wholeRedraw, 0);
+    EXPECT_EQ(window->drawing.wholeRedraw, 0);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+// SimHostOwner: what the host dialog asks of whoever owns it (the library): the options, the
+// desktop services, the caller's window, and word of the host's own start and end.
+#pragma once
+
+#include "simulator/host/SimShellHost.h"
+
+class QWidget;
+
+namespace kq {
+
+namespace platform {
+class Clock;
+}
+
+class CSimHostDlg;
+class CSimOptions;
+class FxMessageBoxHost;
+class FxMessageHost;
+
+class SimHostOwner {
+public:
+    virtual ~SimHostOwner() = default;
+
+    virtual CSimOptions& options() = 0;
+    virtual FxMessageBoxHost& messages() = 0;
+    virtual SimShellHost& shell() = 0;
+    // Null means the system clock and the desktop's own messages for the engine.
+    virtual platform::Clock* clock() const = 0;
+    virtual FxMessageHost* engineMessages() const = 0;
+    // The window the host lives in, as the caller gave it; null once it is gone.
+    virtual QWidget* recordedWindow() const = 0;
+    // The host's first step, before it builds its controls, and its last when it goes.
+    virtual void OnHostCreated(CSimHostDlg* host) = 0;
+    virtual void OnHostDestroyed(CSimHostDlg* host) = 0;
+};
+
+} // namespace kq
