@@ -1,7 +1,7 @@
 // Shell open through the desktop.
 #include "ide/shell/ShellOpen.h"
 
-#include "platform/qt/WavePlayer.h"
+#include "platform/qt/DesktopOpen.h"
 
 namespace kq::shell::FileManage {
 

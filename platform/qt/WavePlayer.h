@@ -2,7 +2,6 @@
 #pragma once
 
 // Until the shell's opener includes it itself.
-#include "platform/qt/DesktopOpen.h"
 
 #include <memory>
 #include <string>
