@@ -196,6 +196,8 @@ TEST_F(ChartTest, CursorTimesAndSnapping) {
     // Dragging A past the right edge stops 20 pixels before it; releasing snaps to a sample.
     const int width = zone->viewport()->width();
     QWidget* view = zone->viewport();
+    // Qt drops a move to where the pointer already is, as it is when the test runs again.
+    QTest::mouseMove(view, QPoint(300, 50));
     QTest::mouseMove(view, QPoint(27, 50));
     EXPECT_EQ(zone->GetDragMode(), kNearA);
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(27, 50));

@@ -2,6 +2,7 @@
 // keys, colours by character format, find and replace, long loads, preferences and printing.
 #include "editor/engine/CEdtHostMessage.h"
 #include "editor/engine/VirtualKeys.h"
+#include "editor/preprocessor/CEdtSystemLibrary.h"
 #include "editor/richengine/CDlgPpAppearance.h"
 #include "editor/richengine/CDlgPpPhrase.h"
 #include "editor/richengine/CQntFindReplaceDialog.h"
@@ -209,6 +210,7 @@ TEST_F(EngineWindowTest, SetDeviceRewritesAndUndoes) {
 }
 
 TEST_F(EngineWindowTest, PreprocessRecordsAndOutput) {
+    kq::edt::CEdtSystemLibrary::ResetInstance(); // a missing library is reported until one was read
     kq::testing::TempDir dir;
     load("Print 1");
     const std::string out = (dir.path() / "p.$$$").string();
