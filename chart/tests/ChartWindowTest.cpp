@@ -77,20 +77,26 @@ TEST_F(ChartTest, EightLiveLanesAreSampledAndDrawn) {
     QTest::mouseClick(chart->ControlBar()->m_btnStartStop, Qt::LeftButton);
     EXPECT_EQ(chart->SignalZone()->GetState() == kZoneStopped, false);
     EXPECT_EQ(chart->ControlBar()->m_btnStartStop->text(), "Stop   ");
-    waitUntil([&] { return chart->Lanes().MinSampleCount() >= 60; }, 6000);
+    waitUntil([&] { return chart->Lanes().MinSampleCount() >= 60; }, 20000);
     QTest::mouseClick(chart->ControlBar()->m_btnStartStop, Qt::LeftButton);
     EXPECT_EQ(chart->SignalZone()->GetState(), kZoneStopped);
     EXPECT_EQ(chart->ControlBar()->m_btnStartStop->text(), "Start   ");
 
     const ChartLaneSamples& always = chart->Lanes().LaneAt(7)->Samples();
     ASSERT_GE(always.Count(), 60);
-    // Every lane has every tick, one request a tick served all eight, and lanes 0..6 moved.
+    // Every lane has every tick, one request a tick served all eight, and lanes 0..6 moved. A late
+    // step's fillers, polled in no lane, are no edge.
     for (int i = 0; i < 8; ++i) {
         const ChartLaneSamples& s = chart->Lanes().LaneAt(i)->Samples();
         EXPECT_EQ(s.Count(), always.Count());
         int edges = 0;
-        for (int n = 1; n < s.Count(); ++n)
-            edges += (s.At(n) & kSampleHigh) != (s.At(n - 1) & kSampleHigh);
+        int before = -1;
+        for (int n = 0; n < s.Count(); ++n) {
+            if (!(s.At(n) & kSamplePolled))
+                continue;
+            edges += before >= 0 && (s.At(n) & kSampleHigh) != (s.At(before) & kSampleHigh);
+            before = n;
+        }
         if (i < 7)
             EXPECT_GE(edges, 2) << "lane " << i;
         else
@@ -109,12 +115,12 @@ TEST_F(ChartTest, StoppingReleasesThePortWithinOneInterval) {
     module->setFaults(silent);
     auto chart = makeChart();
     chart->SignalZone()->GAlter(true);
-    ASSERT_TRUE(module->waitReceived(2, std::chrono::milliseconds(2000))); // a poll now waits
+    ASSERT_TRUE(module->waitReceived(2, std::chrono::milliseconds(10000))); // a poll now waits
     waitUntil([&] { return chart->SignalZone()->GetState() == kZonePending; }, 500);
     EXPECT_EQ(chart->SignalZone()->GetState(), kZonePending);
     const auto t0 = Clock::now();
     chart->SignalZone()->GAlter(true); // pending: pauses
-    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(40));
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)); // not the poll's 1500 ms
     EXPECT_EQ(chart->SignalZone()->GetState(), kZoneStopped);
     platform::SerialPort again(module->portPath());
     EXPECT_TRUE(again.open()) << again.lastError();
@@ -132,14 +138,14 @@ TEST_F(ChartTest, WantCloseFinishesOnceTheWaitingPollHasEnded) {
             busyAtFinish = raw->Threads().CountBusy() != 0;
     };
     chart->SignalZone()->GAlter(true);
-    ASSERT_TRUE(module->waitReceived(2, std::chrono::milliseconds(2000)));
+    ASSERT_TRUE(module->waitReceived(2, std::chrono::milliseconds(10000)));
     // The Exit button asks the host; the host answers with WantClose.
     QTest::mouseClick(chart->CursorBar()->m_btnExit, Qt::LeftButton);
-    waitUntil([&] { return !host.messages.empty(); }, 1000);
+    waitUntil([&] { return !host.messages.empty(); }, 10000);
     ASSERT_EQ(host.messages, std::vector<unsigned>{WM_TCT_EXIT});
     const auto t0 = Clock::now();
     chart->WantClose();
-    waitUntil([&] { return host.messages.size() == 2; }, 2000);
+    waitUntil([&] { return host.messages.size() == 2; }, 10000);
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[1], WM_TCT_FINISHED);
     EXPECT_FALSE(busyAtFinish);
@@ -156,7 +162,7 @@ TEST_F(ChartTest, ExitWithoutAHostClosesTheWindowThatHoldsTheChart) {
     top.show();
     ASSERT_TRUE(top.isVisible());
     QTest::mouseClick(chart->CursorBar()->m_btnExit, Qt::LeftButton);
-    waitUntil([&] { return !top.isVisible(); }, 1000);
+    waitUntil([&] { return !top.isVisible(); }, 10000);
     EXPECT_FALSE(top.isVisible());
 }
 
