@@ -401,8 +401,8 @@ TEST_F(DrlistWindowTest, TheHostMayGoWhileThePromptIsOpen) {
     auto* other = new DrlistHost;
     other->show();
     ASSERT_EQ(manager.Prompt(3, other, 10, 10, "ct"), 1);
-    settle();
-    ASSERT_NE(manager.box(), nullptr);
+    // The line's timers open the box; a loaded machine may run them late.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.box() != nullptr; }, 10000));
     delete other;
     EXPECT_EQ(manager.panel(), nullptr);
     EXPECT_EQ(manager.box(), nullptr);

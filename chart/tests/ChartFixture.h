@@ -86,7 +86,7 @@ protected:
         return chart;
     }
 
-    static void waitUntil(const std::function<bool()>& done, int limitMs = 3000) {
+    static void waitUntil(const std::function<bool()>& done, int limitMs = 10000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         while (!done() && std::chrono::steady_clock::now() < end)
             QTest::qWait(5);

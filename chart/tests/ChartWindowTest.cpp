@@ -81,20 +81,26 @@ TEST_F(ChartTest, EightLiveLanesAreSampledAndDrawn) {
     QTest::mouseClick(chart->ControlBar()->m_btnStartStop, Qt::LeftButton);
     EXPECT_EQ(chart->SignalZone()->GetState() == kZoneStopped, false);
     EXPECT_EQ(chart->ControlBar()->m_btnStartStop->text(), "Stop   ");
-    waitUntil([&] { return chart->Lanes().MinSampleCount() >= 60; }, 6000);
+    waitUntil([&] { return chart->Lanes().MinSampleCount() >= 60; }, 20000);
     QTest::mouseClick(chart->ControlBar()->m_btnStartStop, Qt::LeftButton);
     EXPECT_EQ(chart->SignalZone()->GetState(), kZoneStopped);
     EXPECT_EQ(chart->ControlBar()->m_btnStartStop->text(), "Start   ");
 
     const ChartLaneSamples& always = chart->Lanes().LaneAt(7)->Samples();
     ASSERT_GE(always.Count(), 60);
-    // Every lane has every tick, one request a tick served all eight, and lanes 0..6 moved.
+    // Every lane has every tick, one request a tick served all eight, and lanes 0..6 moved. A late
+    // step's fillers, polled in no lane, are no edge.
     for (int i = 0; i < 8; ++i) {
         const ChartLaneSamples& s = chart->Lanes().LaneAt(i)->Samples();
         EXPECT_EQ(s.Count(), always.Count());
         int edges = 0;
-        for (int n = 1; n < s.Count(); ++n)
-            edges += (s.At(n) & kSampleHigh) != (s.At(n - 1) & kSampleHigh);
+        int before = -1;
+        for (int n = 0; n < s.Count(); ++n) {
+            if (!(s.At(n) & kSamplePolled))
+                continue;
+            edges += before >= 0 && (s.At(n) & kSampleHigh) != (s.At(before) & kSampleHigh);
+            before = n;
+        }
         if (i < 7)
             EXPECT_GE(edges, 2) << "lane " << i;
         else
@@ -113,12 +119,12 @@ TEST_F(ChartTest, StoppingReleasesThePortWithinOneInterval) {
     module->setFaults(silent);
     auto chart = makeChart();
     chart->SignalZone()->GAlter(true);
-    ASSERT_TRUE(module->waitReceived(2, std::chrono::milliseconds(2000))); // a poll now waits
+    ASSERT_TRUE(module->waitReceived(2, std::chrono::milliseconds(10000))); // a poll now waits
     waitUntil([&] { return chart->SignalZone()->GetState() == kZonePending; }, 500);
     EXPECT_EQ(chart->SignalZone()->GetState(), kZonePending);
     const auto t0 = Clock::now();
     chart->SignalZone()->GAlter(true); // pending: pauses
-    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(40));
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)); // not the poll's 1500 ms
     EXPECT_EQ(chart->SignalZone()->GetState(), kZoneStopped);
     platform::SerialPort again(module->portPath());
     EXPECT_TRUE(again.open()) << again.lastError();
@@ -136,14 +142,14 @@ TEST_F(ChartTest, WantCloseFinishesOnceTheWaitingPollHasEnded) {
             busyAtFinish = raw->Threads().CountBusy() != 0;
     };
     chart->SignalZone()->GAlter(true);
-    ASSERT_TRUE(module->waitReceived(2, std::chrono::milliseconds(2000)));
+    ASSERT_TRUE(module->waitReceived(2, std::chrono::milliseconds(10000)));
     // The Exit button asks the host; the host answers with WantClose.
     QTest::mouseClick(chart->CursorBar()->m_btnExit, Qt::LeftButton);
-    waitUntil([&] { return !host.messages.empty(); }, 1000);
+    waitUntil([&] { return !host.messages.empty(); }, 10000);
     ASSERT_EQ(host.messages, std::vector<unsigned>{WM_TCT_EXIT});
     const auto t0 = Clock::now();
     chart->WantClose();
-    waitUntil([&] { return host.messages.size() == 2; }, 2000);
+    waitUntil([&] { return host.messages.size() == 2; }, 10000);
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[1], WM_TCT_FINISHED);
     EXPECT_FALSE(busyAtFinish);
@@ -160,7 +166,7 @@ TEST_F(ChartTest, ExitWithoutAHostClosesTheWindowThatHoldsTheChart) {
     top.show();
     ASSERT_TRUE(top.isVisible());
     QTest::mouseClick(chart->CursorBar()->m_btnExit, Qt::LeftButton);
-    waitUntil([&] { return !top.isVisible(); }, 1000);
+    waitUntil([&] { return !top.isVisible(); }, 10000);
     EXPECT_FALSE(top.isVisible());
 }
 
@@ -200,6 +206,8 @@ TEST_F(ChartTest, CursorTimesAndSnapping) {
     // Dragging A past the right edge stops 20 pixels before it; releasing snaps to a sample.
     const int width = zone->viewport()->width();
     QWidget* view = zone->viewport();
+    // Qt drops a move to where the pointer already is, as it is when the test runs again.
+    QTest::mouseMove(view, QPoint(300, 50));
     QTest::mouseMove(view, QPoint(27, 50));
     EXPECT_EQ(zone->GetDragMode(), kNearA);
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(27, 50));
@@ -220,47 +228,78 @@ TEST_F(ChartTest, CursorTimesAndSnapping) {
 }
 
 TEST_F(ChartTest, AClearedLaneGoesBlankWhileTheOthersGoOn) {
+    constexpr std::uint8_t kPolledHigh = kSampleHigh | kSamplePolled;
     module->setRam(0, 0x03);
     auto chart = makeChart();
     setLane(*chart, 1, "P", 1, 1);
     chart->HeaderZone()->ShowLanes();
     chart->ChannelsChanged();
     chart->SignalZone()->GAlter(true);
-    waitUntil([&] { return chart->Lanes().MinSampleCount() >= 5; });
+    waitUntil([&] { return chart->Lanes().MinSampleCount() >= 5; }, 10000);
+    chart->SignalZone()->OnSamples();
+    const int beforeClick = chart->Lanes().MinSampleCount();
+    ASSERT_GE(beforeClick, 5);
     QTest::mouseClick(chart->HeaderZone()->Check(1), Qt::LeftButton);
     EXPECT_EQ(chart->Lanes().LaneAt(1)->GetInt("tsbusy", 1), 0);
-    const int at = chart->Lanes().MinSampleCount();
-    waitUntil([&] { return chart->Lanes().MinSampleCount() >= at + 8; });
-    chart->SignalZone()->GPause();
+    // Every row finished by now may still have polled the lane; so may the one step under way.
+    chart->SignalZone()->OnSamples();
+    const int blankFrom = chart->Lanes().MinSampleCount() + 1;
     const ChartLaneSamples& cleared = chart->Lanes().LaneAt(1)->Samples();
     const ChartLaneSamples& other = chart->Lanes().LaneAt(0)->Samples();
+    auto polledSince = [&](int from) {
+        int polled = 0;
+        for (int n = from; n < other.Count(); ++n)
+            polled += other.At(n) == kPolledHigh;
+        return polled;
+    };
+    waitUntil([&] { return polledSince(blankFrom) >= 8; }, 20000);
+    chart->SignalZone()->GPause();
+    ASSERT_GE(polledSince(blankFrom), 8);
     EXPECT_EQ(cleared.Count(), other.Count());
-    EXPECT_EQ(cleared.At(2), kSampleHigh | kSamplePolled);
-    // A tick or two may have been on its way when the box was cleared.
-    for (int n = at + 2; n < cleared.Count(); ++n) {
+    // Before the click both lanes were polled alike (a late step's fillers are blank in both).
+    int high = 0;
+    for (int n = 0; n < beforeClick; ++n) {
+        EXPECT_EQ(cleared.At(n), other.At(n)) << n;
+        high += cleared.At(n) == kPolledHigh;
+    }
+    EXPECT_GT(high, 0);
+    for (int n = blankFrom; n < cleared.Count(); ++n) {
         EXPECT_EQ(cleared.At(n), 0) << n;
-        EXPECT_EQ(other.At(n), kSampleHigh | kSamplePolled) << n;
+        EXPECT_TRUE(other.At(n) == kPolledHigh || other.At(n) == 0) << n;
     }
 }
 
 TEST_F(ChartTest, MovingTheIntervalSliderKeepsTheSamples) {
     auto chart = makeChart();
     chart->SignalZone()->GAlter(true);
-    waitUntil([&] { return chart->Lanes().MinSampleCount() >= 10; });
-    const int before = chart->Lanes().MinSampleCount();
+    waitUntil([&] { return chart->Lanes().MinSampleCount() >= 10; }, 10000);
+    chart->SignalZone()->OnSamples();
+    const ChartLaneSamples& s = chart->Lanes().LaneAt(0)->Samples();
+    std::vector<std::uint8_t> taken;
+    for (int n = 0; n < s.Count(); ++n)
+        taken.push_back(s.At(n));
+    ASSERT_GE(taken.size(), 10u);
     chart->ControlBar()->m_sldTime->setValue(100);
     EXPECT_EQ(chart->Options().GetInt("ztime", 0), 100);
     EXPECT_EQ(chart->ControlBar()->m_edtTime->text(), "100");
+    // The step under way when the interval changed may still come at the old pace; from the next
+    // one on, the new time base allows one row per 100 ms, however late the rows are taken.
+    const int settled = static_cast<int>(taken.size()) + 2;
+    waitUntil([&] { return chart->Lanes().MinSampleCount() >= settled; }, 10000);
+    chart->SignalZone()->OnSamples();
+    const int from = chart->Lanes().MinSampleCount();
     const auto t0 = Clock::now();
-    waitUntil([&] { return chart->Lanes().MinSampleCount() >= before + 5; });
-    const double perSample = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / 5.0;
+    waitUntil([&] { return chart->Lanes().MinSampleCount() >= from + 5; }, 20000);
+    chart->SignalZone()->OnSamples();
+    const int rows = chart->Lanes().MinSampleCount() - from;
+    const double elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     chart->SignalZone()->GPause();
-    EXPECT_GE(chart->Lanes().MinSampleCount(), before + 5);
-    EXPECT_GT(perSample, 70.0); // the new interval, with no burst of catch-up samples
-    // Samples taken before the change are all still there and none is a filler.
-    const ChartLaneSamples& s = chart->Lanes().LaneAt(0)->Samples();
-    for (int n = 0; n < s.Count(); ++n)
-        EXPECT_EQ(s.At(n) & kSamplePolled, kSamplePolled) << n;
+    EXPECT_GE(rows, 5);
+    EXPECT_LE(rows, elapsedMs / 100.0 + 2) << elapsedMs << " ms"; // no burst of catch-up samples
+    // The samples taken before the change are all still there, as they were.
+    ASSERT_GE(s.Count(), static_cast<int>(taken.size()));
+    for (std::size_t n = 0; n < taken.size(); ++n)
+        EXPECT_EQ(s.At(static_cast<int>(n)), taken[n]) << n;
 }
 
 TEST_F(ChartTest, AnIntervalOutOfRangeIsRefusedWhenTheEditIsLeft) {

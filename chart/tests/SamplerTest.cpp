@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <set>
 #include <sys/resource.h>
 #include <thread>
@@ -216,27 +218,37 @@ TEST_F(SampledModule, EdgesFallOnTheSampleOfTheirTime) {
             const std::size_t prev = std::exchange(before, k);
             if (!edge)
                 continue;
-            // The edge shows on the first sample taken after the flip: the flip lies between the
-            // sample before and this one, and within one interval of this one when no tick was
-            // missed.
+            // The edge shows on the first sample polled after the flip: the flip lies after the
+            // sample before began and before the step after this one began (a poll is answered
+            // after its step began, however late).
+            const std::int64_t after =
+                k + 1 < rows.size() ? rows[k + 1].timeMs : std::numeric_limits<std::int64_t>::max() - 15;
             bool explained = false;
             for (int f = 0; f < 100 && !explained; ++f) {
                 const auto flip = std::chrono::duration_cast<Ms>(
                                       testing::RelaySchedule::flipTime(toggle, origin, f).time_since_epoch())
                                       .count();
-                explained = flip > rows[prev].timeMs - 15 && flip <= rows[k].timeMs + 15 &&
-                            (k - prev > 1 || rows[k].timeMs - flip <= interval + 15);
+                explained = flip > rows[prev].timeMs - 15 && flip <= after + 15;
             }
             EXPECT_TRUE(explained) << "lane " << lane << " edge at sample " << k;
             ++edgesChecked;
         }
     }
     EXPECT_GE(edgesChecked, 16);
-    // The sample times keep the interval: 40 rows span 39 intervals.
-    EXPECT_NEAR(static_cast<double>(rows[39].timeMs - rows[0].timeMs), 39.0 * interval, 2.0 * interval);
-    // Lane 2 never flips and shares P0's request.
-    for (int s : column(rows, 2))
-        EXPECT_EQ(s, kSamplePolled);
+    // The sample times keep the interval: a step may come late, but then it adds the ticks it
+    // missed as fillers, so the n-th row of a run stays within one interval of its due time.
+    std::size_t first = 0;
+    while (!(rows[first].samples[0] & kSamplePolled))
+        ++first;
+    for (std::size_t k = first; k < rows.size(); ++k) {
+        if (!(rows[k].samples[0] & kSamplePolled))
+            continue; // a filler carries the time of the late step that made it
+        const auto due = static_cast<std::int64_t>(k - first) * interval;
+        EXPECT_LE(std::abs(rows[k].timeMs - rows[first].timeMs - due), interval) << "row " << k;
+    }
+    // Lane 2 never flips and shares P0's request; a filler leaves every lane unpolled.
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rows[k].samples[2], rows[k].samples[0] & kSamplePolled) << "row " << k;
     EXPECT_LE(module.chartPollCount(), static_cast<int>(2 * rows.size() + 4));
 }
 

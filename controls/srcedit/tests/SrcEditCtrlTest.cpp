@@ -5,6 +5,7 @@
 #include "controls/srcedit/CSrcEditAboutBox.h"
 #include "controls/srcedit/EditorEngineChoice.h"
 #include "editor/engine/CEdtQtFonts.h"
+#include "editor/preprocessor/CEdtSystemLibrary.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QPushButton>
@@ -182,6 +183,7 @@ TEST(SrcEditControl, PreprocessGivesTheRecordAsAMessageInTheUsersLanguage) {
     c.ctrl.SetKoreanMessages(false);
     c.ctrl.MakeText("#define N 5\r\nx = N");
     // The library is read once per process; a missing one is reported until then.
+    kq::edt::CEdtSystemLibrary::ResetInstance();
     EXPECT_EQ(c.ctrl.Preprocess(out, (c.dir / "nolib.bas").string()), "Cannot recognize System Library.");
     EXPECT_EQ(c.ctrl.Preprocess(out, lib), "");
     EXPECT_NE(c.dir.read("out/pre.txt").find("F00000002x = 5"), std::string::npos);

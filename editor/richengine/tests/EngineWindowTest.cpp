@@ -211,6 +211,7 @@ TEST_F(EngineWindowTest, SetDeviceRewritesAndUndoes) {
 }
 
 TEST_F(EngineWindowTest, PreprocessRecordsAndOutput) {
+    kq::edt::CEdtSystemLibrary::ResetInstance(); // a missing library is reported until one was read
     kq::testing::TempDir dir;
     load("Print 1");
     edt::CEdtSystemLibrary::ResetInstance(); // a fresh process, whatever ran before

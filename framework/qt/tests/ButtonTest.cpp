@@ -93,6 +93,8 @@ TEST(FxButton, FlatButtonShowsHoverAndPressLooksWithItsTwoIcons) {
     EXPECT_EQ(countPixels(normal, Qt::red), 0);
     EXPECT_EQ(px(normal, 0, 0), sys(kColorBtnFace)); // no edge
 
+    // Qt drops a move to where the pointer already is, as it is when the test runs again.
+    QTest::mouseMove(&f.host, QPoint(110, 90));
     QTest::mouseMove(f.button, QPoint(40, 20));
     QApplication::processEvents();
     ASSERT_TRUE(f.button->IsHovering());

@@ -61,7 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine.TakePendingSysMessage();
         clock.advance(data[i] % 8 == 0 ? 4000 : 1);
     }
-    if (engine.stream.receiveRing.GetCount() != 0)
-        std::abort();
+    // A drain stops when a command (a delay) has used up its time budget and leaves the rest for
+    // the next tick; the ticks that follow must take everything, each one at least a byte.
+    while (engine.stream.receiveRing.GetCount() != 0) {
+        const int before = engine.stream.receiveRing.GetCount();
+        engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, execute);
+        engine.TakePendingSysMessage();
+        if (engine.stream.receiveRing.GetCount() >= before)
+            std::abort();
+    }
     return 0;
 }
