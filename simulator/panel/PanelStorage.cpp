@@ -92,7 +92,9 @@ std::string PanelToHostSeparators(std::string path) {
 }
 
 std::optional<fs::path> StorageHostPath(const std::string& panelPath, const std::vector<std::string>& roots) {
-    if (panelPath.empty() || roots.empty() || roots[0].empty())
+    // The system ends a name at a NUL byte: such a path would open another file than the one
+    // checked here.
+    if (panelPath.empty() || roots.empty() || roots[0].empty() || panelPath.find('\0') != std::string::npos)
         return std::nullopt;
     const std::string path = PanelToHostSeparators(panelPath);
     for (const std::string& given : roots) {

@@ -128,6 +128,9 @@ TEST(StoragePaths, PathsStayInsideTheCard) {
         {"loop1", std::nullopt},
         {"staysIn", fs::path(card) / "staysIn"},
         {"", std::nullopt},
+        // The system stops a name at a NUL byte, so what it opens is not what was checked.
+        {std::string("sub\\b.txt\0x", 11), std::nullopt},
+        {std::string("J\0ear", 5), std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StorageHostPath(c.panel, roots), c.host) << c.panel;
