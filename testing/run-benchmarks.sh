@@ -16,8 +16,19 @@ mkdir -p "$logs"
 rm -f "$logs"/*.log
 : > "$table"
 
-programs=("$bin"/*_benchmark)
-if [ ! -x "${programs[0]}" ]; then
+# The table follows the program's layers, from the editors to the module's line; a benchmark not
+# named here comes last.
+order=(editor_engine_benchmark editor_view_benchmark richengine_benchmark compiler_lang_benchmark
+       preprocessor_benchmark kqsingle_benchmark kqlink_download_benchmark kqmonitor_poll_benchmark
+       kqpanel_benchmark kqterm_receive_benchmark)
+programs=()
+for name in "${order[@]}"; do
+    [ -x "$bin/$name" ] && programs+=("$bin/$name")
+done
+for program in "$bin"/*_benchmark; do
+    [[ " ${order[*]} " == *" $(basename "$program") "* ]] || [ ! -x "$program" ] || programs+=("$program")
+done
+if [ ${#programs[@]} -eq 0 ]; then
     echo "kq: no benchmarks in $bin" >&2
     exit 1
 fi
@@ -61,7 +72,7 @@ awk -F'\t' -v start="$load_start" -v end="$load_end" '
     function dashes(n,   s) { s = ""; while (n-- > 0) s = s "-"; return s }' "$table"
 missed=$(grep -c $'\tMISSED$' "$table" || true)
 if [ "$status" -ne 0 ] || [ "$missed" -ne 0 ]; then
-    echo "kq: $missed of $(wc -l < "$table") goals missed (logs in $logs)"
+    echo "kq: $missed of $(wc -l < "$table") rows missed their goal or failed (logs in $logs)"
     exit 1
 fi
 echo "kq: every goal met (logs in $logs)"
