@@ -75,9 +75,13 @@ public:
     }
 
     // Whether this run measures the goals; a smoke run keeps its work brief.
-    bool goals() const { return table_ != nullptr; }
+    bool goals() const {
+        return table_ != nullptr;
+    }
     // `goalRuns` when measuring the goals, else `smokeRuns`.
-    int runs(int goalRuns, int smokeRuns) const { return goals() ? goalRuns : smokeRuns; }
+    int runs(int goalRuns, int smokeRuns) const {
+        return goals() ? goalRuns : smokeRuns;
+    }
 
     // A goal of the optimised program: a row of the table, and the exit status, under ./kq bench.
     void goal(const std::string& what, const std::string& figure, const std::string& target, bool met) {
@@ -100,8 +104,9 @@ public:
         failed_ = true;
     }
 
-    bool failed() const { return failed_; }
-    int exitCode() const { return failed_ ? 1 : 0; }
+    int exitCode() const {
+        return failed_ ? 1 : 0;
+    }
 
 private:
     std::FILE* table_ = nullptr;

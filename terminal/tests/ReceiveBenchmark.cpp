@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         const Run small = receive(128 * 1024);
         const Run large = receive(1024 * 1024);
         std::printf("round %d: 128 KB %.3f s, 1 MB %.3f s, longest stall %lld ms, pane %zu chars\n", round,
-                    small.seconds, large.seconds, static_cast<long long>(large.longestStallMs), large.paneSize);
+                    small.seconds, large.seconds, static_cast<long long>(large.longestStallMs),
+                    large.paneSize);
         verdict.check(small.finished && large.finished, "the output did not all arrive in the pane");
         verdict.check(large.paneSize < TermScreen::kFullMark,
                       format("the pane holds %zu characters", large.paneSize));
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     verdict.goal("terminal: 1 MB against 128 KB (median of rounds)",
                  format("%.3f s vs %.3f s, ratio %.1f", median(largeTimes), median(smallTimes), ratio),
                  "ratio <= 10", ratio <= 10);
-    verdict.check(ratio <= 20, format("the receive path grows faster than the bytes: ratio %.1f (bound 20)", ratio));
+    verdict.check(ratio <= 20,
+                  format("the receive path grows faster than the bytes: ratio %.1f (bound 20)", ratio));
     return verdict.exitCode();
 }

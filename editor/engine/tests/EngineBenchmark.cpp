@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
                  format("%.3f s vs %.3f s, ratio %.2f", median(loads), median(qts), ratio), "ratio <= 1",
                  ratio <= 1.0);
     // Loading is linear: ten times the text takes about ten times as long.
-    verdict.check(median(growth) <= 20, format("200,000 lines load %.1f times 20,000 lines (bound 20)",
-                                               median(growth)));
+    verdict.check(median(growth) <= 20,
+                  format("200,000 lines load %.1f times 20,000 lines (bound 20)", median(growth)));
 
     Engine smallEngine, large;
     smallEngine.view.JFLoad(smallEngine.view, small, 0, 0, 0, 1, 0, 0, 0, 0);
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     }
     const double type95 = kq::testing::percentile(largeType, 95);
     const double undo95 = kq::testing::percentile(largeUndo, 95);
-    verdict.goal("editor engine: keystroke at line 100,000 (95th percentile)", format("%.1f us", type95 * 1e6),
-                 "< 1000 us", type95 < 1e-3);
+    verdict.goal("editor engine: keystroke at line 100,000 (95th percentile)",
+                 format("%.1f us", type95 * 1e6), "< 1000 us", type95 < 1e-3);
     verdict.goal("editor engine: undo at line 100,000 (95th percentile)", format("%.1f us", undo95 * 1e6),
                  "< 1000 us", undo95 < 1e-3);
     const double typeRatio = median(largeType) / median(smallType);
@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
     verdict.goal("editor engine: keystroke and undo, 200,000 against 20,000 lines (medians)",
                  format("type %.2f, undo %.2f", typeRatio, undoRatio), "ratio < 2",
                  typeRatio < 2 && undoRatio < 2);
-    verdict.check(typeRatio < 4 && undoRatio < 4,
-                  format("a keystroke or undo grows with the text: ratios %.2f, %.2f (bound 4)", typeRatio,
-                         undoRatio));
+    verdict.check(
+        typeRatio < 4 && undoRatio < 4,
+        format("a keystroke or undo grows with the text: ratios %.2f, %.2f (bound 4)", typeRatio, undoRatio));
     return verdict.exitCode();
 }

@@ -148,14 +148,16 @@ int main(int argc, char** argv) {
     const auto largeOut = std::filesystem::file_size(large->output);
     // Ten times the program gives about ten times the output.
     verdict.check(largeOut > 5 * smallOut && largeOut < 15 * smallOut,
-                  kq::testing::format("the outputs are %ju and %ju bytes", static_cast<std::uintmax_t>(smallOut),
+                  kq::testing::format("the outputs are %ju and %ju bytes",
+                                      static_cast<std::uintmax_t>(smallOut),
                                       static_cast<std::uintmax_t>(largeOut)));
     const double ratio = median(ratios);
-    verdict.goal("preprocessor: 20,000 against 2,000 lines (median of rounds)",
-                 kq::testing::format("%.4f s vs %.4f s, ratio %.2f", median(largeTimes), median(smallTimes),
-                                     ratio),
-                 "ratio <= 11", ratio <= 11.0);
-    verdict.check(ratio <= 22.0,
-                  kq::testing::format("preprocessing grows faster than the text: ratio %.2f (bound 22)", ratio));
+    verdict.goal(
+        "preprocessor: 20,000 against 2,000 lines (median of rounds)",
+        kq::testing::format("%.4f s vs %.4f s, ratio %.2f", median(largeTimes), median(smallTimes), ratio),
+        "ratio <= 11", ratio <= 11.0);
+    verdict.check(
+        ratio <= 22.0,
+        kq::testing::format("preprocessing grows faster than the text: ratio %.2f (bound 22)", ratio));
     return verdict.exitCode();
 }

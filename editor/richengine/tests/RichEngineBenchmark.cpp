@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         smallTotals.push_back(a.total);
         largeTotals.push_back(b.total);
         ratios.push_back(b.total / a.total);
-        std::printf("round %d: wall %.3f s vs %.3f s (%.2f), processor %.3f s vs %.3f s (%.2f)\n", round, b.total,
-                    a.total, b.total / a.total, b.cpu, a.cpu, b.cpu / a.cpu);
+        std::printf("round %d: wall %.3f s vs %.3f s (%.2f), processor %.3f s vs %.3f s (%.2f)\n", round,
+                    b.total, a.total, b.total / a.total, b.cpu, a.cpu, b.cpu / a.cpu);
         callShares.push_back(b.call / b.total);
     }
     const double ratio = median(ratios), share = median(callShares);
@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     verdict.goal("rich-text engine: the 2 MB call against its whole load (median)", format("%.3f", share),
                  "< 0.2", share < 0.2);
     verdict.check(ratio <= 22, format("loading grows faster than the text: ratio %.2f (bound 22)", ratio));
-    verdict.check(share < 0.4, format("the call waits for the colouring: %.3f of the load (bound 0.4)", share));
+    verdict.check(share < 0.4,
+                  format("the call waits for the colouring: %.3f of the load (bound 0.4)", share));
     return verdict.exitCode();
 }

@@ -39,7 +39,8 @@ Download downloadOnce(std::int32_t size) {
 
     const double pauses = static_cast<double>(h.rs.pausedMs() - pausedBefore) / 1000.0;
     const std::size_t bytesOnWire = h.sim.received().size() + h.sim.sent().size();
-    const double wire = std::chrono::duration<double>(testing::SimModule::wireTime(bytesOnWire, kBaud)).count();
+    const double wire =
+        std::chrono::duration<double>(testing::SimModule::wireTime(bytesOnWire, kBaud)).count();
     const double moduleWrite = h.sim.pagesWritten() * kPageWriteMs / 1000.0;
     const auto program = h.sim.program();
     Download d;
@@ -47,8 +48,9 @@ Download downloadOnce(std::int32_t size) {
            std::equal(image.begin(), image.begin() + size, program.begin());
     d.ratio = wall / (wire + moduleWrite + pauses);
     d.cpuShare = cpu / wall;
-    std::printf("download %.3f s: wire %.3f s, module write %.3f s, pauses %.3f s; ratio %.3f, host CPU %.2f%%\n",
-                wall, wire, moduleWrite, pauses, d.ratio, 100 * d.cpuShare);
+    std::printf(
+        "download %.3f s: wire %.3f s, module write %.3f s, pauses %.3f s; ratio %.3f, host CPU %.2f%%\n",
+        wall, wire, moduleWrite, pauses, d.ratio, 100 * d.cpuShare);
     return d;
 }
 
@@ -72,13 +74,14 @@ int main() {
         shares.push_back(d.cpuShare);
     }
     const double ratio = median(ratios), share = median(shares);
-    verdict.goal(format("download: %d KiB at 115,200 baud against wire + module write + pauses (median)",
-                        size / 1024),
-                 format("ratio %.3f", ratio), "<= 1.02", ratio <= 1.02);
+    verdict.goal(
+        format("download: %d KiB at 115,200 baud against wire + module write + pauses (median)", size / 1024),
+        format("ratio %.3f", ratio), "<= 1.02", ratio <= 1.02);
     verdict.goal("download: host CPU against wall time (median)", format("%.2f%%", 100 * share), "< 5%",
                  share < 0.05);
     // Twice the goals: a download that waits on itself or a host that spins crosses them.
-    verdict.check(ratio <= 2.04, format("the download took %.3f times what the line needs (bound 2.04)", ratio));
+    verdict.check(ratio <= 2.04,
+                  format("the download took %.3f times what the line needs (bound 2.04)", ratio));
     verdict.check(share < 0.10, format("the host used %.1f%% of the wall time (bound 10%%)", 100 * share));
     return verdict.exitCode();
 }

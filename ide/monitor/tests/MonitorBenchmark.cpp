@@ -47,7 +47,7 @@ void fillBoard(MonitorRig& r, int rows) {
 
 struct Polls {
     bool ok = false;
-    std::vector<double> refresh; // wall seconds of each tick's refresh
+    std::vector<double> refresh;  // wall seconds of each tick's refresh
     std::vector<double> overWire; // each refresh against the line time of its bytes
     double cpuShare = 0;
     int interval = 0; // ms between ticks
@@ -109,8 +109,9 @@ int main() {
     const double tick = polls.interval / 1000.0;
     const double refresh95 = kq::testing::percentile(polls.refresh, 95);
     const double overWire = median(polls.overWire);
-    std::printf("%zu ticks of %.3f s: refresh median %.3f s, 95th percentile %.3f s; %.2f times the line time\n",
-                polls.refresh.size(), tick, median(polls.refresh), refresh95, overWire);
+    std::printf(
+        "%zu ticks of %.3f s: refresh median %.3f s, 95th percentile %.3f s; %.2f times the line time\n",
+        polls.refresh.size(), tick, median(polls.refresh), refresh95, overWire);
     verdict.goal("monitor: full board refresh at MonSpeed 5 (95th percentile of ticks)",
                  format("%.3f s", refresh95), format("<= %.3f s tick", tick), refresh95 <= tick);
     verdict.goal("monitor: host CPU against wall time", format("%.2f%%", 100 * polls.cpuShare), "< 5%",

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     verdict.goal(format("panel engine: %d commands against a 115,200-baud line (median of rounds)", commands),
                  format("%.0f bytes/s, %.1f times the line", rate, factor), ">= 20 times", factor >= 20);
     const double ratio = median(ratios);
-    verdict.check(ratio <= 20, format("%d commands take %.1f times a tenth of them (bound 20)", commands, ratio));
+    verdict.check(ratio <= 20,
+                  format("%d commands take %.1f times a tenth of them (bound 20)", commands, ratio));
     return verdict.exitCode();
 }

@@ -9,11 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <map>
 #include <spawn.h>
 #include <sstream>
@@ -311,9 +311,10 @@ int main(int argc, char** argv) {
                      format("%.1f ms vs %.1f ms processor, ratio %.2f", median(oursCpu) * 1000,
                             median(theirsCpu) * 1000, cpu),
                      "ratio <= 0.9", cpu <= 0.9);
-        verdict.goal(format("kqsingle + kqdouble: code of %d lines against binutils'", lines),
-                     format("%zu bytes, %s", ourCode.bytes.size(), identical ? "byte-identical" : "different"),
-                     "byte-identical", identical);
+        verdict.goal(
+            format("kqsingle + kqdouble: code of %d lines against binutils'", lines),
+            format("%zu bytes, %s", ourCode.bytes.size(), identical ? "byte-identical" : "different"),
+            "byte-identical", identical);
         verdict.check(identical, "the code differs from binutils'");
         verdict.check(cpu <= 1.8, format("our pair takes %.2f of binutils' processor time (bound 1.8)", cpu));
     }
