@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     const double small95 = percentile(smallTimes, 95), large95 = percentile(largeTimes, 95);
     const double ratio = large95 / small95;
     verdict.goal("editor view: page repaint, 200,000 lines (95th percentile)",
-                 format("%.2f ms", large95 * 1000), "< 8 ms", large95 < 0.008 && small95 < 0.008);
+                 format("%.2f ms (median %.2f ms)", large95 * 1000, kq::testing::median(largeTimes) * 1000),
+                 "< 8 ms", large95 < 0.008 && small95 < 0.008);
     verdict.goal("editor view: page repaint, 200,000 against 20,000 lines (95th percentiles)",
                  format("%.2f ms vs %.2f ms, ratio %.2f", large95 * 1000, small95 * 1000, ratio), "ratio < 2",
                  ratio < 2);
