@@ -65,7 +65,7 @@ int main() {
 
     const std::int32_t size = verdict.goals() ? 80 * 1024 : 8 * 1024;
     std::vector<double> ratios, shares;
-    for (int run = 0; run < verdict.runs(3, 3); ++run) {
+    for (int run = 0; run < verdict.runs(5, 3); ++run) {
         const Download d = downloadOnce(size);
         verdict.check(d.ok, "the download failed or the module holds another image");
         if (!d.ok)
