@@ -74,7 +74,9 @@ function(kq_add_test)
 endfunction()
 
 # kq_add_benchmark(NAME name SOURCES a.cpp ... LIBS lib ...)
-# Benchmarks build with the tests; a CTest entry runs each once, briefly, so they cannot rot.
+# Benchmarks build with the tests, and without them for `./kq bench`, which runs each on the optimised
+# build against its goals (testing/BenchmarkLimits.h). In the test build a CTest entry runs each briefly
+# as a smoke check, so that they cannot rot: the result of the timed work and a same-run ratio decide.
 function(kq_add_benchmark)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
     if(NOT KQ_BUILD_BENCHMARKS OR NOT TARGET benchmark::benchmark)
@@ -83,14 +85,14 @@ function(kq_add_benchmark)
     add_executable(${B_NAME} ${B_SOURCES})
     kq_warnings(${B_NAME})
     target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
-    # Budgets that users feel are set for the optimised program; an instrumented build scales them.
+    # An instrumented program never measures the goals.
     if(KQ_SANITIZE)
         target_compile_definitions(${B_NAME} PRIVATE KQ_SANITIZED_BUILD=1)
     endif()
     if(KQ_BUILD_TESTS)
         add_test(NAME ${B_NAME} COMMAND ${B_NAME} --benchmark_min_time=0.01
                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-        # Timings mean nothing while other tests load the machine, so a benchmark runs alone.
+        # Each runs alone, so that its rounds stay brief and its ratios steady.
         set_tests_properties(${B_NAME} PROPERTIES RUN_SERIAL TRUE ENVIRONMENT
             "QT_QPA_PLATFORM=offscreen;KQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KQ_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
     endif()

@@ -1,13 +1,15 @@
 // A module that prints without pause: 1 MB arriving at full speed over a pseudo-terminal. The
-// terminal must keep its window responsive and take time in proportion to the bytes (the pane is
-// bounded and repainted once per batch), so 1 MB may cost about eight times 128 KB, never the
-// square of it. Exits non-zero when it does not.
+// terminal must keep its window responsive (its event loop never stalls for 50 ms) and take time in
+// proportion to the bytes (the pane is bounded and repainted once per batch), so 1 MB may cost
+// about eight times 128 KB, never the square of it. Each round receives both sizes; the medians of
+// the rounds count.
 #include "TermRig.h"
 
 #include "framework/qt/CMSComm.h"
 #include "terminal/CDlgTerm.h"
 #include "terminal/CQtrMainWnd.h"
 #include "terminal/CTermRichEdit.h"
+#include "testing/BenchmarkLimits.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,31 +94,34 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const Run small = receive(128 * 1024);
-    const Run large = receive(1024 * 1024);
-    const double ratio = large.seconds / std::max(small.seconds, 1e-3);
-    std::printf("128 KB: %.3f s, longest stall %lld ms\n1 MB: %.3f s, longest stall %lld ms, pane %zu chars\n"
-                "ratio %.1f\n",
-                small.seconds, static_cast<long long>(small.longestStallMs), large.seconds,
-                static_cast<long long>(large.longestStallMs), large.paneSize, ratio);
-    bool ok = true;
-    if (!small.finished || !large.finished) {
-        std::printf("FAIL: the output did not all arrive in the pane\n");
-        ok = false;
+    kq::testing::BenchVerdict verdict;
+    using kq::testing::format;
+    using kq::testing::median;
+
+    std::vector<double> ratios, stalls, smallTimes, largeTimes;
+    for (int round = 0; round < verdict.runs(5, 3); ++round) {
+        const Run small = receive(128 * 1024);
+        const Run large = receive(1024 * 1024);
+        std::printf("round %d: 128 KB %.3f s, 1 MB %.3f s, longest stall %lld ms, pane %zu chars\n", round,
+                    small.seconds, large.seconds, static_cast<long long>(large.longestStallMs),
+                    large.paneSize);
+        verdict.check(small.finished && large.finished, "the output did not all arrive in the pane");
+        verdict.check(large.paneSize < TermScreen::kFullMark,
+                      format("the pane holds %zu characters", large.paneSize));
+        if (!small.finished || !large.finished)
+            return verdict.exitCode();
+        ratios.push_back(large.seconds / std::max(small.seconds, 1e-3));
+        stalls.push_back(static_cast<double>(large.longestStallMs));
+        smallTimes.push_back(small.seconds);
+        largeTimes.push_back(large.seconds);
     }
-    if (ratio > 20) {
-        std::printf("FAIL: 1 MB took %.1f times 128 KB; the receive path grows faster than the bytes\n",
-                    ratio);
-        ok = false;
-    }
-    if (large.longestStallMs > 1000) {
-        std::printf("FAIL: the window's events waited %lld ms\n",
-                    static_cast<long long>(large.longestStallMs));
-        ok = false;
-    }
-    if (large.paneSize >= TermScreen::kFullMark) {
-        std::printf("FAIL: the pane holds %zu characters\n", large.paneSize);
-        ok = false;
-    }
-    return ok ? 0 : 1;
+    const double ratio = median(ratios), stall = median(stalls);
+    verdict.goal("terminal: 1 MB at full speed, longest event-loop stall (median of rounds)",
+                 format("%.0f ms", stall), "< 50 ms", stall < 50);
+    verdict.goal("terminal: 1 MB against 128 KB (median of rounds)",
+                 format("%.3f s vs %.3f s, ratio %.1f", median(largeTimes), median(smallTimes), ratio),
+                 "ratio <= 10", ratio <= 10);
+    verdict.check(ratio <= 20,
+                  format("the receive path grows faster than the bytes: ratio %.1f (bound 20)", ratio));
+    return verdict.exitCode();
 }

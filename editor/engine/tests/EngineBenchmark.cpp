@@ -1,10 +1,11 @@
-// Editor engine timings, each a ratio measured in this run: loading a 10 MB text of 200,000 lines
-// into the model against QPlainTextEdit::setPlainText of the same text, and typing one character
-// (with its undo step and the re-colouring of its line) and undoing it at line 100,000, which must
-// take under 1 ms each and must not grow with the length of the text.
+// Editor engine timings in processor time of this thread: loading a 10 MB text of 200,000 lines
+// into the model against QPlainTextEdit::setPlainText of the same text in the same round, and
+// typing one character (with its undo step and the re-colouring of its line) and undoing it at
+// line 100,000, which must take under 1 ms each and must not grow with the length of the text.
 #include "editor/engine/CEdtEViewCore.h"
 #include "editor/engine/tests/BenchmarkText.h"
 #include "platform/CodePage.h"
+#include "testing/BenchmarkLimits.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,10 +50,13 @@ double setPlainTextSeconds(const QString& text) {
     return threadSeconds() - start;
 }
 
-// Seconds per typed character and per undo at line `line`, averaged over `reps` of each.
-void typeAndUndo(Engine& engine, int line, int reps, double& typeSeconds, double& undoSeconds) {
+// Processor seconds of each typed character (with its undo step and the re-colouring of its line)
+// and of each undo at line `line`; false when the text after the undo is not the text before.
+bool typeAndUndo(Engine& engine, int line, int reps, std::vector<double>& typeSeconds,
+                 std::vector<double>& undoSeconds) {
     CEdtEViewCore& v = engine.view;
-    typeSeconds = undoSeconds = 0;
+    std::string before, typed, after;
+    v.GetTLText(line, before);
     for (int r = 0; r < reps; ++r) {
         v.m_caret.SetNPosition(line, 10);
         v.ClearAnchor();
@@ -59,13 +64,15 @@ void typeAndUndo(Engine& engine, int line, int reps, double& typeSeconds, double
         double t = threadSeconds();
         v.AsVEdit(0, 'x', 1, 0, 0, 1);
         v.RCIAssignByXJCIndex(v, line);
-        typeSeconds += threadSeconds() - t;
+        typeSeconds.push_back(threadSeconds() - t);
+        if (r == 0)
+            v.GetTLText(line, typed);
         t = threadSeconds();
         v.YUndo(1, 1);
-        undoSeconds += threadSeconds() - t;
+        undoSeconds.push_back(threadSeconds() - t);
     }
-    typeSeconds /= reps;
-    undoSeconds /= reps;
+    v.GetTLText(line, after);
+    return typed == before.substr(0, 10) + "x" + before.substr(10) && after == before;
 }
 
 void BM_Load(benchmark::State& state) {
@@ -79,7 +86,7 @@ BENCHMARK(BM_Load)->Arg(20000)->Unit(benchmark::kMillisecond);
 void BM_TypeAndUndo(benchmark::State& state) {
     Engine engine;
     engine.view.JFLoad(engine.view, makeText(20000), 0, 0, 0, 1, 0, 0, 0, 0);
-    double t = 0, u = 0;
+    std::vector<double> t, u;
     for (auto _ : state)
         typeAndUndo(engine, 10000, 1, t, u);
 }
@@ -89,43 +96,64 @@ BENCHMARK(BM_TypeAndUndo)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     kq::platform::setAnsiCodePage(949);
+    kq::testing::BenchVerdict verdict;
+    kq::testing::runRegisteredBenchmarks(argc, argv, verdict);
+    using kq::testing::format;
+    using kq::testing::median;
 
+    // Each round loads both texts into the engine and the large one into QPlainTextEdit, so the
+    // ratios pair runs made under the same load from other work.
+    const std::string small = makeText(20000);
     const std::string text = makeText(200000);
     const QString utf8Text = QString::fromUtf8(kq::platform::toUtf8(949, text));
-    // The best of a few rounds counts: a shared machine only ever slows single runs.
-    double load = 1e9, qt = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        Engine engine;
-        load = std::min(load, loadSeconds(engine, text));
-        qt = std::min(qt, setPlainTextSeconds(utf8Text));
+    std::vector<double> loads, qts, againstQt, growth;
+    for (int round = 0; round < verdict.runs(5, 2); ++round) {
+        Engine smallEngine, engine;
+        const double s = loadSeconds(smallEngine, small);
+        const double load = loadSeconds(engine, text);
+        const double qt = setPlainTextSeconds(utf8Text);
+        loads.push_back(load);
+        qts.push_back(qt);
+        againstQt.push_back(load / qt);
+        growth.push_back(load / s);
+        std::string last;
+        engine.view.GetTLText(199999, last);
+        verdict.check(engine.view.GetLineCount() == 200000 && last == text.substr(text.rfind("\r\n") + 2),
+                      "the 200,000-line text did not load whole");
     }
-    bool ok = true;
-    std::printf("load 10 MB, 200,000 lines: engine %.3f s, QPlainTextEdit::setPlainText %.3f s, ratio %.2f "
-                "(limit 1)\n",
-                load, qt, load / qt);
-    ok = ok && load <= qt;
+    const double ratio = median(againstQt);
+    verdict.goal("editor engine: load 10 MB, 200,000 lines, against QPlainTextEdit::setPlainText",
+                 format("%.3f s vs %.3f s, ratio %.2f", median(loads), median(qts), ratio), "ratio <= 1",
+                 ratio <= 1.0);
+    // Loading is linear: ten times the text takes about ten times as long.
+    verdict.check(median(growth) <= 20,
+                  format("200,000 lines load %.1f times 20,000 lines (bound 20)", median(growth)));
 
-    Engine small, large;
-    small.view.JFLoad(small.view, makeText(20000), 0, 0, 0, 1, 0, 0, 0, 0);
+    Engine smallEngine, large;
+    smallEngine.view.JFLoad(smallEngine.view, small, 0, 0, 0, 1, 0, 0, 0, 0);
     large.view.JFLoad(large.view, text, 0, 0, 0, 1, 0, 0, 0, 0);
-    double smallType = 1e9, smallUndo = 1e9, largeType = 1e9, largeUndo = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        double t, u;
-        typeAndUndo(small, 10000, 200, t, u);
-        smallType = std::min(smallType, t);
-        smallUndo = std::min(smallUndo, u);
-        typeAndUndo(large, 100000, 200, t, u);
-        largeType = std::min(largeType, t);
-        largeUndo = std::min(largeUndo, u);
+    std::vector<double> smallType, smallUndo, largeType, largeUndo;
+    const int reps = verdict.runs(400, 100);
+    // Alternating blocks, so that a spell of load falls on both sizes alike.
+    for (int block = 0; block < 4; ++block) {
+        verdict.check(typeAndUndo(smallEngine, 10000, reps / 4, smallType, smallUndo) &&
+                          typeAndUndo(large, 100000, reps / 4, largeType, largeUndo),
+                      "a typed character and its undo did not give the text back");
     }
-    std::printf(
-        "type at line 100,000: %.1f us, undo %.1f us (limit 1000 us); against 20,000 lines: type ratio "
-        "%.2f, undo ratio %.2f (limit 2)\n",
-        largeType * 1e6, largeUndo * 1e6, largeType / smallType, largeUndo / smallUndo);
-    ok = ok && largeType < 1e-3 && largeUndo < 1e-3 && largeType / smallType < 2 && largeUndo / smallUndo < 2;
-    return ok ? 0 : 1;
+    const double type95 = kq::testing::percentile(largeType, 95);
+    const double undo95 = kq::testing::percentile(largeUndo, 95);
+    verdict.goal("editor engine: keystroke at line 100,000 (95th percentile)",
+                 format("%.1f us", type95 * 1e6), "< 1000 us", type95 < 1e-3);
+    verdict.goal("editor engine: undo at line 100,000 (95th percentile)", format("%.1f us", undo95 * 1e6),
+                 "< 1000 us", undo95 < 1e-3);
+    const double typeRatio = median(largeType) / median(smallType);
+    const double undoRatio = median(largeUndo) / median(smallUndo);
+    verdict.goal("editor engine: keystroke and undo, 200,000 against 20,000 lines (medians)",
+                 format("type %.2f, undo %.2f", typeRatio, undoRatio), "ratio < 2",
+                 typeRatio < 2 && undoRatio < 2);
+    verdict.check(
+        typeRatio < 4 && undoRatio < 4,
+        format("a keystroke or undo grows with the text: ratios %.2f, %.2f (bound 4)", typeRatio, undoRatio));
+    return verdict.exitCode();
 }

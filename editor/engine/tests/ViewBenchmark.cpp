@@ -1,13 +1,16 @@
-// Scrolling a long text page by page and repainting: each page's repaint stays under 8 ms and does
-// not grow with the text (20,000 against 200,000 lines, ratio under 2). Timings are the best of a
-// few repaints of each page, in the same run, on the processor time of this thread.
+// Scrolling a long text page by page and repainting: a page's repaint stays under 8 ms at the 95th
+// percentile and does not grow with the text (200,000 against 20,000 lines, ratio under 2). The two
+// texts are repainted page for page in turn, on the processor time of this thread, so that both
+// meet the same load from other work.
 #include "editor/engine/CEdtEView.h"
 #include "editor/engine/CEdtMWindow.h"
 #include "editor/engine/tests/BenchmarkText.h"
 #include "platform/CodePage.h"
+#include "testing/BenchmarkLimits.h"
 #include "testing/TempDir.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -25,14 +28,6 @@ using namespace kq::edt;
 using bench::makeText;
 using bench::threadSeconds;
 
-// 8 ms a page in the program users run; the sanitizers' shadow-memory checks slow every paint
-// two to three times, so the test build allows 2.5 times that.
-#ifdef KQ_SANITIZED_BUILD
-constexpr double kPageLimitSeconds = 0.020;
-#else
-constexpr double kPageLimitSeconds = 0.008;
-#endif
-
 struct Editor {
     explicit Editor(int lines) : window(nullptr, paths()) {
         window.resize(800, 600);
@@ -49,23 +44,28 @@ struct Editor {
         p.dataHome = (dir / "data").string();
         return p;
     }
-    // The slowest page's repaint, each page timed as the best of three, over `pages` pages.
-    double worstPage(int pages) {
+    // Scrolls to page `p` and repaints it `times` times, adding the processor time of each repaint;
+    // false when the view did not come to the page's first line.
+    bool repaintPage(int p, int times, std::vector<double>& seconds) {
         CEdtEView& v = window.View();
         const int page = v.viewport()->height();
-        double worst = 0;
-        for (int p = 0; p < pages; ++p) {
-            v.ScrollToPosition(0, p * page);
-            double best = 1e9;
-            for (int r = 0; r < 3; ++r) {
-                v.viewport()->update();
-                const double start = threadSeconds();
-                v.viewport()->repaint();
-                best = std::min(best, threadSeconds() - start);
-            }
-            worst = std::max(worst, best);
+        v.ScrollToPosition(0, p * page);
+        for (int r = 0; r < times; ++r) {
+            v.viewport()->update();
+            const double start = threadSeconds();
+            v.viewport()->repaint();
+            seconds.push_back(threadSeconds() - start);
         }
-        return worst;
+        return v.GetETXJCIndex() == p * page / std::max(1, v.Options().m_lineHeight);
+    }
+    // Whether the page on show holds drawn text: more than one colour in the view.
+    bool showsText() {
+        const QImage image = window.View().viewport()->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    return true;
+        return false;
     }
     kq::testing::TempDir dir;
     CEdtMWindow window;
@@ -89,27 +89,28 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     kq::platform::setAnsiCodePage(949);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kq::testing::BenchVerdict verdict;
+    kq::testing::runRegisteredBenchmarks(argc, argv, verdict);
+    using kq::testing::format;
+    using kq::testing::percentile;
 
     Editor small(20000);
     Editor large(200000);
-    // Rounds: a shared machine only ever slows a round down, so the best round counts.
-    double ratio = 1e9;
-    double smallWorst = 0;
-    double largeWorst = 0;
-    for (int round = 0; round < 3; ++round) {
-        const double s = small.worstPage(60);
-        const double l = large.worstPage(60);
-        if (l / s < ratio) {
-            ratio = l / s;
-            smallWorst = s;
-            largeWorst = l;
-        }
-    }
-    std::printf("slowest page repaint: 20,000 lines %.2f ms, 200,000 lines %.2f ms, ratio %.2f "
-                "(limits %.0f ms, ratio 2)\n",
-                smallWorst * 1000, largeWorst * 1000, ratio, kPageLimitSeconds * 1000);
-    return largeWorst < kPageLimitSeconds && smallWorst < kPageLimitSeconds && ratio < 2.0 ? 0 : 1;
+    std::vector<double> smallTimes, largeTimes;
+    const int pages = verdict.runs(200, 20);
+    bool scrolled = true;
+    for (int p = 0; p < pages; ++p)
+        scrolled = small.repaintPage(p, 2, smallTimes) && large.repaintPage(p, 2, largeTimes) && scrolled;
+    verdict.check(scrolled && small.showsText() && large.showsText(),
+                  "a repaint did not show the page scrolled to");
+    const double small95 = percentile(smallTimes, 95), large95 = percentile(largeTimes, 95);
+    const double ratio = large95 / small95;
+    verdict.goal("editor view: page repaint, 200,000 lines (95th percentile)",
+                 format("%.2f ms (median %.2f ms)", large95 * 1000, kq::testing::median(largeTimes) * 1000),
+                 "< 8 ms", large95 < 0.008 && small95 < 0.008);
+    verdict.goal("editor view: page repaint, 200,000 against 20,000 lines (95th percentiles)",
+                 format("%.2f ms vs %.2f ms, ratio %.2f", large95 * 1000, small95 * 1000, ratio), "ratio < 2",
+                 ratio < 2);
+    verdict.check(ratio < 4, format("a repaint grows with the text: ratio %.2f (bound 4)", ratio));
+    return verdict.exitCode();
 }

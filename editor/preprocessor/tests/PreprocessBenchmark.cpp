@@ -3,6 +3,7 @@
 // grows faster than the text (define replacement, include or routine lookup).
 #include "editor/preprocessor/CEdtSystemLibrary.h"
 #include "editor/preprocessor/Preprocess.h"
+#include "testing/BenchmarkLimits.h"
 #include "testing/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -116,17 +117,12 @@ double secondsOf(const Program& p) {
     return threadSeconds() - start;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kq::testing::BenchVerdict verdict;
+    kq::testing::runRegisteredBenchmarks(argc, argv, verdict);
+    using kq::testing::median;
 
     // Rounds of a few small runs next to one large run; each round gives a ratio, and the median
     // round counts: the figure that a round slowed by other work on a shared machine moves least,
@@ -134,25 +130,34 @@ int main(int argc, char** argv) {
     const auto small = makeProgram(2000);
     const auto large = makeProgram(20000);
     std::vector<double> ratios, smallTimes, largeTimes;
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < verdict.runs(9, 3); ++round) {
         std::vector<double> smallRuns;
         for (int r = 0; r < 5; ++r)
             smallRuns.push_back(secondsOf(*small));
         const double smallTime = median(smallRuns);
         const double largeTime = secondsOf(*large);
         if (*std::min_element(smallRuns.begin(), smallRuns.end()) <= 0 || largeTime <= 0) {
-            std::fprintf(stderr, "a preprocessor run failed\n");
-            return 1;
+            verdict.check(false, "a preprocessor run failed");
+            return verdict.exitCode();
         }
         ratios.push_back(largeTime / smallTime);
         smallTimes.push_back(smallTime);
         largeTimes.push_back(largeTime);
     }
+    const auto smallOut = std::filesystem::file_size(small->output);
+    const auto largeOut = std::filesystem::file_size(large->output);
+    // Ten times the program gives about ten times the output.
+    verdict.check(largeOut > 5 * smallOut && largeOut < 15 * smallOut,
+                  kq::testing::format("the outputs are %ju and %ju bytes",
+                                      static_cast<std::uintmax_t>(smallOut),
+                                      static_cast<std::uintmax_t>(largeOut)));
     const double ratio = median(ratios);
-    std::printf(
-        "medians of 7 rounds: 2,000 lines %.4f s (%ju bytes out), 20,000 lines %.4f s (%ju bytes out), "
-        "ratio %.2f (limit 11)\n",
-        median(smallTimes), static_cast<std::uintmax_t>(std::filesystem::file_size(small->output)),
-        median(largeTimes), static_cast<std::uintmax_t>(std::filesystem::file_size(large->output)), ratio);
-    return ratio <= 11.0 ? 0 : 1;
+    verdict.goal(
+        "preprocessor: 20,000 against 2,000 lines (median of rounds)",
+        kq::testing::format("%.4f s vs %.4f s, ratio %.2f", median(largeTimes), median(smallTimes), ratio),
+        "ratio <= 11", ratio <= 11.0);
+    verdict.check(
+        ratio <= 22.0,
+        kq::testing::format("preprocessing grows faster than the text: ratio %.2f (bound 22)", ratio));
+    return verdict.exitCode();
 }

@@ -1,9 +1,11 @@
-// Loading a 2 MB BASIC text of code page 932 with colouring on: the call returns at once, the
-// background colouring finishes, and the time grows linearly (200 KB against 2 MB, ratio under
-// 12). Timings are ratios measured in this run.
+// Loading a 2 MB BASIC text of code page 932 with colouring on: the call returns at once (within
+// 0.2 of the whole load), the background colouring finishes, and the time grows linearly (2 MB
+// within 11 times 200 KB). Timings are wall time, as the colouring runs on a worker thread; each
+// round loads both sizes, and the medians of the rounds' ratios count.
 #include "editor/richengine/CQntMainWnd.h"
 #include "editor/richengine/RichEditUtil.h"
 #include "platform/CodePage.h"
+#include "testing/BenchmarkLimits.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,9 +39,16 @@ std::string makeText(std::size_t bytes) {
     return out;
 }
 
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 struct Timing {
     double call = 0;  // seconds until i_MakeText returned
     double total = 0; // seconds until the colouring ended
+    double cpu = 0;   // processor seconds of every thread of the program until then
     bool complete = false;
 };
 
@@ -45,6 +56,7 @@ Timing load(const std::string& text) {
     CQntMainWnd engine;
     engine.i_SetKeywordList("print,sub,end,dim,as,byte,integer,long,if,then,gosub");
     QElapsedTimer t;
+    const double cpu0 = processCpuSeconds();
     t.start();
     engine.i_MakeText(text.c_str());
     Timing timing;
@@ -52,6 +64,7 @@ Timing load(const std::string& text) {
     while (engine.IsLoading())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     timing.total = t.nsecsElapsed() * 1e-9;
+    timing.cpu = processCpuSeconds() - cpu0;
     timing.complete = FxRichEditGetTextLength(*engine.m_richEdit) > 0;
     return timing;
 }
@@ -68,29 +81,33 @@ BENCHMARK(BM_Load200K)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kq::platform::setAnsiCodePage(932);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kq::testing::BenchVerdict verdict;
+    kq::testing::runRegisteredBenchmarks(argc, argv, verdict);
+    using kq::testing::format;
+    using kq::testing::median;
 
     const std::string small = makeText(200 * 1024);
     const std::string large = makeText(2 * 1024 * 1024);
-    // The best of a few rounds counts: a shared machine only ever slows single runs.
-    Timing s{1e9, 1e9, true}, l{1e9, 1e9, true};
-    for (int round = 0; round < 2; ++round) {
+    std::vector<double> smallTotals, largeTotals, ratios, callShares;
+    for (int round = 0; round < verdict.runs(7, 2); ++round) {
         const Timing a = load(small);
         const Timing b = load(large);
-        s.call = std::min(s.call, a.call);
-        s.total = std::min(s.total, a.total);
-        l.call = std::min(l.call, b.call);
-        l.total = std::min(l.total, b.total);
-        s.complete = s.complete && a.complete;
-        l.complete = l.complete && b.complete;
+        verdict.check(a.complete && b.complete, "a text did not load");
+        smallTotals.push_back(a.total);
+        largeTotals.push_back(b.total);
+        ratios.push_back(b.total / a.total);
+        std::printf("round %d: wall %.3f s vs %.3f s (%.2f), processor %.3f s vs %.3f s (%.2f)\n", round,
+                    b.total, a.total, b.total / a.total, b.cpu, a.cpu, b.cpu / a.cpu);
+        callShares.push_back(b.call / b.total);
     }
-    const double ratio = l.total / s.total;
-    std::printf(
-        "load with colouring: 200 KB %.3f s (call %.3f s), 2 MB %.3f s (call %.3f s); ratio %.2f (limit 12), "
-        "2 MB call against its load %.3f (limit 0.2)\n",
-        s.total, s.call, l.total, l.call, ratio, l.call / l.total);
-    const bool ok = s.complete && l.complete && ratio < 12 && l.call < 0.2 * l.total;
-    return ok ? 0 : 1;
+    const double ratio = median(ratios), share = median(callShares);
+    verdict.goal("rich-text engine: load and colour 2 MB against 200 KB (median of rounds)",
+                 format("%.3f s vs %.3f s, ratio %.2f", median(largeTotals), median(smallTotals), ratio),
+                 "ratio <= 11", ratio <= 11);
+    verdict.goal("rich-text engine: the 2 MB call against its whole load (median)", format("%.3f", share),
+                 "< 0.2", share < 0.2);
+    verdict.check(ratio <= 22, format("loading grows faster than the text: ratio %.2f (bound 22)", ratio));
+    verdict.check(share < 0.4,
+                  format("the call waits for the colouring: %.3f of the load (bound 0.4)", share));
+    return verdict.exitCode();
 }

@@ -1,81 +1,87 @@
-// Downloads an 80 KiB image to the simulated module pacing its bytes at 115,200 baud, and fails
-// when the download, less the pauses the protocol itself asks for, takes more than 1.05 times the
-// time the line and the module need, or when the host thread burns 5% or more of the wall time. It
-// reports that ratio and the plain one, the whole wall time against wire and module write time.
-// The instrumented test build spends more host time and is allowed kHostCpuScale times the margin.
+// Downloads an 80 KiB image to the simulated module pacing its bytes at 115,200 baud. The goals: the
+// download takes at most 1.02 times what the line, the module's page writes and the protocol's own
+// pauses (resets, the checksum pause) need, and the host thread uses under 5% of the wall time. The
+// figures are the medians of several downloads; the test build downloads a smaller image.
 #include "LinkTestSupport.h"
 #include "testing/BenchmarkLimits.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace kq::link::test {
 namespace {
 
-bool gLimitExceeded = false;
+constexpr int kBaud = 115200;
+constexpr int kPageWriteMs = 8; // erase and write of an AVR flash page, about 4 ms each
 
-void BM_DownloadEightyKiB(benchmark::State& state) {
-    constexpr int kBaud = 115200;
-    constexpr int kPageWriteMs = 8; // erase and write of an AVR flash page, about 4 ms each
-    constexpr std::int32_t kSize = 80 * 1024;
-    for (auto _ : state) {
-        testing::SimConfig cfg;
-        cfg.pace = true;
-        cfg.baud = kBaud;
-        cfg.pageWriteMs = kPageWriteMs;
-        Harness h(cfg, LinkTimings{});
-        const auto image = patternImage(kSize + 1, 11);
+struct Download {
+    bool ok = false;
+    double ratio = 0;    // wall time against wire + module write + pauses
+    double cpuShare = 0; // host thread's processor time against the wall time
+};
 
-        const std::int64_t pausedBefore = h.rs.pausedMs();
-        const double cpu0 = testing::threadCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        const int result = h.rs.DownloadProgram(image, kSize);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double cpu = testing::threadCpuSeconds() - cpu0;
+Download downloadOnce(std::int32_t size) {
+    testing::SimConfig cfg;
+    cfg.pace = true;
+    cfg.baud = kBaud;
+    cfg.pageWriteMs = kPageWriteMs;
+    Harness h(cfg, LinkTimings{});
+    const auto image = patternImage(static_cast<std::size_t>(size) + 1, 11);
 
-        // The protocol's own pauses (resets, the checksum pause) are time the module asks for.
-        const double pauses = static_cast<double>(h.rs.pausedMs() - pausedBefore) / 1000.0;
-        const std::size_t bytesOnWire = h.sim.received().size() + h.sim.sent().size();
-        const double wire =
-            std::chrono::duration<double>(testing::SimModule::wireTime(bytesOnWire, kBaud)).count();
-        const double moduleWrite = h.sim.pagesWritten() * kPageWriteMs / 1000.0;
-        const double limit = 1.0 + 0.05 * testing::kHostCpuScale;
-        const double allowed = limit * (wire + moduleWrite);
+    const std::int64_t pausedBefore = h.rs.pausedMs();
+    const double cpu0 = testing::threadCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int result = h.rs.DownloadProgram(image, size);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = testing::threadCpuSeconds() - cpu0;
 
-        state.SetIterationTime(wall);
-        state.counters["wall_s"] = wall;
-        state.counters["wire_s"] = wire;
-        state.counters["module_write_s"] = moduleWrite;
-        state.counters["pauses_s"] = pauses;
-        state.counters["cpu_share"] = cpu / wall;
-        const double needed = wire + moduleWrite;
-        state.counters["ratio_less_pauses"] = (wall - pauses) / needed;
-        state.counters["ratio_plain"] = wall / needed;
-        std::printf(
-            "download %.3f s, of it %.3f s of the protocol's pauses; wire %.3f s + module write %.3f s;\n"
-            "ratio without the pauses %.3f (limit %.2f), plain ratio of wall time to wire and module "
-            "write time %.3f\n",
-            wall, pauses, wire, moduleWrite, (wall - pauses) / needed, limit, wall / needed);
-        if (result != 1 || !h.host.boxes.empty()) {
-            gLimitExceeded = true;
-            state.SkipWithError("the download failed");
-        } else if (wall - pauses > allowed) {
-            gLimitExceeded = true;
-            std::fprintf(stderr,
-                         "download took %.3f s (%.3f s of pauses) but the line and module need %.3f s\n",
-                         wall, pauses, wire + moduleWrite);
-            state.SkipWithError("slower than the limit x wire and module time");
-        } else if (!testing::hostCpuUnderFivePercent(state, cpu, wall)) {
-            gLimitExceeded = true;
-        }
-    }
+    const double pauses = static_cast<double>(h.rs.pausedMs() - pausedBefore) / 1000.0;
+    const std::size_t bytesOnWire = h.sim.received().size() + h.sim.sent().size();
+    const double wire =
+        std::chrono::duration<double>(testing::SimModule::wireTime(bytesOnWire, kBaud)).count();
+    const double moduleWrite = h.sim.pagesWritten() * kPageWriteMs / 1000.0;
+    const auto program = h.sim.program();
+    Download d;
+    d.ok = result == 1 && h.host.boxes.empty() && program.size() >= static_cast<std::size_t>(size) &&
+           std::equal(image.begin(), image.begin() + size, program.begin());
+    d.ratio = wall / (wire + moduleWrite + pauses);
+    d.cpuShare = cpu / wall;
+    std::printf(
+        "download %.3f s: wire %.3f s, module write %.3f s, pauses %.3f s; ratio %.3f, host CPU %.2f%%\n",
+        wall, wire, moduleWrite, pauses, d.ratio, 100 * d.cpuShare);
+    return d;
 }
-BENCHMARK(BM_DownloadEightyKiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace kq::link::test
 
-int main(int argc, char** argv) {
-    return kq::testing::runBenchmarks(argc, argv, kq::link::test::gLimitExceeded);
+int main() {
+    using namespace kq::link::test;
+    kq::testing::BenchVerdict verdict;
+    using kq::testing::format;
+    using kq::testing::median;
+
+    const std::int32_t size = verdict.goals() ? 80 * 1024 : 8 * 1024;
+    std::vector<double> ratios, shares;
+    for (int run = 0; run < verdict.runs(5, 3); ++run) {
+        const Download d = downloadOnce(size);
+        verdict.check(d.ok, "the download failed or the module holds another image");
+        if (!d.ok)
+            return verdict.exitCode();
+        ratios.push_back(d.ratio);
+        shares.push_back(d.cpuShare);
+    }
+    const double ratio = median(ratios), share = median(shares);
+    verdict.goal(
+        format("download: %d KiB at 115,200 baud against wire + module write + pauses (median)", size / 1024),
+        format("ratio %.3f", ratio), "<= 1.02", ratio <= 1.02);
+    verdict.goal("download: host CPU against wall time (median)", format("%.2f%%", 100 * share), "< 5%",
+                 share < 0.05);
+    // Twice the goals: a download that waits on itself or a host that spins crosses them.
+    verdict.check(ratio <= 2.04,
+                  format("the download took %.3f times what the line needs (bound 2.04)", ratio));
+    verdict.check(share < 0.10, format("the host used %.1f%% of the wall time (bound 10%%)", 100 * share));
+    return verdict.exitCode();
 }

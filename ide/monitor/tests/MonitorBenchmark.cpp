@@ -1,6 +1,7 @@
 // Polls a board full of monitored cells against the simulated module pacing its bytes at 115,200
-// baud; fails when one full refresh takes longer than a poll tick at MonSpeed 5 (600 ms), or when
-// the host thread burns 5% or more of the wall time while monitoring at that speed.
+// baud. The goals: a full refresh fits in a poll tick at MonSpeed 5 (600 ms) at the 95th percentile
+// of the ticks, and the host thread uses under 5% of the wall time while monitoring at that speed.
+// The test build polls a few ticks and holds each refresh to the time its bytes take on the line.
 #include "MonitorRig.h"
 #include "ide/shell/OptionRules.h"
 #include "testing/BenchmarkLimits.h"
@@ -9,11 +10,10 @@
 
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace kq::monitor::test {
 namespace {
-
-bool gLimitExceeded = false;
 
 // Draws nothing: the benchmark weighs the polls, not a painter.
 class NullCanvas : public MonitorCanvas {
@@ -45,64 +45,80 @@ void fillBoard(MonitorRig& r, int rows) {
         }
 }
 
-void BM_FullBoardRefresh(benchmark::State& state) {
-    constexpr int kTicks = 5;
-    for (auto _ : state) {
-        testing::SimConfig cfg;
-        cfg.pace = true;
-        cfg.baud = 115200;
-        MonitorRig r(cfg);
-        NullCanvas canvas;
-        LadderMonitor monitor(r.control, canvas);
-        const int pitch = r.view.SymbolHeight + r.view.Csai;
-        r.host.boardHeight = r.view.SymbolHeight + 14 * pitch; // 15 rows in view
-        fillBoard(r, 16);
-        testing::SimScan scan(r.ram, std::chrono::milliseconds(10), [](testing::SimRam& m, int n) {
-            m.setWord(m.layout().D, 5, static_cast<std::uint16_t>(n));
-            m.setBit(m.layout().M, 27, n % 2 == 0);
-        });
-        r.control.StartMonitoring();
-        const int interval = shell::monitorIntervalMs(r.monSpeed);
+struct Polls {
+    bool ok = false;
+    std::vector<double> refresh;  // wall seconds of each tick's refresh
+    std::vector<double> overWire; // each refresh against the line time of its bytes
+    double cpuShare = 0;
+    int interval = 0; // ms between ticks
+};
 
-        double slowest = 0, cpu = 0;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int t = 0; t < kTicks; ++t) {
-            const auto due = t0 + std::chrono::milliseconds(interval * t);
-            std::this_thread::sleep_until(due);
-            r.h.sim.clearTranscript();
-            const double c0 = testing::threadCpuSeconds();
-            const auto w0 = std::chrono::steady_clock::now();
-            monitor.tmrMon_Timer();
-            slowest = std::max(slowest,
-                               std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
-            cpu += testing::threadCpuSeconds() - c0;
-        }
-        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(interval * kTicks));
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const std::size_t requests = r.h.sim.sent().size();
+Polls poll(int ticks) {
+    testing::SimConfig cfg;
+    cfg.pace = true;
+    cfg.baud = 115200;
+    MonitorRig r(cfg);
+    NullCanvas canvas;
+    LadderMonitor monitor(r.control, canvas);
+    const int pitch = r.view.SymbolHeight + r.view.Csai;
+    r.host.boardHeight = r.view.SymbolHeight + 14 * pitch; // 15 rows in view
+    fillBoard(r, 16);
+    testing::SimScan scan(r.ram, std::chrono::milliseconds(10), [](testing::SimRam& m, int n) {
+        m.setWord(m.layout().D, 5, static_cast<std::uint16_t>(n));
+        m.setBit(m.layout().M, 27, n % 2 == 0);
+    });
+    r.control.StartMonitoring();
+    Polls polls;
+    polls.interval = shell::monitorIntervalMs(r.monSpeed);
 
-        state.SetIterationTime(wall);
-        state.counters["refresh_s"] = slowest;
-        state.counters["cpu_share"] = cpu / wall;
-        state.counters["reply_bytes_last_tick"] = static_cast<double>(requests);
-        if (!r.h.link.monitoring || !r.host.messages.empty()) {
-            gLimitExceeded = true;
-            state.SkipWithError("a poll failed");
-        } else if (slowest > interval / 1000.0) {
-            gLimitExceeded = true;
-            std::fprintf(stderr, "a full refresh took %.3f s, the tick is %.3f s\n", slowest,
-                         interval / 1000.0);
-            state.SkipWithError("a refresh does not fit in a tick");
-        } else if (!testing::hostCpuUnderFivePercent(state, cpu, wall)) {
-            gLimitExceeded = true;
-        }
+    double cpu = 0;
+    bool talked = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int t = 0; t < ticks; ++t) {
+        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(polls.interval * t));
+        r.h.sim.clearTranscript();
+        const double c0 = testing::threadCpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        monitor.tmrMon_Timer();
+        const double refresh = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        cpu += testing::threadCpuSeconds() - c0;
+        const std::size_t bytes = r.h.sim.received().size() + r.h.sim.sent().size();
+        talked = talked && r.h.sim.sent().size() > 0;
+        polls.refresh.push_back(refresh);
+        polls.overWire.push_back(
+            refresh / std::chrono::duration<double>(testing::SimModule::wireTime(bytes, cfg.baud)).count());
     }
+    std::this_thread::sleep_until(t0 + std::chrono::milliseconds(polls.interval * ticks));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    polls.cpuShare = cpu / wall;
+    polls.ok = talked && r.h.link.monitoring && r.host.messages.empty();
+    return polls;
 }
-BENCHMARK(BM_FullBoardRefresh)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace kq::monitor::test
 
-int main(int argc, char** argv) {
-    return kq::testing::runBenchmarks(argc, argv, kq::monitor::test::gLimitExceeded);
+int main() {
+    using namespace kq::monitor::test;
+    kq::testing::BenchVerdict verdict;
+    using kq::testing::format;
+    using kq::testing::median;
+
+    const Polls polls = poll(verdict.runs(40, 8));
+    verdict.check(polls.ok, "a poll failed or brought no answer");
+    const double tick = polls.interval / 1000.0;
+    const double refresh95 = kq::testing::percentile(polls.refresh, 95);
+    const double overWire = median(polls.overWire);
+    std::printf(
+        "%zu ticks of %.3f s: refresh median %.3f s, 95th percentile %.3f s; %.2f times the line time\n",
+        polls.refresh.size(), tick, median(polls.refresh), refresh95, overWire);
+    verdict.goal("monitor: full board refresh at MonSpeed 5 (95th percentile of ticks)",
+                 format("%.3f s", refresh95), format("<= %.3f s tick", tick), refresh95 <= tick);
+    verdict.goal("monitor: host CPU against wall time", format("%.2f%%", 100 * polls.cpuShare), "< 5%",
+                 polls.cpuShare < 0.05);
+    verdict.check(overWire <= 3,
+                  format("a refresh takes %.2f times the line time of its bytes (bound 3)", overWire));
+    verdict.check(polls.cpuShare < 0.10,
+                  format("the host used %.1f%% of the wall time (bound 10%%)", 100 * polls.cpuShare));
+    return verdict.exitCode();
 }

@@ -1,8 +1,11 @@
 // Throughput of the command road: 100,000 short commands through the receive ring, the parser,
 // the command table and validation. It must reach 20 times the byte rate of a 115,200-baud line
 // (11,520 bytes a second with start and stop bits), so that a flood never backs up in the panel.
+// Each round also runs a tenth of the stream, so that a road that grows faster than the stream
+// shows in a ratio of the same run.
 #include "platform/Clock.h"
 #include "simulator/panel/CQlwPanelEngine.h"
+#include "testing/BenchmarkLimits.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,20 +13,14 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kCommands = 100000;
 constexpr double kLineBytesPerSecond = 115200.0 / 10.0;
-// The budget is the optimised program's; the instrumented test build does the same work about
-// twice as slowly and is held to half the factor.
-#ifdef KQ_SANITIZED_BUILD
-constexpr double kRequiredFactor = 10.0;
-#else
-constexpr double kRequiredFactor = 20.0;
-#endif
 
-std::string commandStream() {
+std::string commandStream(int commands) {
     const char* samples[] = {
         "line 10,20,30,40;",
         "color &HFF00FF;",
@@ -39,15 +36,9 @@ std::string commandStream() {
         "getlcdstate;",
     };
     std::string out;
-    for (int i = 0; i < kCommands; ++i)
+    for (int i = 0; i < commands; ++i)
         out += samples[i % 12];
     return out;
-}
-
-double threadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // Parses and validates the stream once, as the window's timer would drain it; false when a
@@ -63,8 +54,16 @@ bool runOnce(const std::string& stream) {
     return engine.timed.pendingMessage.text.empty();
 }
 
+// Processor seconds of one run, or a negative value when a command was refused.
+double secondsOf(const std::string& stream) {
+    const double start = kq::testing::threadCpuSeconds();
+    if (!runOnce(stream))
+        return -1;
+    return kq::testing::threadCpuSeconds() - start;
+}
+
 void BM_CommandRoad(benchmark::State& state) {
-    const std::string stream = commandStream();
+    const std::string stream = commandStream(kCommands);
     for (auto _ : state)
         if (!runOnce(stream))
             state.SkipWithError("a command was refused");
@@ -76,25 +75,32 @@ BENCHMARK(BM_CommandRoad)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    kq::testing::BenchVerdict verdict;
+    kq::testing::runRegisteredBenchmarks(argc, argv, verdict);
+    using kq::testing::format;
+    using kq::testing::median;
 
-    // The best of a few runs counts: other builds on a shared machine only ever slow a run down.
-    const std::string stream = commandStream();
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        const double start = threadSeconds();
-        if (!runOnce(stream)) {
-            std::fprintf(stderr, "a command of the stream was refused\n");
-            return 1;
+    // The test build, some twenty times slower, runs a fifth of the stream.
+    const int commands = verdict.goals() ? kCommands : kCommands / 5;
+    const std::string stream = commandStream(commands);
+    const std::string tenth = commandStream(commands / 10);
+    std::vector<double> times, ratios;
+    for (int round = 0; round < verdict.runs(9, 3); ++round) {
+        const double small = secondsOf(tenth);
+        const double large = secondsOf(stream);
+        if (small < 0 || large < 0) {
+            verdict.check(false, "a command of the stream was refused");
+            return verdict.exitCode();
         }
-        best = std::min(best, threadSeconds() - start);
+        times.push_back(large);
+        ratios.push_back(large / small);
     }
-    const double rate = static_cast<double>(stream.size()) / best;
+    const double rate = static_cast<double>(stream.size()) / median(times);
     const double factor = rate / kLineBytesPerSecond;
-    std::printf(
-        "%d commands, %zu bytes in %.3f s: %.0f bytes/s, %.1f times a 115,200-baud line (limit %.0f)\n",
-        kCommands, stream.size(), best, rate, factor, kRequiredFactor);
-    return factor >= kRequiredFactor ? 0 : 1;
+    verdict.goal(format("panel engine: %d commands against a 115,200-baud line (median of rounds)", commands),
+                 format("%.0f bytes/s, %.1f times the line", rate, factor), ">= 20 times", factor >= 20);
+    const double ratio = median(ratios);
+    verdict.check(ratio <= 20,
+                  format("%d commands take %.1f times a tenth of them (bound 20)", commands, ratio));
+    return verdict.exitCode();
 }

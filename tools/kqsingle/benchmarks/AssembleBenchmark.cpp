@@ -1,12 +1,15 @@
-// Builds one instruction file of 50,000 and one of 200,000 lines into Intel HEX with kqsingle + kqdouble
-// and with binutils' avr-as + avr-ld + avr-objcopy, in turns, and fails (exit status 1) unless our pair is
-// the faster at both sizes in the processor time the programs take, which other work on a shared machine
-// does not move. Wall time is reported beside it: it also holds the flush to the disk that each of our
-// outputs gets (binutils' do not), and under the write load of other builds one flush can take tens of
-// milliseconds, more than the whole difference at 50,000 lines.
+// Builds one instruction file of 200,000 lines into Intel HEX with kqsingle + kqdouble and with binutils'
+// avr-as + avr-ld + avr-objcopy, in turns. The goal: our pair takes at most 0.9 of binutils' processor
+// time (the median of the paired rounds' ratios; other work on a shared machine moves processor time
+// least) and writes byte for byte the same code. Wall time is reported beside it: it also holds the flush
+// to the disk that each of our outputs gets (binutils' do not), and under the write load of other builds
+// one flush can take tens of milliseconds.
+#include "testing/BenchmarkLimits.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSizes[] = {50000, 200000};
+constexpr int kSizes[] = {200000};
 
 std::string findOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -175,14 +178,55 @@ public:
     bool failed = false;
 };
 
-// The median of the ratios of the pairs: the k-th run of ours against the k-th of theirs.
-double pairedRatio(const std::vector<double>& ours, const std::vector<double>& theirs);
+using kq::testing::median;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+// The code an Intel HEX file holds, as one run of bytes from its first address. kqdouble writes the
+// standard format, whose 16-bit record addresses wrap past 64 KiB, and binutils the extended one, so
+// the records must follow each other without a gap (on the low 16 bits of their addresses) and the
+// data bytes are taken in record order. Empty when the file cannot be read, a record is malformed or
+// the code has a gap.
+struct HexCode {
+    std::uint32_t start = 0;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const HexCode&) const = default;
+};
+
+HexCode hexCode(const std::string& path) {
+    HexCode code;
+    std::ifstream in(path);
+    std::string line;
+    std::uint32_t base = 0, next = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() < 11 || line[0] != ':' || line.size() % 2 == 0)
+            return {};
+        std::vector<std::uint8_t> record;
+        for (std::size_t i = 1; i + 1 < line.size(); i += 2)
+            record.push_back(static_cast<std::uint8_t>(std::stoul(line.substr(i, 2), nullptr, 16)));
+        if (record.size() != record[0] + 5u)
+            return {};
+        const std::uint32_t address = base + ((record[1] << 8) | record[2]);
+        const std::uint8_t type = record[3];
+        if (type == 0) {
+            if (code.bytes.empty())
+                code.start = address;
+            else if ((address & 0xFFFF) != (next & 0xFFFF))
+                return {};
+            code.bytes.insert(code.bytes.end(), record.begin() + 4, record.end() - 1);
+            next = address + record[0];
+        } else if (type == 2 && record[0] == 2) {
+            base = static_cast<std::uint32_t>((record[4] << 8) | record[5]) << 4;
+        } else if (type == 4 && record[0] == 2) {
+            base = static_cast<std::uint32_t>((record[4] << 8) | record[5]) << 16;
+        } else if (type == 1) {
+            break;
+        }
+    }
+    return code;
 }
 
+// The median of the ratios of the pairs: the k-th run of ours against the k-th of theirs.
 double pairedRatio(const std::vector<double>& ours, const std::vector<double>& theirs) {
     std::vector<double> ratios;
     for (std::size_t k = 0; k < ours.size(); ++k) {
@@ -194,6 +238,8 @@ double pairedRatio(const std::vector<double>& ours, const std::vector<double>& t
 } // namespace
 
 int main(int argc, char** argv) {
+    kq::testing::BenchVerdict verdict;
+    using kq::testing::format;
     Setup& s = setup();
     s.kqsingle = toolPath("kqsingle");
     s.kqdouble = toolPath("kqdouble");
@@ -201,8 +247,8 @@ int main(int argc, char** argv) {
     s.avrLd = findOnPath("avr-ld");
     s.avrObjcopy = findOnPath("avr-objcopy");
     if (s.avrAs.empty() || s.avrLd.empty() || s.avrObjcopy.empty()) {
-        std::printf("binutils-avr is not installed: nothing to compare with\n");
-        return 0;
+        verdict.check(false, "binutils-avr is not installed: nothing to compare with");
+        return verdict.exitCode();
     }
     s.dir = fs::temp_directory_path() / ("kqsingle-bench-" + std::to_string(getpid()));
     fs::create_directories(s.dir);
@@ -216,7 +262,7 @@ int main(int argc, char** argv) {
     // One run of each side a round, the side that goes first changing from round to round, so that the
     // two runs of a pair meet the same load and neither side always follows the other; a fixed number
     // of runs, whatever minimum time is asked for.
-    constexpr int kRounds = 25;
+    const int kRounds = verdict.runs(25, 5);
     for (int lines : kSizes) {
         for (int round = 0; round < kRounds; ++round) {
             for (int side = 0; side < 2; ++side) {
@@ -237,36 +283,42 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(s.dir, ec);
 
-    if (reporter.failed) {
-        std::printf("FAIL: a run did not complete\n");
-        return 1;
-    }
-    bool slower = false;
+    verdict.check(!reporter.failed, "a run did not complete");
     for (int lines : kSizes) {
         const std::string n = std::to_string(lines);
+        const auto ourCode = hexCode(file(lines, ".hex"));
+        const auto theirCode = hexCode(file(lines, ".ihex"));
+        verdict.check(!ourCode.bytes.empty(), "kqdouble wrote no code");
+        const bool identical = !ourCode.bytes.empty() && ourCode == theirCode;
         const auto& ours = reporter.times["BM_kqsingle_kqdouble/" + n + "/iterations:1"];
         const auto& theirs = reporter.times["BM_binutils/" + n + "/iterations:1"];
         const auto& oursCpu = cpuTimes()["ours/" + n];
         const auto& theirsCpu = cpuTimes()["theirs/" + n];
         if (ours.empty() || ours.size() != theirs.size() || oursCpu.size() != ours.size() ||
             theirsCpu.size() != theirs.size()) {
-            std::printf("FAIL: the runs of %d lines do not pair up\n", lines);
-            return 1;
+            verdict.check(false, format("the runs of %d lines do not pair up", lines));
+            break;
         }
         const double wall = pairedRatio(ours, theirs);
         const double cpu = pairedRatio(oursCpu, theirsCpu);
         std::printf("%d lines: kqsingle + kqdouble %.2f ms wall, %.2f ms processor; avr-as + avr-ld + "
                     "avr-objcopy %.2f ms wall, %.2f ms processor (medians); median ratio of the pairs: "
-                    "processor %.2f (limit 1), wall %.2f\n",
+                    "processor %.2f, wall %.2f; %zu bytes of code, %s\n",
                     lines, median(ours), median(oursCpu) * 1000, median(theirs), median(theirsCpu) * 1000,
-                    cpu, wall);
-        if (cpu >= 1.0) {
-            std::printf("FAIL: kqsingle + kqdouble are not faster than binutils at %d lines\n", lines);
-            slower = true;
-        }
+                    cpu, wall, ourCode.bytes.size(), identical ? "identical" : "DIFFERENT");
+        verdict.goal(format("kqsingle + kqdouble against avr-as + avr-ld + avr-objcopy, %d lines", lines),
+                     format("%.1f ms vs %.1f ms processor, ratio %.2f", median(oursCpu) * 1000,
+                            median(theirsCpu) * 1000, cpu),
+                     "ratio <= 0.9", cpu <= 0.9);
+        verdict.goal(
+            format("kqsingle + kqdouble: code of %d lines against binutils'", lines),
+            format("%zu bytes, %s", ourCode.bytes.size(), identical ? "byte-identical" : "different"),
+            "byte-identical", identical);
+        verdict.check(identical, "the code differs from binutils'");
+        verdict.check(cpu <= 1.8, format("our pair takes %.2f of binutils' processor time (bound 1.8)", cpu));
     }
-    return slower ? 1 : 0;
+    std::error_code ec;
+    fs::remove_all(s.dir, ec);
+    return verdict.exitCode();
 }

@@ -1,17 +1,17 @@
-// Compile time of generated programs: declarations, procedures, expressions and calls. Exits
-// non-zero when 8,000 lines take more than 9 times 1,000 lines, or when the largest program of the
-// shape whose image fits the largest model's program memory takes 0.1 s or more (optimised build;
-// the sanitizer build has looser ratios and holds the largest program in proportion, below).
+// Compile time of generated programs: declarations, procedures, expressions and calls. The goals:
+// 8,000 lines within 9 times 1,000 lines, and the largest program of the shape whose image fits the
+// largest model's program memory under 0.1 s. Times are the processor time of this thread, in
+// rounds that compile every size, so that the ratios pair compiles made under the same load.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ide/compiler/CompileProgram.h"
 #include "ide/compiler/CompilerState.h"
+#include "testing/BenchmarkLimits.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -66,23 +66,12 @@ public:
         kq::testing::writeFile(dir_.path() / "bench.$$$", program(lines));
     }
     bool run() { return Compile::CompileProgram(st_) == 0; }
+    // Processor seconds of one compile, or a negative value when it failed.
     double seconds() {
-        auto t0 = std::chrono::steady_clock::now();
-        bool ok = run();
-        std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
-        return ok ? d.count() : -1.0;
-    }
-    // The median of the runs: the figure that a spell of load from other work moves least.
-    double median(int runs) {
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            double s = seconds();
-            if (s < 0)
-                return -1.0;
-            times.push_back(s);
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
+        const double t0 = kq::testing::threadCpuSeconds();
+        const bool ok = run();
+        const double d = kq::testing::threadCpuSeconds() - t0;
+        return ok ? d : -1.0;
     }
     // Whether the last compile's image fits the program memory of the program's model.
     bool fits() const { return st_.image.size <= st_.target.ProgramMemoryLimit; }
@@ -97,24 +86,6 @@ private:
 // The largest program of this shape whose image fits the 204,800 bytes of the largest models: one
 // block more no longer fits (checked below, so that the figure follows the compiler's code).
 constexpr int kLargestLines = 13208;
-#ifdef NDEBUG
-constexpr double kRatioLimit = 9.0;
-#else
-// Unoptimised code under the sanitizers runs about twenty times slower. Their shadow memory also
-// makes every line of a large program a little dearer than one of a small program (the profile of
-// both is the same, function for function), which puts a linear compile at about 9.2 times here;
-// quadratic work would give 64.
-constexpr double kRatioLimit = 12.0;
-#endif
-// The optimised build holds the largest program under 0.1 s. The sanitizer build runs the compiler many
-// times slower, and unevenly, so there it is held in proportion instead: to the 8,000-line compile of
-// the same run, which a linear compile would take 1.65 times.
-#ifdef NDEBUG
-constexpr double kLargestLimit = 0.1;
-#else
-constexpr double kLargestShareLimit = 2.5;
-#endif
-
 void BM_Compile(benchmark::State& state) {
     Compiler c(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -126,40 +97,45 @@ BENCHMARK(BM_Compile)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kq::testing::BenchVerdict verdict;
+    kq::testing::runRegisteredBenchmarks(argc, argv, verdict);
+    using kq::testing::format;
+    using kq::testing::median;
 
     Compiler small(1000), large(8000), largest(kLargestLines), oneBlockMore(kLargestLines + 8);
-    const double t1 = small.median(7), t8 = large.median(5), tl = largest.median(5);
-    if (t1 <= 0 || t8 <= 0 || tl <= 0 || !oneBlockMore.run()) {
-        std::fprintf(stderr, "a generated program did not compile\n");
-        return 1;
+    if (!oneBlockMore.run()) {
+        verdict.check(false, "a generated program did not compile");
+        return verdict.exitCode();
+    }
+    std::vector<double> t1s, t8s, tls, ratios, shares;
+    for (int round = 0; round < verdict.runs(9, 3); ++round) {
+        const double t1 = small.seconds(), t8 = large.seconds(), tl = largest.seconds();
+        if (t1 <= 0 || t8 <= 0 || tl <= 0) {
+            verdict.check(false, "a generated program did not compile");
+            return verdict.exitCode();
+        }
+        t1s.push_back(t1);
+        t8s.push_back(t8);
+        tls.push_back(tl);
+        ratios.push_back(t8 / t1);
+        shares.push_back(tl / t8);
     }
     // The largest program must fill the memory: its image fits, one block more does not.
-    if (!largest.fits() || oneBlockMore.fits()) {
-        std::fprintf(stderr, "%d lines make %d bytes and %d lines %d: not the largest program that fits\n",
-                     kLargestLines, largest.imageSize(), kLargestLines + 8, oneBlockMore.imageSize());
-        return 1;
-    }
-    const double ratio = t8 / t1;
-    std::printf(
-        "medians: 1,000 lines %.4f s, 8,000 lines %.4f s, ratio %.2f (limit %.0f); %d lines (%d bytes) "
-        "%.4f s\n",
-        t1, t8, ratio, kRatioLimit, kLargestLines, largest.imageSize(), tl);
-    if (ratio > kRatioLimit) {
-        std::fprintf(stderr, "8,000 lines take %.2f times 1,000 lines\n", ratio);
-        return 1;
-    }
-#ifdef NDEBUG
-    if (tl >= kLargestLimit) {
-        std::fprintf(stderr, "the largest program takes %.3f s\n", tl);
-        return 1;
-    }
-#else
-    if (tl / t8 > kLargestShareLimit) {
-        std::fprintf(stderr, "the largest program takes %.2f times 8,000 lines\n", tl / t8);
-        return 1;
-    }
-#endif
-    return 0;
+    verdict.check(largest.fits() && !oneBlockMore.fits(),
+                  format("%d lines make %d bytes and %d lines %d: not the largest program that fits",
+                         kLargestLines, largest.imageSize(), kLargestLines + 8, oneBlockMore.imageSize()));
+    const double ratio = median(ratios), tl = median(tls);
+    verdict.goal(format("compiler: the largest program that fits (%d lines, %d bytes), median", kLargestLines,
+                        largest.imageSize()),
+                 format("%.4f s", tl), "< 0.1 s", tl < 0.1);
+    verdict.goal("compiler: 8,000 against 1,000 lines (median of rounds)",
+                 format("%.4f s vs %.4f s, ratio %.2f", median(t8s), median(t1s), ratio), "ratio <= 9",
+                 ratio <= 9);
+    // Twice the goal; a linear compile gives about 9 (the sanitizers' shadow memory makes a large
+    // program's lines a little dearer), work that grows with the square of the text 64.
+    verdict.check(ratio <= 18, format("8,000 lines take %.2f times 1,000 lines (bound 18)", ratio));
+    // A linear compile takes the largest program about 1.65 times the 8,000 lines.
+    verdict.check(median(shares) <= 3.3,
+                  format("the largest program takes %.2f times 8,000 lines (bound 3.3)", median(shares)));
+    return verdict.exitCode();
 }
