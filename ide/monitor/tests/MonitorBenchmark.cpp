@@ -2,7 +2,7 @@
 // baud; fails when one full refresh takes longer than a poll tick at MonSpeed 5 (600 ms), or when
 // the host thread burns 5% or more of the wall time while monitoring at that speed.
 #include "MonitorRig.h"
-#include "ide/shell/OptionRules.h"
+#include "ide/settings/OptionRules.h"
 #include "testing/BenchmarkLimits.h"
 
 #include <benchmark/benchmark.h>
@@ -62,7 +62,7 @@ void BM_FullBoardRefresh(benchmark::State& state) {
             m.setBit(m.layout().M, 27, n % 2 == 0);
         });
         r.control.StartMonitoring();
-        const int interval = shell::monitorIntervalMs(r.monSpeed);
+        const int interval = monitorIntervalMs(r.monSpeed);
 
         double slowest = 0, cpu = 0;
         const auto t0 = std::chrono::steady_clock::now();
