@@ -2,22 +2,25 @@
 #include "benchaid/CDrlistEdit.h"
 
 #include "benchaid/CDrlistCandidateBox.h"
-#include "benchaid/CDrlistManager.h"
-#include "benchaid/CDrlistPanel.h"
+#include "benchaid/CDrlistSpec.h"
+#include "benchaid/CNiceTooltipWnd.h"
 #include "benchaid/DrlistFont.h"
-#include "platform/qt/DrlistVirtualKey.h"
+#include "benchaid/DrlistPromptOwner.h"
+#include "benchaid/DrlistRegistry.h"
 #include "framework/qt/CFxWndUtil.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
+#include "platform/qt/DrlistVirtualKey.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace kq {
 
-CDrlistEdit::CDrlistEdit(CDrlistManager& manager, CDrlistPanel* panel, std::string startText)
+CDrlistEdit::CDrlistEdit(DrlistPromptOwner& manager, QWidget* panel, std::string startText)
     : QLineEdit(panel), manager_(manager), panel_(panel), startText_(std::move(startText)) {
     setObjectName(QStringLiteral("Edit"));
     setFont(DrlistFont(9));
@@ -93,12 +96,12 @@ bool CDrlistEdit::HandleKeyDown(int virtualKey, bool ctrlHeld, const QKeyEvent* 
     case DrlistKeyAction::Accept:
         manager_.CloseBox();
         manager_.Accept(CFxWndUtil::GetWindowText(this, true));
-        panel_->PostClose();
+        QCoreApplication::postEvent(panel_, new QCloseEvent());
         break;
     case DrlistKeyAction::Cancel:
         manager_.CloseBox();
         manager_.DestroyTooltip();
-        panel_->PostClose();
+        QCoreApplication::postEvent(panel_, new QCloseEvent());
         break;
     case DrlistKeyAction::AcceptCandidate:
         AcceptCandidate();

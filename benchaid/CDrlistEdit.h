@@ -14,8 +14,7 @@ class QKeyEvent;
 
 namespace kq {
 
-class CDrlistManager;
-class CDrlistPanel;
+class DrlistPromptOwner;
 
 class CDrlistEdit : public QLineEdit {
 public:
@@ -25,7 +24,8 @@ public:
     static constexpr int kWatchTimerMs = 30;
     static constexpr int kRefreshTimerMs = 1;
 
-    CDrlistEdit(CDrlistManager& manager, CDrlistPanel* panel, std::string startText);
+    // The line fills the panel, the strip it sits on; closing that strip ends the prompt.
+    CDrlistEdit(DrlistPromptOwner& manager, QWidget* panel, std::string startText);
     ~CDrlistEdit() override;
 
     // One key of the key table; true when it stops here.
@@ -49,8 +49,8 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
-    CDrlistManager& manager_;
-    CDrlistPanel* panel_;
+    DrlistPromptOwner& manager_;
+    QWidget* panel_;
     std::string startText_;
     QTimer startTimer_;
     QTimer watchTimer_;

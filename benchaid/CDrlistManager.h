@@ -5,6 +5,7 @@
 #include "benchaid/CDrlistCandidateBox.h"
 #include "benchaid/CDrlistPanel.h"
 #include "benchaid/CNiceTooltipWnd.h"
+#include "benchaid/DrlistPromptOwner.h"
 #include "benchaid/DrlistRegistry.h"
 
 #include <QPointer>
@@ -17,7 +18,7 @@ namespace kq {
 
 class CDrlistEdit;
 
-class CDrlistManager {
+class CDrlistManager : public DrlistPromptOwner {
 public:
     // The host's right edge keeps this far from the panel and from the candidate box.
     static constexpr int kRightGap = 15;
@@ -27,7 +28,7 @@ public:
     CDrlistManager(const CDrlistManager&) = delete;
     CDrlistManager& operator=(const CDrlistManager&) = delete;
 
-    DrlistRegistry& registry() { return registry_; }
+    DrlistRegistry& registry() override { return registry_; }
     const std::string& Result() const { return registry_.result(); }
 
     // Opens the input line at (x, y) of the host's client area with the start text and the list
@@ -37,26 +38,24 @@ public:
     // The open prompt's parts; null when there is none.
     CDrlistPanel* panel() const { return panel_.data(); }
     CDrlistEdit* edit() const;
-    CDrlistCandidateBox* box() const { return box_.data(); }
-    CNiceTooltipWnd& tooltip() { return tooltip_; }
+    CDrlistCandidateBox* box() const override { return box_.data(); }
+    CNiceTooltipWnd& tooltip() override { return tooltip_; }
     QWidget* host() const { return host_.data(); }
     int currentListId() const { return currentList_; }
-    CDrlistSpec* CurrentList() { return registry_.List(currentList_); }
+    CDrlistSpec* CurrentList() override { return registry_.List(currentList_); }
     // Screen rectangles of the panel when it opened and of the box while it counts as inside.
     QRect panelRect() const { return panelRect_; }
     QRect boxRect() const { return boxRect_; }
 
     // What the prompt's windows ask of it.
-    void OpenBox(QPoint hostPos);
-    void CloseBox();
-    void ClearBoxRect() { boxRect_ = QRect(); }
-    void ShowTooltip(const std::string& lowerKey);
-    void DestroyTooltip() { tooltip_.Destroy(); }
-    // Enter: keeps the line's text (trimmed by the caller) and tells the host with the result key.
-    void Accept(const std::string& text);
-    // A left-button press anywhere: one outside the prompt ends it.
-    void OnMousePress(QWidget* target, QPoint globalPos);
-    void OnPanelGone(CDrlistPanel* panel);
+    void OpenBox(QPoint hostPos) override;
+    void CloseBox() override;
+    void ClearBoxRect() override { boxRect_ = QRect(); }
+    void ShowTooltip(const std::string& lowerKey) override;
+    void DestroyTooltip() override { tooltip_.Destroy(); }
+    void Accept(const std::string& text) override;
+    void OnMousePress(QWidget* target, QPoint globalPos) override;
+    void OnPanelGone(CDrlistPanel* panel) override;
 
     // Closes every window of the prompt at once (the library going away).
     void DestroyWindows();

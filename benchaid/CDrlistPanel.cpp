@@ -2,7 +2,7 @@
 #include "benchaid/CDrlistPanel.h"
 
 #include "benchaid/CDrlistEdit.h"
-#include "benchaid/CDrlistManager.h"
+#include "benchaid/DrlistPromptOwner.h"
 #include "framework/qt/CFxWndUtil.h"
 
 #include <QCloseEvent>
@@ -11,7 +11,7 @@
 
 namespace kq {
 
-CDrlistPanel::CDrlistPanel(CDrlistManager& manager, QWidget* host, const QRect& rect)
+CDrlistPanel::CDrlistPanel(DrlistPromptOwner& manager, QWidget* host, const QRect& rect)
     : manager_(manager), host_(host), focusBefore_(host ? host->window()->focusWidget() : nullptr) {
     CFxWndUtil::CreateClassWindow(
         this, "PanelBox", kWsChild, host,

@@ -11,7 +11,7 @@
 namespace kq {
 
 class CDrlistEdit;
-class CDrlistManager;
+class DrlistPromptOwner;
 
 class CDrlistPanel : public QWidget {
 public:
@@ -20,7 +20,7 @@ public:
     static constexpr int kBoxRectTimerId = 6341;
     static constexpr int kBoxRectDelayMs = 1000;
 
-    CDrlistPanel(CDrlistManager& manager, QWidget* host, const QRect& rect);
+    CDrlistPanel(DrlistPromptOwner& manager, QWidget* host, const QRect& rect);
     ~CDrlistPanel() override;
 
     // Creates the input line over the whole panel with the start text; it takes the focus.
@@ -43,7 +43,7 @@ private:
     void Teardown();
     // The line had the keyboard: it goes back to where it was before the prompt opened.
     void ReturnFocus();
-    CDrlistManager& manager_;
+    DrlistPromptOwner& manager_;
     QPointer<QWidget> host_;
     QPointer<QWidget> focusBefore_;
     CDrlistEdit* edit_ = nullptr;

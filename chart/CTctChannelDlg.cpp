@@ -3,8 +3,7 @@
 #include "chart/CTctChannelDlg.h"
 
 #include "chart/CTctDTLane.h"
-#include "chart/CTctMainWnd.h"
-#include "chart/CTctSHZone.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartGeometry.h"
 #include "framework/FxStrings.h"
 #include "framework/qt/CFxWndUtil.h"
@@ -35,7 +34,7 @@ std::string ChartRelayLimits(int group) {
     }
 }
 
-CTctChannelDlg::CTctChannelDlg(CTctMainWnd& owner, CTctDTLane& lane, QWidget* parent)
+CTctChannelDlg::CTctChannelDlg(ChartFrame& owner, CTctDTLane& lane, QWidget* parent)
     : QDialog(parent), m_owner(owner), m_lane(lane), m_oldArea(lane.GetString("pldomain")),
       m_oldNumber(lane.GetInt("bikey", 0)) {
     setFont(QFont("Gulim", 9));
@@ -128,8 +127,7 @@ void CTctChannelDlg::OnOK() {
             }
         }
     }
-    if (m_owner.HeaderZone())
-        m_owner.HeaderZone()->ShowLanes();
+    m_owner.ShowLanes();
     accept();
 }
 

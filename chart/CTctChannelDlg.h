@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace kq {
 
-class CTctMainWnd;
+class ChartFrame;
 class CTctDTLane;
 
 // The highest relay number of each area in a device group, as "U=256&T=256&...".
@@ -21,7 +21,7 @@ std::string ChartRelayLimits(int group);
 
 class CTctChannelDlg : public QDialog {
 public:
-    CTctChannelDlg(CTctMainWnd& owner, CTctDTLane& lane, QWidget* parent);
+    CTctChannelDlg(ChartFrame& owner, CTctDTLane& lane, QWidget* parent);
 
     void UpdateNumberLimit(bool readArea);
     void UpdateFillLabel();
@@ -35,7 +35,7 @@ public:
     QPushButton* m_btnCancel = nullptr;
 
 private:
-    CTctMainWnd& m_owner;
+    ChartFrame& m_owner;
     CTctDTLane& m_lane;
     std::string m_oldArea;
     int m_oldNumber;

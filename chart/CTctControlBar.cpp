@@ -2,11 +2,11 @@
 // follow each other, and the cursor labels.
 #include "chart/CTctControlBar.h"
 
-#include "chart/CTctMainWnd.h"
-#include "chart/CTctSTZone.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartGeometry.h"
 #include "chart/ChartIcons.h"
 #include "framework/FxPorts.h"
+#include "framework/qt/CFxAssignForm.h"
 #include "framework/qt/CFxWndUtil.h"
 #include "framework/qt/FxControls.h"
 #include "framework/qt/FxQtText.h"
@@ -33,7 +33,7 @@ QLabel* staticText(const char* text, int x, int y, QWidget* parent) {
 
 } // namespace
 
-CTctControlBar::CTctControlBar(CTctMainWnd& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {
+CTctControlBar::CTctControlBar(ChartFrame& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {
     // A child dialog of the chart, not a window of its own (QDialog makes itself one by default).
     setWindowFlags(Qt::Widget);
     setFont(QFont("Arial", 8));
@@ -77,7 +77,8 @@ CTctControlBar::CTctControlBar(CTctMainWnd& owner, QWidget* parent) : QDialog(pa
     for (int i = 0; i < m_cmbPort->count(); ++i) {
         const std::string port = FxComboItemText(m_cmbPort, i);
         const int n = port.size() > 3 ? std::atoi(port.c_str() + 3) : 0;
-        const std::string device = n >= 1 ? platform::serialDevicePath(n - 1, m_owner.PortSettingsFile()) : "";
+        const std::string device =
+            n >= 1 ? platform::serialDevicePath(n - 1, m_owner.PortSettingsFile()) : "";
         if (!device.empty())
             FxComboShowItemAs(m_cmbPort, i, port + "  " + device);
     }
@@ -123,7 +124,7 @@ void CTctControlBar::ShowVariables() {
 }
 
 void CTctControlBar::UpdateStartStop() {
-    const bool stopped = m_owner.SignalZone()->GetState() == kZoneStopped;
+    const bool stopped = m_owner.SignalState() == kZoneStopped;
     m_btnStartStop->SetIconHandles(ChartIcon(stopped ? kIconStart : kIconStop), QImage());
     m_btnStartStop->setText(stopped ? "Start   " : "Stop   ");
 }
@@ -133,7 +134,7 @@ void CTctControlBar::EnableStartStop(bool on) {
 }
 
 void CTctControlBar::OnStartStop() {
-    m_owner.SignalZone()->GAlter(true);
+    m_owner.AlterSignals(true);
     UpdateStartStop();
 }
 
@@ -165,8 +166,8 @@ void CTctControlBar::OnTimeEdited(bool finished) {
 }
 
 void CTctControlBar::OnZoomEdited(bool finished) {
-    if (readEdit(m_edtZoom, finished) && m_owner.SignalZone()->GetState() == kZoneStopped)
-        m_owner.SignalZone()->DrawDTZone(true, true, true, true);
+    if (readEdit(m_edtZoom, finished) && m_owner.SignalState() == kZoneStopped)
+        m_owner.RedrawSignals();
 }
 
 void CTctControlBar::OnSliderMoved(QSlider* slider) {
@@ -181,8 +182,8 @@ void CTctControlBar::OnSliderMoved(QSlider* slider) {
         m_owner.IntervalChanged();
     } else {
         form.ControlToVariable(m_edtZoom, true, false, "Error", false, true);
-        if (m_owner.SignalZone()->GetState() == kZoneStopped)
-            m_owner.SignalZone()->DrawDTZone(true, true, true, true);
+        if (m_owner.SignalState() == kZoneStopped)
+            m_owner.RedrawSignals();
     }
     m_copyingSliders = false;
 }

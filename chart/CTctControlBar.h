@@ -14,11 +14,11 @@ class QSlider;
 
 namespace kq {
 
-class CTctMainWnd;
+class ChartFrame;
 
 class CTctControlBar : public QDialog, public CFxWindowsLayout {
 public:
-    CTctControlBar(CTctMainWnd& owner, QWidget* parent);
+    CTctControlBar(ChartFrame& owner, QWidget* parent);
     ~CTctControlBar() override;
 
     void UpdateStartStop();
@@ -51,7 +51,7 @@ private:
     void copyEditsToSliders();
     bool readEdit(QLineEdit* edit, bool finished);
 
-    CTctMainWnd& m_owner;
+    ChartFrame& m_owner;
     bool m_copyingSliders = false;
 };
 

@@ -1,7 +1,7 @@
 // The cursor bar: a one-row report of cursor times and the way out to the host.
 #include "chart/CTctCursorBar.h"
 
-#include "chart/CTctMainWnd.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartGeometry.h"
 #include "framework/qt/CFxMLEventWnd.h"
 
@@ -12,7 +12,7 @@
 
 namespace kq {
 
-CTctCursorBar::CTctCursorBar(CTctMainWnd& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {
+CTctCursorBar::CTctCursorBar(ChartFrame& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {
     // A child dialog of the chart, not a window of its own (QDialog makes itself one by default).
     setWindowFlags(Qt::Widget);
     setFont(QFont("Arial", 8));
@@ -51,12 +51,12 @@ void CTctCursorBar::resizeEvent(QResizeEvent* event) {
 }
 
 void CTctCursorBar::OnExit() {
-    if (m_owner.m_hHostWnd) {
-        QCoreApplication::postEvent(m_owner.m_hHostWnd, new FxWindowMessageEvent(WM_TCT_EXIT, 0, 0));
+    if (QObject* host = m_owner.HostWindow()) {
+        QCoreApplication::postEvent(host, new FxWindowMessageEvent(WM_TCT_EXIT, 0, 0));
         return;
     }
     // No host listens: the window that holds the chart closes, as the application's main window.
-    if (QWidget* top = m_owner.window())
+    if (QWidget* top = m_owner.FrameWidget().window())
         QMetaObject::invokeMethod(top, &QWidget::close, Qt::QueuedConnection);
 }
 

@@ -8,11 +8,11 @@ class QTreeWidget;
 
 namespace kq {
 
-class CTctMainWnd;
+class ChartFrame;
 
 class CTctCursorBar : public QDialog {
 public:
-    CTctCursorBar(CTctMainWnd& owner, QWidget* parent);
+    CTctCursorBar(ChartFrame& owner, QWidget* parent);
     // Milliseconds between A and B, A and S, B and S, as "160 ms".
     void SetTimes(int ab, int as, int bs);
     QString TimeText(int column) const;
@@ -26,7 +26,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    CTctMainWnd& m_owner;
+    ChartFrame& m_owner;
 };
 
 } // namespace kq

@@ -1,8 +1,7 @@
 // Lanes: their variables and defaults, their samples, and the set of eight.
 #include "chart/CTctDTLane.h"
 
-#include "chart/CTctChannelDlg.h"
-#include "chart/CTctMainWnd.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartOptionsFile.h"
 
 #include <algorithm>
@@ -26,8 +25,7 @@ ChartChannel CTctDTLane::Channel() const {
 int CTctDTLane::UAcceptTSChannel() {
     if (!m_owner)
         return 0;
-    CTctChannelDlg dialog(*m_owner, *this, m_owner);
-    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+    return m_owner->AcceptChannel(*this);
 }
 
 CTctDTLane* CTctDTLaneSet::LaneAt(int i) const {

@@ -13,7 +13,7 @@
 
 namespace kq {
 
-class CTctMainWnd;
+class ChartFrame;
 
 class ZORVCHART_API CTctDTLane : public CFxAssignForm {
 public:
@@ -30,12 +30,12 @@ public:
     ChartChannel Channel() const;
     // The modal Channel Setting dialog on this lane; 1 when closed with OK.
     int UAcceptTSChannel();
-    void SetOwner(CTctMainWnd* owner) { m_owner = owner; }
+    void SetOwner(ChartFrame* owner) { m_owner = owner; }
 
 private:
     int m_index;
     ChartLaneSamples m_samples;
-    CTctMainWnd* m_owner = nullptr;
+    ChartFrame* m_owner = nullptr;
 };
 
 class CTctDTLaneSet {

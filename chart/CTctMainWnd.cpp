@@ -1,6 +1,7 @@
 // The chart's main window: building its parts, the worker's life, the layout and the way out.
 #include "chart/CTctMainWnd.h"
 
+#include "chart/CTctChannelDlg.h"
 #include "chart/CTctControlBar.h"
 #include "chart/CTctCursorBar.h"
 #include "chart/CTctSHZone.h"
@@ -194,6 +195,66 @@ void CTctMainWnd::OnSize() {
     const int headerTop = margin + barHeight + margin;
     m_headerZone->setGeometry(margin, headerTop, std::max(0, zoneLeft - margin - margin),
                               std::max(0, cursorTop - margin - headerTop));
+}
+
+int CTctMainWnd::SignalState() const {
+    return m_signalZone->GetState();
+}
+
+int CTctMainWnd::SignalZoneHeight() const {
+    return m_signalZone->height();
+}
+
+void CTctMainWnd::AlterSignals(bool clearFirst) {
+    m_signalZone->GAlter(clearFirst);
+}
+
+void CTctMainWnd::PauseSignals() {
+    m_signalZone->GPause();
+}
+
+void CTctMainWnd::RedrawSignals() {
+    m_signalZone->DrawDTZone(true, true, true, true);
+}
+
+void CTctMainWnd::ShowLanes() {
+    if (m_headerZone)
+        m_headerZone->ShowLanes();
+}
+
+void CTctMainWnd::UpdateHeader() {
+    if (m_headerZone)
+        m_headerZone->update();
+}
+
+void CTctMainWnd::UpdateStateMarks(bool force) {
+    if (m_headerZone)
+        m_headerZone->UpdateStateMarks(force);
+}
+
+void CTctMainWnd::UpdateStartStop() {
+    if (m_controlBar)
+        m_controlBar->UpdateStartStop();
+}
+
+void CTctMainWnd::EnableStartStop(bool on) {
+    if (m_controlBar)
+        m_controlBar->EnableStartStop(on);
+}
+
+void CTctMainWnd::MoveCursorLabels(const int screenX[3]) {
+    if (m_controlBar)
+        m_controlBar->MoveCursorLabels(screenX);
+}
+
+void CTctMainWnd::SetCursorTimes(int ab, int as, int bs) {
+    if (m_cursorBar)
+        m_cursorBar->SetTimes(ab, as, bs);
+}
+
+int CTctMainWnd::AcceptChannel(CTctDTLane& lane) {
+    CTctChannelDlg dialog(*this, lane, this);
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
 } // namespace kq

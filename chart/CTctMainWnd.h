@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chart/ChartExport.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartLink.h"
 #include "chart/ChartSampler.h"
 #include "framework/CFxMLThread.h"
@@ -19,9 +20,6 @@
 #include <string>
 
 namespace kq {
-
-inline constexpr unsigned WM_TCT_EXIT = 0x8610;
-inline constexpr unsigned WM_TCT_FINISHED = 0xA41;
 
 class CTctSTZone;
 class CTctSHZone;
@@ -39,7 +37,7 @@ private:
     FxMessageBoxHost* m_target = nullptr;
 };
 
-class ZORVCHART_API CTctMainWnd : public QWidget, public CFxWindowsLayout {
+class ZORVCHART_API CTctMainWnd : public QWidget, public CFxWindowsLayout, public ChartFrame {
 public:
     explicit CTctMainWnd(QWidget* parent = nullptr);
     ~CTctMainWnd() override;
@@ -64,23 +62,40 @@ public:
     // to devices (the platform's own when empty).
     void SetMessageHost(FxMessageBoxHost* host) { m_messages.SetTarget(host); }
     void SetPortSettingsFile(const std::string& file);
-    const std::string& PortSettingsFile() const { return m_portSettingsFile; }
+    const std::string& PortSettingsFile() const override { return m_portSettingsFile; }
 
     CTctSTZone* SignalZone() const { return m_signalZone; }
     CTctSHZone* HeaderZone() const { return m_headerZone; }
     CTctControlBar* ControlBar() const { return m_controlBar; }
     CTctCursorBar* CursorBar() const { return m_cursorBar; }
-    CTctDTLaneSet& Lanes() const;
-    CFxAssignForm& Options() { return m_options; }
-    ChartSampler& Sampler() { return m_sampler; }
-    ChartLink& Link() { return m_link; }
-    FxMessageBoxHost& Messages() { return m_messages; }
-    FxPortProbe& Ports() { return *m_ports; }
+    CTctDTLaneSet& Lanes() const override;
+    CFxAssignForm& Options() override { return m_options; }
+    ChartSampler& Sampler() override { return m_sampler; }
+    ChartLink& Link() override { return m_link; }
+    FxMessageBoxHost& Messages() override { return m_messages; }
+    FxPortProbe& Ports() override { return *m_ports; }
     CFxMLThreadManager& Threads() { return m_threads; }
     bool IsInitialised() const { return m_initialised; }
     // The lanes' relays and flags, the device group and the interval as the worker sees them.
-    void ChannelsChanged();
-    void IntervalChanged();
+    void ChannelsChanged() override;
+    void IntervalChanged() override;
+
+    // What the parts ask of the window.
+    QWidget& FrameWidget() override { return *this; }
+    QObject* HostWindow() const override { return m_hHostWnd; }
+    int SignalState() const override;
+    int SignalZoneHeight() const override;
+    void AlterSignals(bool clearFirst) override;
+    void PauseSignals() override;
+    void RedrawSignals() override;
+    void ShowLanes() override;
+    void UpdateHeader() override;
+    void UpdateStateMarks(bool force) override;
+    void UpdateStartStop() override;
+    void EnableStartStop(bool on) override;
+    void MoveCursorLabels(const int screenX[3]) override;
+    void SetCursorTimes(int ab, int as, int bs) override;
+    int AcceptChannel(CTctDTLane& lane) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

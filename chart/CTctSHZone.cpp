@@ -2,9 +2,8 @@
 // buttons' actions, and the state marks.
 #include "chart/CTctSHZone.h"
 
-#include "chart/CTctControlBar.h"
-#include "chart/CTctMainWnd.h"
-#include "chart/CTctSTZone.h"
+#include "chart/CTctDTLane.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartGeometry.h"
 #include "framework/qt/FxQtText.h"
 
@@ -12,7 +11,7 @@
 
 namespace kq {
 
-CTctSHZone::CTctSHZone(CTctMainWnd& owner, QWidget* parent)
+CTctSHZone::CTctSHZone(ChartFrame& owner, QWidget* parent)
     : QWidget(parent), m_owner(owner), m_font("Arial", 9) {
     for (int i = 0; i < 8; ++i) {
         m_buttons[i] = new CTctLaneButton(this);
@@ -40,7 +39,7 @@ void CTctSHZone::ShowLanes() {
 }
 
 QRect CTctSHZone::LaneRow(int lane) const {
-    const int zoneHeight = m_owner.SignalZone()->height();
+    const int zoneHeight = m_owner.SignalZoneHeight();
     const int top = ChartLaneTop(lane, zoneHeight);
     return QRect(QPoint(0, top), QPoint(width() - 1, top + ChartLaneHeight(zoneHeight) - 1))
         .adjusted(2, 2, -2, -2);
@@ -91,9 +90,8 @@ void CTctSHZone::OnCheckClicked(int lane) {
 }
 
 void CTctSHZone::OnButtonClicked(int lane) {
-    m_owner.SignalZone()->GPause();
-    if (m_owner.ControlBar())
-        m_owner.ControlBar()->UpdateStartStop();
+    m_owner.PauseSignals();
+    m_owner.UpdateStartStop();
     if (CTctDTLane* l = m_owner.Lanes().LaneAt(lane))
         l->UAcceptTSChannel();
     ShowLanes();

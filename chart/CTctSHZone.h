@@ -11,11 +11,11 @@
 
 namespace kq {
 
-class CTctMainWnd;
+class ChartFrame;
 
 class CTctSHZone : public QWidget {
 public:
-    CTctSHZone(CTctMainWnd& owner, QWidget* parent);
+    CTctSHZone(ChartFrame& owner, QWidget* parent);
     ~CTctSHZone() override;
 
     CTctLaneCheck* Check(int lane) const { return m_checks[lane]; }
@@ -36,7 +36,7 @@ private:
     void OnCheckClicked(int lane);
     void OnButtonClicked(int lane);
 
-    CTctMainWnd& m_owner;
+    ChartFrame& m_owner;
     QFont m_font;
     CTctLaneCheck* m_checks[8] = {};
     CTctLaneButton* m_buttons[8] = {};

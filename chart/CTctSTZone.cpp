@@ -3,10 +3,7 @@
 // queued call.
 #include "chart/CTctSTZone.h"
 
-#include "chart/CTctControlBar.h"
-#include "chart/CTctCursorBar.h"
-#include "chart/CTctMainWnd.h"
-#include "chart/CTctSHZone.h"
+#include "chart/ChartFrame.h"
 #include "chart/ChartGeometry.h"
 #include "chart/ChartPollRequest.h"
 #include "framework/qt/FxControls.h"
@@ -38,7 +35,7 @@ void line(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c, int widt
 
 CTctDTZone::~CTctDTZone() = default;
 
-CTctSTZone::CTctSTZone(CTctMainWnd& owner, QWidget* parent) : QAbstractScrollArea(parent), m_owner(owner) {
+CTctSTZone::CTctSTZone(ChartFrame& owner, QWidget* parent) : QAbstractScrollArea(parent), m_owner(owner) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -51,13 +48,13 @@ CTctSTZone::CTctSTZone(CTctMainWnd& owner, QWidget* parent) : QAbstractScrollAre
 CTctSTZone::~CTctSTZone() = default;
 
 int CTctSTZone::GetState() const {
-    if (m_state == kZoneRunning && const_cast<CTctMainWnd&>(m_owner).Sampler().IsPollPending())
+    if (m_state == kZoneRunning && const_cast<ChartFrame&>(m_owner).Sampler().IsPollPending())
         return kZonePending;
     return m_state;
 }
 
 int CTctSTZone::SampleWidth() const {
-    const int w = const_cast<CTctMainWnd&>(m_owner).Options().GetInt("tsewidth", 5);
+    const int w = const_cast<ChartFrame&>(m_owner).Options().GetInt("tsewidth", 5);
     return w > 0 ? w : 5;
 }
 
@@ -87,9 +84,7 @@ void CTctSTZone::GProceed() {
 }
 
 void CTctSTZone::GPause() {
-    CTctControlBar* bar = m_owner.ControlBar();
-    if (bar)
-        bar->EnableStartStop(false);
+    m_owner.EnableStartStop(false);
     if (m_state == kZoneRunning) {
         m_owner.Sampler().Stop();
         m_owner.Link().Close();
@@ -98,8 +93,7 @@ void CTctSTZone::GPause() {
         m_state = kZoneStopped;
         DrawDTZone(true, true, true, true);
     }
-    if (bar)
-        bar->EnableStartStop(true);
+    m_owner.EnableStartStop(true);
 }
 
 void CTctSTZone::GClear(bool pause, bool redraw, bool invalidateHeader) {
@@ -110,8 +104,8 @@ void CTctSTZone::GClear(bool pause, bool redraw, bool invalidateHeader) {
     m_state = kZoneStopped;
     if (redraw)
         DrawDTZone(true, true, true, true);
-    if (invalidateHeader && m_owner.HeaderZone())
-        m_owner.HeaderZone()->update();
+    if (invalidateHeader)
+        m_owner.UpdateHeader();
 }
 
 void CTctSTZone::GAlter(bool clearFirst) {
@@ -130,14 +124,12 @@ void CTctSTZone::OnSamples() {
     if (m_owner.Sampler().TakePortLost() && m_state == kZoneRunning) {
         m_owner.Link().Close();
         m_state = kZoneStopped;
-        if (m_owner.ControlBar())
-            m_owner.ControlBar()->UpdateStartStop();
+        m_owner.UpdateStartStop();
         DrawDTZone(true, true, true, true);
     } else {
         DrawDTZone(true, false, false, true);
     }
-    if (m_owner.HeaderZone())
-        m_owner.HeaderZone()->UpdateStateMarks(false);
+    m_owner.UpdateStateMarks(false);
 }
 
 void CTctSTZone::UpdateSCRPos(bool force) {
@@ -222,18 +214,18 @@ void CTctSTZone::DrawDTZone(bool updateCursorList, bool force, bool scrollToNewe
     m_drawing = false;
     viewport()->update();
 
-    if (updateCursorList && m_state == kZoneStopped && m_owner.CursorBar()) {
+    if (updateCursorList && m_state == kZoneStopped) {
         const int la = SNTVRealToZTLogical(m_cursor[0]), lb = SNTVRealToZTLogical(m_cursor[1]),
                   ls = SNTVRealToZTLogical(m_cursor[2]);
         const int t = m_owner.Options().GetInt("ztime", 40);
-        m_owner.CursorBar()->SetTimes(std::abs(t * ((lb - la) / 100)), std::abs(t * ((ls - la) / 100)),
-                                      std::abs(t * ((ls - lb) / 100)));
+        m_owner.SetCursorTimes(std::abs(t * ((lb - la) / 100)), std::abs(t * ((ls - la) / 100)),
+                               std::abs(t * ((ls - lb) / 100)));
     }
-    if (updateLabels && m_owner.ControlBar()) {
+    if (updateLabels) {
         int xs[3];
         for (int i = 0; i < 3; ++i)
             xs[i] = viewport()->mapToGlobal(QPoint(m_cursor[i], 0)).x();
-        m_owner.ControlBar()->MoveCursorLabels(xs);
+        m_owner.MoveCursorLabels(xs);
     }
 }
 
@@ -274,7 +266,7 @@ void CTctSTZone::paintEvent(QPaintEvent*) {
 
 void CTctSTZone::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    const QSize ownerSize = m_owner.size();
+    const QSize ownerSize = m_owner.FrameWidget().size();
     if (m_lastOwnerSize.isValid() && ownerSize != m_lastOwnerSize)
         ZPReset();
     m_lastOwnerSize = ownerSize;

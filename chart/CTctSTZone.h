@@ -4,6 +4,7 @@
 
 #include "chart/CTctDTLane.h"
 #include "chart/ChartExport.h"
+#include "chart/ChartFrame.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -13,22 +14,18 @@
 
 namespace kq {
 
-class CTctMainWnd;
-
 // The zone's own base, as the host sees it: nothing but a virtual destructor.
 class ZORVCHART_API CTctDTZone {
 public:
     virtual ~CTctDTZone();
 };
 
-// Sampling states.
-enum : int { kZonePending = 1, kZoneStopped = 2, kZoneRunning = 3 };
 // Drag modes: 1 nothing, 2..4 near cursor A/B/S, 5..7 dragging A/B/S.
 enum : int { kDragNone = 1, kNearA = 2, kNearB = 3, kNearS = 4, kDragA = 5, kDragB = 6, kDragS = 7 };
 
 class ZORVCHART_API CTctSTZone : public QAbstractScrollArea, public CTctDTZone {
 public:
-    CTctSTZone(CTctMainWnd& owner, QWidget* parent);
+    CTctSTZone(ChartFrame& owner, QWidget* parent);
     ~CTctSTZone() override;
 
     void GProceed();
@@ -71,7 +68,7 @@ private:
     void OnLButtonUp();
     void drawSignals(QPainter& p, int width, int sx);
 
-    CTctMainWnd& m_owner;
+    ChartFrame& m_owner;
     CTctDTLaneSet m_lanes;
     int m_state = kZoneStopped;
     int m_dragMode = kDragNone;

@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "platform/SerialSettings.h"
 #include "platform/SerialTermios.h"
 #include "platform/TermiosSpeed.h"
 
@@ -27,153 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-bool parseUnsigned(const std::string& s, unsigned& out) {
-    if (s.empty() || s.size() > 9 ||
-        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    out = static_cast<unsigned>(std::stoul(s));
-    return true;
-}
-
-speed_t standardSpeed(unsigned baud) {
-    switch (baud) {
-    case 50:
-        return B50;
-    case 75:
-        return B75;
-    case 110:
-        return B110;
-    case 134:
-        return B134;
-    case 150:
-        return B150;
-    case 200:
-        return B200;
-    case 300:
-        return B300;
-    case 600:
-        return B600;
-    case 1200:
-        return B1200;
-    case 1800:
-        return B1800;
-    case 2400:
-        return B2400;
-    case 4800:
-        return B4800;
-    case 9600:
-        return B9600;
-    case 19200:
-        return B19200;
-    case 38400:
-        return B38400;
-    case 57600:
-        return B57600;
-    case 115200:
-        return B115200;
-    case 230400:
-        return B230400;
-    case 460800:
-        return B460800;
-    case 500000:
-        return B500000;
-    case 576000:
-        return B576000;
-    case 921600:
-        return B921600;
-    case 1000000:
-        return B1000000;
-    default:
-        return B0;
-    }
-}
-
 std::string errnoText(int err) {
     return std::strerror(err);
 }
 
 } // namespace
-
-bool parseSerialSettings(const std::string& text, SerialSettings& out) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t comma = text.find(',', start);
-        parts.push_back(
-            trimmed(std::string_view(text).substr(start, comma == text.npos ? text.npos : comma - start)));
-        if (comma == text.npos)
-            break;
-        start = comma + 1;
-    }
-    if (parts.size() != 4)
-        return false;
-    SerialSettings s;
-    if (!parseUnsigned(parts[0], s.baud) || s.baud < 50 || s.baud > 4000000)
-        return false;
-    if (parts[1].size() != 1)
-        return false;
-    s.parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parts[1][0])));
-    if (std::string_view("NEOMS").find(s.parity) == std::string_view::npos)
-        return false;
-    unsigned bits = 0;
-    if (!parseUnsigned(parts[2], bits) || bits < 5 || bits > 8)
-        return false;
-    s.dataBits = static_cast<int>(bits);
-    if (parts[3] == "1")
-        s.stopBitsTimesTwo = 2;
-    else if (parts[3] == "1.5")
-        s.stopBitsTimesTwo = 3;
-    else if (parts[3] == "2")
-        s.stopBitsTimesTwo = 4;
-    else
-        return false;
-    out = s;
-    return true;
-}
-
-bool makeLineTermios(const SerialSettings& s, termios& t) {
-    cfmakeraw(&t);
-    t.c_cflag |= CLOCAL | CREAD;
-    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
-    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
-    t.c_cflag |= sizes[s.dataBits - 5];
-    switch (s.parity) {
-    case 'E':
-        t.c_cflag |= PARENB;
-        break;
-    case 'O':
-        t.c_cflag |= PARENB | PARODD;
-        break;
-    case 'M':
-        t.c_cflag |= PARENB | CMSPAR | PARODD;
-        break;
-    case 'S':
-        t.c_cflag |= PARENB | CMSPAR;
-        break;
-    default:
-        break;
-    }
-    // Termios has no 1.5 stop bits; drivers give 1.5 for CSTOPB with five data bits.
-    if (s.stopBitsTimesTwo > 2)
-        t.c_cflag |= CSTOPB;
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    speed_t sp = standardSpeed(s.baud);
-    if (sp == B0)
-        return false;
-    cfsetispeed(&t, sp);
-    cfsetospeed(&t, sp);
-    return true;
-}
 
 SerialPort::~SerialPort() {
     close();
@@ -390,7 +249,7 @@ const Family kFamilies[] = {{"ttyS", true}, {"ttyUSB", false}, {"ttyACM", false}
 bool isNumberedName(const std::string& name, const std::string& prefix, unsigned& number) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
         return false;
-    return parseUnsigned(name.substr(prefix.size()), number);
+    return parseSerialNumber(name.substr(prefix.size()), number);
 }
 
 bool isRealUart(const fs::path& device, const fs::path& sysTty) {

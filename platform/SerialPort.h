@@ -3,22 +3,14 @@
 // SerialLine is the interface the protocol code uses; SerialPort is the termios one.
 #pragma once
 
+#include "platform/SerialSettings.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace kq::platform {
-
-// The settings text parsed: "115200,N,8,1" is baud 115200, parity 'N', 8 data bits, 1 stop bit.
-// Parity is one of N E O M S (either case), data bits 5 to 8, stop bits 1, 1.5 or 2.
-struct SerialSettings {
-    unsigned baud = 9600;
-    char parity = 'N';
-    int dataBits = 8;
-    int stopBitsTimesTwo = 2; // 2, 3 (1.5) or 4
-};
-bool parseSerialSettings(const std::string& text, SerialSettings& out);
 
 class SerialLine {
 public:

@@ -1,7 +1,7 @@
 // The termios form of a line's settings, kept apart so that it can be checked without a UART.
 #pragma once
 
-#include "platform/SerialPort.h"
+#include "platform/SerialSettings.h"
 
 #include <termios.h>
 

@@ -2,12 +2,14 @@
 // splitter's saved place.
 #include "terminal/CDlgTerm.h"
 
+#include "framework/FxMessageBox.h"
+#include "framework/FxVariant.h"
 #include "framework/SharedVariable.h"
 #include "framework/qt/CFxButton.h"
 #include "framework/qt/CMSComm.h"
 #include "framework/qt/FxControls.h"
 #include "framework/qt/FxQtText.h"
-#include "terminal/CQtrMainWnd.h"
+#include "terminal/CQtrPreference.h"
 #include "terminal/CSplitterBar.h"
 #include "terminal/CTermRichEdit.h"
 #include "terminal/TermIcons.h"
@@ -29,6 +31,11 @@ namespace {
 // Dialog units of the template ("Arial" 8 pt) in pixels.
 QRect du(int x, int y, int w, int h) {
     return QRect(x * 7 / 4, y * 13 / 8, w * 7 / 4, h * 13 / 8);
+}
+
+// One byte on the serial control.
+void SendTerminalByte(CMSComm& comm, unsigned char byte) {
+    comm.SendData(FxVariant::FromBytes(CByteArray{byte}));
 }
 
 constexpr int kComboHeight = 22;
@@ -62,8 +69,8 @@ bool inside(QObject* o, QWidget* root) {
 
 } // namespace
 
-CDlgTerm::CDlgTerm(CQtrMainWnd* owner, QWidget* parent)
-    : QWidget(parent ? parent : owner), m_pMainWnd(owner), m_bmpLampOn(TermLampBitmap(true)),
+CDlgTerm::CDlgTerm(TermDialogOwner* owner, QWidget* parent)
+    : QWidget(parent), m_pMainWnd(owner), m_bmpLampOn(TermLampBitmap(true)),
       m_bmpLampOff(TermLampBitmap(false)) {
     m_since.start();
     m_clock = [this] { return m_since.elapsed() + 1; };
@@ -159,7 +166,7 @@ void CDlgTerm::UpdateOpenEnable() {
 }
 
 int CDlgTerm::OnSettingChanged() {
-    CQtrPreference& pref = m_pMainWnd->m_pref;
+    CQtrPreference& pref = m_pMainWnd->Preference();
     CQtrPreference backup;
     backup.Assign(pref);
     pref.FromDialog(this);
@@ -183,7 +190,7 @@ void CDlgTerm::OnFirstPaint() {
     m_bFirstPaint = 0;
     m_reTx->setFocus();
     int y = 0;
-    const bool saved = m_pMainWnd->m_pref.GetIntAt("splitter1_top", y);
+    const bool saved = m_pMainWnd->Preference().GetIntAt("splitter1_top", y);
     if (!saved || y < 40 || y > height() - 50)
         y = kDefaultSplitterTop;
     m_splitter->setGeometry(0, y, 0, 5);
@@ -241,7 +248,7 @@ void CDlgTerm::OnTimer(int id) {
         if (m_rxLamp.Tick(now()))
             update(LampRect(false));
     } else if (id == 2) {
-        m_pMainWnd->m_pref.SetInt("splitter1_top", m_splitter->y());
+        m_pMainWnd->Preference().SetInt("splitter1_top", m_splitter->y());
     }
 }
 
@@ -301,8 +308,7 @@ bool CDlgTerm::PreTranslateMessage(QObject* receiver, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
-            if (m_pMainWnd->m_hEscapeTarget)
-                QApplication::postEvent(m_pMainWnd->m_hEscapeTarget, new QEvent(kTerminalEscapeEvent));
+            m_pMainWnd->ReportEscape();
             return true;
         }
         if (inside(receiver, m_reTx) && m_reTx->isEnabled())

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "framework/qt/CFxWindowsLayout.h"
+#include "terminal/TermDialogOwner.h"
 #include "terminal/TermLamp.h"
+#include "terminal/TermLineBoxes.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -21,17 +23,17 @@ class QPlainTextEdit;
 namespace kq {
 
 class CFxButton;
-class CQtrMainWnd;
 class CSplitterBar;
 class CTermRichEdit;
 
-class CDlgTerm : public QWidget, public CFxWindowsLayout {
+class CDlgTerm : public QWidget, public CFxWindowsLayout, public TermLineBoxes {
 public:
     // The drag bar's id and the lowest the saved bar may stand.
     static constexpr int kSplitterId = 1811;
     static constexpr int kDefaultSplitterTop = 160;
 
-    explicit CDlgTerm(CQtrMainWnd* owner, QWidget* parent = nullptr);
+    // The owner is the window the dialog sits in (its parent unless another is given).
+    CDlgTerm(TermDialogOwner* owner, QWidget* parent);
     ~CDlgTerm() override;
 
     // The keyboard before the controls see it: typed characters in the transmit pane go out on an
@@ -40,7 +42,7 @@ public:
     bool PreTranslateMessage(QObject* receiver, QEvent* event);
     void DrawRxLamp(int setState, int state, int force);
     void DrawTxLamp(int setState, int state, int force);
-    void UpdateOpenEnable();
+    void UpdateOpenEnable() override;
     void FillPortList();
 
     // Handlers.
@@ -61,7 +63,7 @@ public:
     void SetClock(std::function<std::int64_t()> clock) { m_clock = std::move(clock); }
     QRect LampRect(bool tx) const;
 
-    CQtrMainWnd* m_pMainWnd;
+    TermDialogOwner* m_pMainWnd;
     int m_bPaused = 0;
     int m_bFirstPaint = 1;
     CSplitterBar* m_splitter = nullptr;
@@ -71,10 +73,6 @@ public:
     CFxButton* m_btnRefresh = nullptr;
     CFxButton* m_btnPause = nullptr;
     CFxButton* m_btnClear = nullptr;
-    QComboBox* m_comboBaud = nullptr;
-    QComboBox* m_comboDataBits = nullptr;
-    QComboBox* m_comboParity = nullptr;
-    QComboBox* m_comboPort = nullptr;
     CTermRichEdit* m_reRx = nullptr;
     QPlainTextEdit* m_reTx = nullptr;
 

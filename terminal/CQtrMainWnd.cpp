@@ -11,15 +11,12 @@
 #include "terminal/CDlgTerm.h"
 #include "terminal/CTermRichEdit.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 
 #include <vector>
 
 namespace kq {
-
-void SendTerminalByte(CMSComm& comm, unsigned char byte) {
-    comm.SendData(FxVariant::FromBytes(CByteArray{byte}));
-}
 
 CQtrMainWnd::CQtrMainWnd() : m_bell([] { platform::beep(); }) {
     m_pref.SetDefaults();
@@ -42,6 +39,11 @@ FxMessageBoxHost& CQtrMainWnd::Messages() {
     return *m_ownMessages;
 }
 
+void CQtrMainWnd::ReportEscape() {
+    if (m_hEscapeTarget)
+        QApplication::postEvent(m_hEscapeTarget, new QEvent(kTerminalEscapeEvent));
+}
+
 bool CQtrMainWnd::Create(QWidget* parent, const FxRect& rect) {
     if (m_comm)
         return true;
@@ -50,7 +52,7 @@ bool CQtrMainWnd::Create(QWidget* parent, const FxRect& rect) {
     m_comm->SetOnComm([this] { OnCommEvent(); });
     m_comm->SetPortSettingsFile(m_portSettings);
     m_comm->SetDTREnable(false);
-    m_pDlgTerm = new CDlgTerm(this);
+    m_pDlgTerm = new CDlgTerm(this, this);
     m_pDlgTerm->setGeometry(0, 0, width(), height());
     m_pDlgTerm->show();
     m_stream = std::make_unique<TermStream>(m_pDlgTerm->m_reRx->Screen(), platform::ansiCodePage());

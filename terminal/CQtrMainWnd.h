@@ -7,6 +7,7 @@
 #include "framework/FxRect.h"
 #include "terminal/CQtrPreference.h"
 #include "terminal/TermControlCode.h"
+#include "terminal/TermDialogOwner.h"
 #include "terminal/TermStream.h"
 
 #include <QEvent>
@@ -26,7 +27,7 @@ class CMSComm;
 // WM_TERMINAL_ESCAPE as the event posted to the escape target.
 inline const QEvent::Type kTerminalEscapeEvent = static_cast<QEvent::Type>(QEvent::User + WM_TERMINAL_ESCAPE);
 
-class CQtrMainWnd : public QWidget {
+class CQtrMainWnd : public QWidget, public TermDialogOwner {
 public:
     static constexpr int kDrainMs = 50;
     // The most one drain hands to the pane before the window's events run again; the rest follows
@@ -54,12 +55,14 @@ public:
     void OnFirstPaint();
 
     void SetMessageHost(FxMessageBoxHost* host) { m_messages = host; }
-    FxMessageBoxHost& Messages();
+    FxMessageBoxHost& Messages() override;
     void SetBell(std::function<void()> bell) { m_bell = std::move(bell); }
-    CMSComm* Comm() const { return m_comm; }
+    CMSComm* Comm() const override { return m_comm; }
     // The settings file whose [Ports] section leads port numbers to devices (empty: the IDE's).
     void SetPortSettingsFile(const std::string& file);
-    const std::string& PortSettingsFile() const { return m_portSettings; }
+    const std::string& PortSettingsFile() const override { return m_portSettings; }
+    CQtrPreference& Preference() override { return m_pref; }
+    void ReportEscape() override;
 
     QPointer<QObject> m_hEscapeTarget;
     int m_bPrefPending = 0;
@@ -87,8 +90,5 @@ private:
     std::unique_ptr<FxMessageBoxHost> m_ownMessages;
     std::function<void()> m_bell;
 };
-
-// Sends one byte on the serial control.
-void SendTerminalByte(CMSComm& comm, unsigned char byte);
 
 } // namespace kq

@@ -5,7 +5,7 @@
 #include "framework/qt/CMSComm.h"
 #include "framework/qt/FxControls.h"
 #include "platform/SerialPort.h"
-#include "terminal/CDlgTerm.h"
+#include "terminal/TermLineBoxes.h"
 #include "terminal/TerminalLists.h"
 
 #include <QComboBox>
@@ -65,7 +65,7 @@ std::string CQtrPreference::ToCommCtrl(CMSComm* comm, int checkSame, int noOpen,
     return {};
 }
 
-int CQtrPreference::ToDialog(CDlgTerm* dialog) {
+int CQtrPreference::ToDialog(TermLineBoxes* dialog) {
     if (!dialog)
         return 0;
     const int n = GetInt("port_num", 0);
@@ -81,7 +81,7 @@ int CQtrPreference::ToDialog(CDlgTerm* dialog) {
     return 1;
 }
 
-int CQtrPreference::FromDialog(CDlgTerm* dialog) {
+int CQtrPreference::FromDialog(TermLineBoxes* dialog) {
     if (!dialog)
         return 0;
     const std::string port = FxComboGetText(dialog->m_comboPort);

@@ -8,8 +8,8 @@
 
 namespace kq {
 
-class CDlgTerm;
 class CMSComm;
+class TermLineBoxes;
 
 class CQtrPreference : public CFxAssignStore {
 public:
@@ -22,8 +22,8 @@ public:
     // Ports are found through the [Ports] section of portSettings (empty: the IDE's settings file).
     std::string ToCommCtrl(CMSComm* comm, int checkSame, int noOpen, const std::string& portSettings = {});
     // Between the settings and the dialog's four boxes; 0 without a dialog.
-    int ToDialog(CDlgTerm* dialog);
-    int FromDialog(CDlgTerm* dialog);
+    int ToDialog(TermLineBoxes* dialog);
+    int FromDialog(TermLineBoxes* dialog);
 
     // "115200,N,8,1" from "speed", "parity" and "data_bits".
     std::string LineSettingsText() const;

@@ -1,8 +1,8 @@
 // The go-to-line dialog.
 #include "editor/engine/CDlgGotoLine.h"
 
-#include "editor/engine/CEdtMWindow.h"
 #include "editor/engine/DialogUnits.h"
+#include "editor/engine/EngineServices.h"
 #include "platform/qt/TitleWidth.h"
 
 #include <QKeyEvent>
@@ -33,7 +33,7 @@ protected:
 
 } // namespace
 
-CDlgGotoLine::CDlgGotoLine(CEdtMWindow* engine) : m_engine(engine), m_edit(new DigitsEdit(this)) {
+CDlgGotoLine::CDlgGotoLine(EngineServices* engine) : m_engine(engine), m_edit(new DigitsEdit(this)) {
     setWindowTitle(QStringLiteral("Input a line number"));
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);

@@ -7,12 +7,12 @@ class QLineEdit;
 
 namespace kq::edt {
 
-class CEdtMWindow;
+class EngineServices;
 
 class CDlgGotoLine : public QDialog {
     Q_OBJECT
 public:
-    explicit CDlgGotoLine(CEdtMWindow* engine);
+    explicit CDlgGotoLine(EngineServices* engine);
     QLineEdit* Edit() const { return m_edit; }
     // OK (and Enter): reads the number, closes, goes to the line.
     void OnGo();
@@ -20,7 +20,7 @@ public:
     int m_line = -1;
 
 private:
-    CEdtMWindow* m_engine;
+    EngineServices* m_engine;
     QLineEdit* m_edit;
 };
 

@@ -2,10 +2,11 @@
 // painting of the visible rows.
 #include "editor/engine/CEdtEView.h"
 
-#include "editor/engine/CEdtMWindow.h"
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtQtFonts.h"
 #include "editor/engine/CEdtSuggestPopup.h"
 #include "editor/engine/CFxToolTipCtrl.h"
+#include "editor/engine/EngineServices.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,7 +15,7 @@
 namespace kq::edt {
 
 CEdtEView::CEdtEView(int isMain, CEdtGOption* options, CEdtGOption* mainOptions, CEdtQtFonts* fonts,
-                     CEdtMWindow* engine, QWidget* parent, platform::Clock* clock)
+                     EngineServices* engine, QWidget* parent, platform::Clock* clock)
     : QAbstractScrollArea(parent), CEdtEViewCore(isMain, options, mainOptions, nullptr, clock),
       m_fonts(fonts), m_engine(engine), m_tip(new CFxToolTipCtrl) {
     SetOps(this);

@@ -18,7 +18,7 @@ class QPainter;
 
 namespace kq::edt {
 
-class CEdtMWindow;
+class EngineServices;
 class CEdtQtFonts;
 class CEdtSuggestPopup;
 class CFxToolTipCtrl;
@@ -49,7 +49,7 @@ public:
     // A main view (isMain 1) takes keys and shows a caret; a preview view shows the options being
     // chosen. `engine` may be null for a view without an engine window.
     CEdtEView(int isMain, CEdtGOption* options, CEdtGOption* mainOptions, CEdtQtFonts* fonts,
-              CEdtMWindow* engine, QWidget* parent = nullptr, platform::Clock* clock = nullptr);
+              EngineServices* engine, QWidget* parent = nullptr, platform::Clock* clock = nullptr);
     ~CEdtEView() override;
 
     // CEdtViewOps.
@@ -89,7 +89,7 @@ public:
     // The text position under a client point.
     CEdtNPosition ClientToPosition(const QPoint& point, int nearest = 1) const;
     CEdtQtFonts& Fonts() const { return *m_fonts; }
-    CEdtMWindow* Engine() const { return m_engine; }
+    EngineServices* Engine() const { return m_engine; }
     // The options were applied: caret, scroll (a preview view returns to its top) and repaint.
     void ApplyOptions(int apply);
 
@@ -187,7 +187,7 @@ private:
     void autoScrollTick();
 
     CEdtQtFonts* m_fonts;
-    CEdtMWindow* m_engine;
+    EngineServices* m_engine;
     QTimer m_timerFast;
     QTimer m_timerRecolour;
     QTimer m_timerBackup;

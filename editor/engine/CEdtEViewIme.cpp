@@ -2,8 +2,9 @@
 // the input method makes of the view.
 #include "editor/engine/CEdtEView.h"
 
-#include "editor/engine/CEdtMWindow.h"
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtQtFonts.h"
+#include "editor/engine/EngineServices.h"
 #include "platform/CodePage.h"
 
 #include <QGuiApplication>

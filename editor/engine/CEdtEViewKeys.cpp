@@ -2,8 +2,8 @@
 // the keyboard events and the focus.
 #include "editor/engine/CEdtEView.h"
 
-#include "editor/engine/CEdtMWindow.h"
 #include "editor/engine/CEdtSuggestPopup.h"
+#include "editor/engine/EngineServices.h"
 #include "editor/engine/FindText.h"
 #include "editor/engine/VirtualKeys.h"
 #include "platform/CodePage.h"

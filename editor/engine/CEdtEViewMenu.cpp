@@ -1,7 +1,7 @@
 // The view's go-to-definition, its context menu and the commands the menu gives.
 #include "editor/engine/CEdtEView.h"
 
-#include "editor/engine/CEdtMWindow.h"
+#include "editor/engine/EngineServices.h"
 #include "editor/engine/VirtualKeys.h"
 #include "editor/engine/WordPicking.h"
 #include "platform/CodePage.h"

@@ -3,10 +3,11 @@
 #include "editor/engine/CEdtEView.h"
 
 #include "editor/engine/CEdtBackupFiles.h"
-#include "editor/engine/CEdtMWindow.h"
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtQtFonts.h"
 #include "editor/engine/CEdtSuggestPopup.h"
 #include "editor/engine/CFxToolTipCtrl.h"
+#include "editor/engine/EngineServices.h"
 #include "editor/engine/ScreenPlacement.h"
 #include "editor/engine/VirtualKeys.h"
 #include "platform/CodePage.h"

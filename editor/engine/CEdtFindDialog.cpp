@@ -1,7 +1,7 @@
 // The find and replace dialog.
 #include "editor/engine/CEdtFindDialog.h"
 
-#include "editor/engine/CEdtMWindow.h"
+#include "editor/engine/EngineServices.h"
 #include "editor/engine/FindText.h"
 #include "platform/CodePage.h"
 
@@ -18,8 +18,8 @@
 
 namespace kq::edt {
 
-CEdtFindDialog::CEdtFindDialog(CEdtMWindow* engine, bool replace, const std::string& findText, unsigned flags,
-                               bool korean)
+CEdtFindDialog::CEdtFindDialog(EngineServices* engine, bool replace, const std::string& findText,
+                               unsigned flags, bool korean)
     : QDialog(nullptr), m_engine(engine), m_find(new QLineEdit(this)) {
     auto tr = [korean](const char* en, const char* ko) { return QString::fromUtf8(korean ? ko : en); };
     setWindowTitle(replace ? tr("Replace", "바꾸기") : tr("Find", "찾기"));

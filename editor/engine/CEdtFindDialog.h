@@ -13,14 +13,14 @@ class QRadioButton;
 
 namespace kq::edt {
 
-class CEdtMWindow;
+class EngineServices;
 
 class CEdtFindDialog : public QDialog {
     Q_OBJECT
 public:
     // `replace`: the find and replace form. Texts in the ANSI code page; flags as the find
     // request's (down, whole word, match case).
-    CEdtFindDialog(CEdtMWindow* engine, bool replace, const std::string& findText, unsigned flags,
+    CEdtFindDialog(EngineServices* engine, bool replace, const std::string& findText, unsigned flags,
                    bool korean);
 
     std::string FindText() const;
@@ -46,7 +46,7 @@ protected:
 private:
     void notify(unsigned command);
 
-    CEdtMWindow* m_engine;
+    EngineServices* m_engine;
     QLineEdit* m_find;
     QLineEdit* m_replace = nullptr;
     QCheckBox* m_wholeWord;

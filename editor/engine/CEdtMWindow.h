@@ -7,6 +7,7 @@
 #include "editor/engine/CEdtKCData.h"
 #include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtQtFonts.h"
+#include "editor/engine/EngineServices.h"
 #include "editor/engine/FileTypeLink.h"
 #include "editor/engine/FindText.h"
 
@@ -23,8 +24,6 @@ class CEdtEView;
 class CEdtFindDialog;
 class CEdtShtPreference;
 
-using BOOL = int;
-
 // Where the engine keeps its files; the defaults are the user's application-data folders.
 struct CEdtEnginePaths {
     std::string settingsFile = GetSettingsFilePath();
@@ -32,7 +31,7 @@ struct CEdtEnginePaths {
     std::string dataHome = XdgDataHome(); // for the file-type link
 };
 
-class CEdtMWindow : public QWidget {
+class CEdtMWindow : public QWidget, public EngineServices {
     Q_OBJECT
 public:
     explicit CEdtMWindow(QWidget* parent = nullptr, CEdtEnginePaths paths = {});
@@ -45,32 +44,31 @@ public:
     BOOL CreateAndInitMWindow(QWidget* parent);
 
     CEdtEView& View() const { return *m_view; }
-    CEdtGOption& MainOptionSet() { return m_options.main; }
-    CEdtGOption& PreviewOptionSet() { return m_options.preview; }
-    CEdtQtFonts& PreviewFonts() { return m_previewFonts; }
-    CEdtSuggestHint& SuggestHint() { return m_hint; }
+    CEdtGOption& MainOptionSet() override { return m_options.main; }
+    CEdtGOption& PreviewOptionSet() override { return m_options.preview; }
+    CEdtQtFonts& PreviewFonts() override { return m_previewFonts; }
+    CEdtSuggestHint& SuggestHint() override { return m_hint; }
     const CEdtEnginePaths& Paths() const { return m_paths; }
     // Message boxes and desktop dialogs; a test may put its own in place (not owned).
-    CEdtPrompts& Prompts() const { return *m_prompts; }
+    CEdtPrompts& Prompts() const override { return *m_prompts; }
     void SetPrompts(CEdtPrompts* prompts) { m_prompts = prompts ? prompts : &m_qtPrompts; }
     // Runs the mime and desktop database tools after the file-type link changed.
     void SetLinkToolRunner(LinkToolRunner runner) { m_linkRunner = std::move(runner); }
 
-    void PostToHost(unsigned message);
-    // The find/replace dialog or the preference sheet is open.
-    bool IsDialogOpen() const;
+    void PostToHost(unsigned message) override;
+    bool IsDialogOpen() const override;
     CEdtFindDialog* FindDialog() const { return m_findDialog; }
     CEdtShtPreference* PreferenceSheet() const { return m_preferenceSheet; }
     CDlgGotoLine* GotoDialog() const { return m_gotoDialog; }
     // Closes the find dialog from the host (Esc routed by the control).
     void CloseFindDialog();
-    // Repaints the bar beside the view's visible rows.
-    void UpdateBar();
+    void UpdateBar() override;
     // The bar's cells for `count` lines from `first`, the first at client y.
     void LBLDraw(QPainter& painter, int first, int count, int y);
-    void OnFindReplaceMessage(unsigned flags, const std::string& what, const std::string& replaceWith);
-    // The backup folder in the file manager; the context menu creates it first.
-    void OpenBackupFolder(bool create);
+    void OnFindReplaceMessage(unsigned flags, const std::string& what,
+                              const std::string& replaceWith) override;
+    void OpenBackupFolder(bool create) override;
+    int& LastPreferencePage() override { return m_lastPreferencePage; }
 
     // Host operations.
     void k_ClearText();
@@ -90,11 +88,11 @@ public:
     void k_Redo();
     BOOL k_CanUndo();
     BOOL k_CanRedo();
-    void k_Find();
-    void k_Replace();
+    void k_Find() override;
+    void k_Replace() override;
     void k_GotoStr(const std::string& text, int matchCase);
-    BOOL k_GotoLine(int line);
-    BOOL k_GotoLineAsk();
+    BOOL k_GotoLine(int line) override;
+    BOOL k_GotoLineAsk() override;
     void k_SetTextFocus();
     QWidget* k_GetEditorHWnd();
     void k_RefreshScreen();
@@ -117,7 +115,7 @@ public:
     void k_SetCharLevelUndo(int on);
     int k_GetCharLevelUndo();
     void k_SetKeywordList(const char* words);
-    void k_Preference();
+    void k_Preference() override;
     int k_LoadPreference();
     int k_SavePreference();
     void k_SetHelpTooltip(const char* phrase, const char* help);

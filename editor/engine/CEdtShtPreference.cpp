@@ -3,8 +3,9 @@
 #include "editor/engine/CEdtQtFonts.h"
 
 #include "editor/engine/CEdtEView.h"
-#include "editor/engine/CEdtMWindow.h"
+#include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/DialogUnits.h"
+#include "editor/engine/EngineServices.h"
 #include "platform/CodePage.h"
 
 #include <QCheckBox>
@@ -160,7 +161,7 @@ std::vector<std::string> FxEnumFontNames(bool fixedPitchOnly, bool plainNamesOnl
 
 // Appearance.
 
-CDlgPkAppearance::CDlgPkAppearance(CEdtMWindow* engine, QWidget* parent)
+CDlgPkAppearance::CDlgPkAppearance(EngineServices* engine, QWidget* parent)
     : QWidget(parent), m_engine(engine), m_set(engine->PreviewOptionSet()) {
     setFixedSize(Dlu(0, 0, 300, 182).size());
     m_classes = new QComboBox(this);
@@ -279,7 +280,7 @@ void CDlgPkAppearance::paintEvent(QPaintEvent*) {
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.setPen(Qt::black);
     p.drawRect(r.adjusted(-1, -1, 0, 0));
-    m_engine->m_lastPreferencePage = 0;
+    m_engine->LastPreferencePage() = 0;
 }
 
 void CDlgPkAppearance::OnSelectClass(int entry) {
@@ -345,7 +346,7 @@ void CDlgPkAppearance::OnDefault() {
 
 // Phrase/etc.
 
-CDlgPkPhrase::CDlgPkPhrase(CEdtMWindow* engine, QWidget* parent)
+CDlgPkPhrase::CDlgPkPhrase(EngineServices* engine, QWidget* parent)
     : QWidget(parent), m_engine(engine), m_set(engine->PreviewOptionSet()) {
     setFixedSize(Dlu(0, 0, 200, 183).size());
     auto* tabLabel = new QLabel(QStringLiteral("Tab size"), this);
@@ -449,12 +450,12 @@ void CDlgPkPhrase::OnDefault() {
 }
 
 void CDlgPkPhrase::paintEvent(QPaintEvent*) {
-    m_engine->m_lastPreferencePage = 1;
+    m_engine->LastPreferencePage() = 1;
 }
 
 // The sheet.
 
-CEdtShtPreference::CEdtShtPreference(CEdtMWindow* engine) : QDialog(nullptr) {
+CEdtShtPreference::CEdtShtPreference(EngineServices* engine) : QDialog(nullptr) {
     setWindowTitle(QStringLiteral("Preference"));
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
@@ -464,7 +465,7 @@ CEdtShtPreference::CEdtShtPreference(CEdtMWindow* engine) : QDialog(nullptr) {
     m_phrase = new CDlgPkPhrase(engine, nullptr);
     m_tabs->addTab(m_appearance, QStringLiteral("Appearance"));
     m_tabs->addTab(m_phrase, QStringLiteral("Phrase/etc"));
-    m_tabs->setCurrentIndex(engine->m_lastPreferencePage == 1 ? 1 : 0);
+    m_tabs->setCurrentIndex(engine->LastPreferencePage() == 1 ? 1 : 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -22,7 +22,7 @@ namespace kq::edt {
 
 class CEdtEView;
 class CEdtGOption;
-class CEdtMWindow;
+class EngineServices;
 
 // Font faces for the font list: vertical ("@") faces, "Terminal" and "Fixedsys" left out; names
 // of other scripts first, then names starting with an ASCII letter, then plain ASCII names, each
@@ -34,7 +34,7 @@ std::vector<std::string> OrderFontNames(const std::vector<std::string>& faces, b
 class CDlgPkAppearance : public QWidget {
     Q_OBJECT
 public:
-    CDlgPkAppearance(CEdtMWindow* engine, QWidget* parent);
+    CDlgPkAppearance(EngineServices* engine, QWidget* parent);
     // Fills the page from the preview set (applied first when asked).
     void Fill(int apply);
     CEdtEView* Preview() const { return m_preview; }
@@ -61,7 +61,7 @@ protected:
 
 private:
     void applyPreview(int apply);
-    CEdtMWindow* m_engine;
+    EngineServices* m_engine;
     CEdtGOption& m_set;
     CEdtEView* m_preview;
     QComboBox* m_classes;
@@ -79,7 +79,7 @@ private:
 class CDlgPkPhrase : public QWidget {
     Q_OBJECT
 public:
-    CDlgPkPhrase(CEdtMWindow* engine, QWidget* parent);
+    CDlgPkPhrase(EngineServices* engine, QWidget* parent);
     void Fill();
     void SetEnableStates();
     void OnDefault();
@@ -96,7 +96,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CEdtMWindow* m_engine;
+    EngineServices* m_engine;
     CEdtGOption& m_set;
     QLineEdit* m_tabSize;
     std::vector<std::pair<std::string, QCheckBox*>> m_checks;
@@ -109,7 +109,7 @@ private:
 class CEdtShtPreference : public QDialog {
     Q_OBJECT
 public:
-    explicit CEdtShtPreference(CEdtMWindow* engine);
+    explicit CEdtShtPreference(EngineServices* engine);
     CDlgPkAppearance* Appearance() const { return m_appearance; }
     CDlgPkPhrase* Phrase() const { return m_phrase; }
     QTabWidget* Tabs() const { return m_tabs; }

@@ -1,7 +1,7 @@
 // ALIAS and ALIASON ... ALIASOFF: second names for ladder registers, checked and entered in pass 2.
 #include "ide/compiler/AliasStatement.h"
 
-#include "ide/compiler/AliasScan.h"
+#include "ide/compiler/AliasLookup.h"
 #include "ide/compiler/LangSupport.h"
 #include "ide/compiler/OperandTokens.h"
 #include "ide/compiler/SourceReader.h"

@@ -201,12 +201,12 @@ static_assert(sizeof(kBuiltins) / sizeof(kBuiltins[0]) == kBuiltinCount);
 
 } // namespace
 
-void DefineBuiltins(CompilerState& st) {
+void DefineBuiltins(NameTable& names) {
     // Each entry starts clean, so that nothing an earlier compile left in the slot shows through
     // (the listing of a program must not depend on what was compiled before it).
     for (const Builtin& b : kBuiltins) {
-        const int i = st.names.append(b.name);
-        NameEntry& e = st.names[i];
+        const int i = names.append(b.name);
+        NameEntry& e = names[i];
         e = NameEntry{};
         e.NTKIND = b.kind;
         if (b.type >= 0)

@@ -78,7 +78,7 @@ void CompilerState::resetBeforePass1() {
 
 void CompilerState::resetBeforePass2() {
     target.RamNext = 0;
-    Compile::DefineBuiltins(*this);
+    Compile::DefineBuiltins(names);
     CurrentProcedure.clear();
     LineNo = 0;
     ReturnLabelCounter = 0;

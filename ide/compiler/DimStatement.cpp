@@ -1,7 +1,7 @@
 // DIM: variables and arrays, their NameTable entries and their addresses.
 #include "ide/compiler/DimStatement.h"
 
-#include "ide/compiler/AliasScan.h"
+#include "ide/compiler/AliasLookup.h"
 #include "ide/compiler/LangSupport.h"
 #include "ide/compiler/NumberText.h"
 #include "ide/compiler/SourceReader.h"

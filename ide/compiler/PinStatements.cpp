@@ -1,7 +1,7 @@
 // USEPIN and FREEPIN.
 #include "ide/compiler/PinStatements.h"
 
-#include "ide/compiler/AliasScan.h"
+#include "ide/compiler/AliasLookup.h"
 #include "ide/compiler/LangSupport.h"
 #include "ide/compiler/LiteralOperand.h"
 #include "ide/compiler/NumberText.h"

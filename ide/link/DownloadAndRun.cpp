@@ -8,7 +8,7 @@
 #include "ide/link/LinkMessages.h"
 #include "ide/scancode/MkCore.h"
 #include "ide/scancode/MkOrg.h"
-#include "ide/shell/FileLoaders.h"
+#include "ide/link/FileLoaders.h"
 #include "platform/CodePage.h"
 
 #include <cstdio>
@@ -329,8 +329,8 @@ void DownloadAndRun::mnuDownloadfromobjectfile_Click() {
         return;
     ObjectImage& image = c_.compiler.image;
     std::string model = c_.compiler.target.ModelName;
-    if (const auto error = shell::FileManage::readObjectFile(*chosen, image.bytes, image.size, model,
-                                                             shell::LoaderTexts{p.title, p.korean})) {
+    if (const auto error = FileManage::readObjectFile(*chosen, image.bytes, image.size, model,
+                                                             LoaderTexts{p.title, p.korean})) {
         c_.host.messageBox(error->text, error->title, MsgIcon::Information, MsgButtons::Ok);
         return;
     }

@@ -9,7 +9,7 @@
 #include "ide/link/ProjectState.h"
 #include "ide/link/RoadHost.h"
 #include "ide/link/Rs232.h"
-#include "ide/shell/IdeSettings.h"
+#include "ide/settings/IdeSettings.h"
 #include "platform/Folders.h"
 #include "platform/SerialPort.h"
 

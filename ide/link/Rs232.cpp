@@ -2,7 +2,7 @@
 #include "ide/link/Rs232.h"
 
 #include "ide/link/ModuleProtocol.h"
-#include "ide/shell/FileLoaders.h"
+#include "ide/link/FileLoaders.h"
 
 #include <algorithm>
 #include <array>
@@ -462,9 +462,9 @@ bool Rs232::DownloadFirmware() {
     if (code.empty())
         return stop(messages::fwModelRefused(c_.profile));
 
-    shell::FirmwareImage image;
-    const shell::LoaderTexts texts{c_.profile.title, c_.profile.korean};
-    if (auto err = shell::FileManage::LoadFirmwareImage(c_.programFolder, code, image, texts)) {
+    FirmwareImage image;
+    const LoaderTexts texts{c_.profile.title, c_.profile.korean};
+    if (auto err = FileManage::LoadFirmwareImage(c_.programFolder, code, image, texts)) {
         c_.host.messageBox(err->text, err->title, MsgIcon::Information, MsgButtons::Ok);
         closePort();
         return false;

@@ -2,7 +2,7 @@
 #include "ide/link/UtilityDownloads.h"
 
 #include "ide/link/DeviceCommands.h"
-#include "ide/shell/FileLoaders.h"
+#include "ide/link/FileLoaders.h"
 
 #include <ctime>
 
@@ -27,8 +27,8 @@ void UtilityDownloads::download(const std::string& fileName, bool patchTime) {
     PortClaim claim(c_, PortClaim::Monitor::Stop);
     if (!claim)
         return;
-    const shell::LoaderTexts texts{c_.profile.title, c_.profile.korean};
-    if (auto err = shell::FileManage::LoadUtilityObject(c_.programFolder, fileName, image_.bytes, image_.size,
+    const LoaderTexts texts{c_.profile.title, c_.profile.korean};
+    if (auto err = FileManage::LoadUtilityObject(c_.programFolder, fileName, image_.bytes, image_.size,
                                                         c_.target.ModelName, texts)) {
         c_.host.messageBox(err->text, err->title, MsgIcon::Information, MsgButtons::Ok);
         return;

@@ -2,7 +2,7 @@
 #include "ide/monitor/MonitorControl.h"
 
 #include "ide/monitor/MonitorMessages.h"
-#include "ide/shell/OptionRules.h"
+#include "ide/settings/OptionRules.h"
 
 namespace kq::monitor {
 
@@ -59,7 +59,7 @@ void MonitorControl::StartMonitoring() {
     // The cursor stays in sight under the monitor: the arrows still move it.
     c_.host.drawCursor();
     c_.host.showMonitorToolbar(true);
-    c_.host.startPollTimer(shell::monitorIntervalMs(c_.monSpeed));
+    c_.host.startPollTimer(monitorIntervalMs(c_.monSpeed));
 }
 
 void MonitorControl::StopMonitoring() {

@@ -17,7 +17,7 @@
 #include "ide/link/ProjectState.h"
 #include "ide/link/Rs232.h"
 #include "ide/link/UtilityDownloads.h"
-#include "ide/shell/IdeSettings.h"
+#include "ide/settings/IdeSettings.h"
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
 #include "platform/SerialPort.h"

@@ -1,7 +1,7 @@
 // The ladder options dialog.
 #include "ide/shell/frmOption.h"
 
-#include "ide/shell/OptionRules.h"
+#include "ide/settings/OptionRules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

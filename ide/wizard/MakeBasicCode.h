@@ -2,15 +2,11 @@
 #pragma once
 
 #include "ide/wizard/WizardImage.h"
+#include "ide/wizard/WizardMessages.h"
 
 #include <string>
 
 namespace kq {
-
-struct WizardError {
-    std::string title;
-    std::string text;
-};
 
 struct GeneratedProgram {
     // Every line ends in CR LF. After an error: the lines built before it, for review only.

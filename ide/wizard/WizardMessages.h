@@ -1,11 +1,14 @@
 // The setup wizard's message texts and titles, in English and Korean (UTF-8).
 #pragma once
 
-#include "ide/wizard/MakeBasicCode.h"
-
 #include <string>
 
 namespace kq {
+
+struct WizardError {
+    std::string title;
+    std::string text;
+};
 
 // What the wizard reads of the product.
 struct WizardProduct {

@@ -1,4 +1,6 @@
 // The assembler: one pass over the source with fix-ups for forward references, then the listing.
+#include "tools/kqsingle/Assembler.h"
+
 #include "tools/kqsingle/AssemblerCore.h"
 
 #include <algorithm>

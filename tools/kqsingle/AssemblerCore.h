@@ -5,9 +5,10 @@
 #pragma once
 
 #include "tools/kqsingle/AsmText.h"
-#include "tools/kqsingle/Assembler.h"
+#include "tools/kqsingle/AssemblyJob.h"
 #include "tools/kqsingle/AvrInstructions.h"
 #include "tools/kqsingle/Expression.h"
+#include "tools/kqsingle/FileAccess.h"
 
 #include <memory>
 #include <unordered_map>

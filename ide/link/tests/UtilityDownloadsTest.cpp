@@ -1,7 +1,7 @@
 // The utility-program downloads and the clock they carry.
 #include "LinkTestSupport.h"
 
-#include "ide/shell/FileLoaders.h"
+#include "ide/link/FileLoaders.h"
 #include "testing/simmodule/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ TEST(UtilityDownloads, EachCommandSendsItsFile) {
         std::int32_t fileSize = 0;
         std::string model;
         ASSERT_FALSE(
-            shell::FileManage::LoadUtilityObject(h.folder.path(), c.file, file, fileSize, model, {}));
+            FileManage::LoadUtilityObject(h.folder.path(), c.file, file, fileSize, model, {}));
         if (c.clock)
             UtilityDownloads::patchClock(file, *h.clock.wall);
         EXPECT_EQ(size, fileSize) << c.file;

@@ -3,7 +3,7 @@
 // of the ticks, and the host thread uses under 5% of the wall time while monitoring at that speed.
 // The test build polls a few ticks and holds each refresh to the time its bytes take on the line.
 #include "MonitorRig.h"
-#include "ide/shell/OptionRules.h"
+#include "ide/settings/OptionRules.h"
 #include "testing/BenchmarkLimits.h"
 
 #include <benchmark/benchmark.h>
@@ -69,7 +69,7 @@ Polls poll(int ticks) {
     });
     r.control.StartMonitoring();
     Polls polls;
-    polls.interval = shell::monitorIntervalMs(r.monSpeed);
+    polls.interval = monitorIntervalMs(r.monSpeed);
 
     double cpu = 0;
     bool talked = true;

@@ -1,7 +1,5 @@
-// The shell's rules without windows: project names, the start-up's project, the layout and the
-// options dialog's slider rules.
+// The shell's rules without windows: project names, the start-up's project and the layout.
 #include "ide/shell/MainLayout.h"
-#include "ide/shell/OptionRules.h"
 #include "ide/shell/ProjectNames.h"
 
 #include <gtest/gtest.h>
@@ -66,15 +64,6 @@ TEST(MainLayout, WidthSnapsAndAMinimisedWindowKeepsItsControls) {
     EXPECT_EQ(l.gaugeTop, 7740);
     EXPECT_EQ(LayoutControls({12000, 9000, 11800, 8000, false}, true).editor,
               (TwipRect{170, 1280, 11490, 6300}));
-}
-
-TEST(OptionRules, SliderAndIntervals) {
-    EXPECT_EQ(lineSpaceSliderValue(400), 1);
-    EXPECT_EQ(csaiFromSlider(2), 480);
-    EXPECT_EQ(csaiFromSlider(5), 600);
-    EXPECT_EQ(monitorIntervalMs(0), 100);
-    EXPECT_EQ(monitorIntervalMs(5), 600);
-    EXPECT_EQ(correctedCsai(100), 150);
 }
 
 } // namespace

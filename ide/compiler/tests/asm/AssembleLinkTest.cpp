@@ -67,7 +67,7 @@ TEST(AssembleAndLink, IntermediateAssemblyBecomesImageAndObjectFileByteExact) {
     st.names[i].NTADR = 0;
     st.names[i].NTAREA.clear();
     st.names[i].NTINDEX = 0;
-    Compile::DefineBuiltins(st);
+    Compile::DefineBuiltins(st.names);
     st.temps.setCount(0);
     st.temps[st.temps.append()] = TempEntry{false, "", 0, 4, false};
     st.target.RamNext = 1;

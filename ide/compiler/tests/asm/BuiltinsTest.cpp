@@ -22,7 +22,7 @@ protected:
 
 TEST_F(BuiltinsTest, EntersAllBuiltinsBehindTheProgramsOwnNames) {
     st.names.append("MID"); // a program's own procedure of the same name is found first
-    Compile::DefineBuiltins(st);
+    Compile::DefineBuiltins(st.names);
     EXPECT_EQ(st.names.count(), 1 + Compile::kBuiltinCount);
     EXPECT_EQ(Compile::FindName(st, "MID"), 0);
     EXPECT_EQ(st.names.name(1), "IN");
@@ -32,7 +32,7 @@ TEST_F(BuiltinsTest, EntersAllBuiltinsBehindTheProgramsOwnNames) {
 }
 
 TEST_F(BuiltinsTest, EntriesCarryTheirOpcodesCountsAndArgumentCodes) {
-    Compile::DefineBuiltins(st);
+    Compile::DefineBuiltins(st.names);
     const NameEntry& mid = st.names[Compile::FindName(st, "MID") + 0];
     EXPECT_EQ(mid.NTKIND, kKindFunction);
     EXPECT_EQ(mid.NTTYPE, kTypeString);

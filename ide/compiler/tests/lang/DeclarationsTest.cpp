@@ -1,6 +1,7 @@
 // DIM, CONST and ALIAS in pass 2: entries, addresses, target fields and their errors.
 #include "ide/compiler/tests/lang/LangFixture.h"
 
+#include "ide/compiler/AliasLookup.h"
 #include "ide/compiler/AliasScan.h"
 
 namespace kq::testing {

@@ -4,7 +4,7 @@
 #include "editor/preprocessor/Preprocess.h"
 #include "editor/preprocessor/PreprocessMessage.h"
 #include "ide/ladder/LadderNotation.h"
-#include "ide/shell/IdeSettings.h"
+#include "ide/settings/IdeSettings.h"
 #include "platform/Folders.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Loaders of object files, utility programs and firmware images.
-#include "ide/shell/FileLoaders.h"
+#include "ide/link/FileLoaders.h"
 
 #include "ide/compiler/ObjectFile.h"
 #include "ide/link/ModuleProtocol.h"
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace kq::shell::FileManage {
+namespace kq::link::FileManage {
 
 namespace fs = std::filesystem;
 
@@ -134,4 +134,4 @@ std::optional<LoadError> LoadFirmwareImage(const fs::path& programFolder, const 
     return std::nullopt;
 }
 
-} // namespace kq::shell::FileManage
+} // namespace kq::link::FileManage

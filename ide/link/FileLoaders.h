@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kq::shell {
+namespace kq::link {
 
 // The download buffer: indexes 0 to 0x40000.
 inline constexpr std::size_t kObjectImageCapacity = static_cast<std::size_t>(kq::kObjectImageCapacity);
@@ -61,4 +61,4 @@ std::optional<LoadError> LoadFirmwareImage(const std::filesystem::path& programF
 std::string firmwareFileName(const std::string& imageCode);
 
 } // namespace FileManage
-} // namespace kq::shell
+} // namespace kq::link

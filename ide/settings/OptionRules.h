@@ -2,7 +2,7 @@
 // and its poll interval.
 #pragma once
 
-namespace kq::shell {
+namespace kq {
 
 // The slider shows Csai / 60 - 5; a value below 3 becomes 3 and gives Csai = value * 60 + 300.
 inline int lineSpaceSliderValue(int csai) {
@@ -23,4 +23,4 @@ inline int correctedCsai(int csai) {
     return csai < 150 ? 150 : csai;
 }
 
-} // namespace kq::shell
+} // namespace kq

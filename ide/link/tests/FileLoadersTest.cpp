@@ -1,5 +1,5 @@
 // The object, utility and firmware file loaders.
-#include "ide/shell/FileLoaders.h"
+#include "ide/link/FileLoaders.h"
 
 #include "ide/compiler/ObjectFile.h"
 #include "ide/link/ModuleProtocol.h"
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kq::shell {
+namespace kq::link {
 namespace {
 
 using testing::TempDir;
@@ -167,4 +167,4 @@ TEST(FirmwareImageLoader, MissingAndBrokenFiles) {
 }
 
 } // namespace
-} // namespace kq::shell
+} // namespace kq::link

@@ -1,5 +1,5 @@
 // The IDE's settings file and recent-file list.
-#include "ide/shell/IdeSettings.h"
+#include "ide/settings/IdeSettings.h"
 
 #include "platform/CodePage.h"
 #include "platform/Profile.h"

@@ -1,5 +1,5 @@
 // The settings file's defaults and corrections, and the recent-file list.
-#include "ide/shell/IdeSettings.h"
+#include "ide/settings/IdeSettings.h"
 
 #include "platform/CodePage.h"
 #include "testing/TempDir.h"
