@@ -3,13 +3,15 @@
 
 #include "editor/engine/CEdtPrompts.h"
 
-#include "editor/richengine/CQntMainWnd.h"
+#include "editor/richengine/CFxClauseColorStyle.h"
 #include "editor/richengine/CQntNoteEnvironment.h"
 #include "editor/richengine/CQntRichEditCtrl.h"
+#include "editor/richengine/RichEngineServices.h"
 #include "framework/qt/FxControls.h"
 #include "framework/qt/FxQtText.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -40,7 +42,7 @@ const std::vector<std::string>& EnumDisplayFonts() {
     return fonts;
 }
 
-CDlgPpAppearance::CDlgPpAppearance(CQntMainWnd* engine, CQntNoteEnvironment* work)
+CDlgPpAppearance::CDlgPpAppearance(RichEngineServices* engine, CQntNoteEnvironment* work)
     : m_engine(engine), m_work(work) {
     QFont f("Arial");
     f.setPointSize(8);
@@ -117,8 +119,8 @@ void CDlgPpAppearance::EnvToDlgppAppearance() {
 
 void CDlgPpAppearance::RefreshPreview() {
     if (m_engine)
-        m_engine->DiversifyLines(*m_preview, 0, m_preview->GetLineCount(), false, false, true,
-                                 m_work->m_colorVars);
+        m_engine->ColorStyle().DiversifyLines(*m_preview, 0, m_preview->GetLineCount(), false, false, true,
+                                              m_work->m_colorVars);
     m_work->EnvToRichEditCtrl(true, m_preview, false, 0, -1);
     m_swatch->update();
 }

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace kq::qnt {
 
-class CQntMainWnd;
+class RichEngineServices;
 class CQntNoteEnvironment;
 class CQntRichEditCtrl;
 
@@ -25,7 +25,7 @@ const std::vector<std::string>& EnumDisplayFonts();
 
 class CDlgPpAppearance : public QWidget {
 public:
-    CDlgPpAppearance(CQntMainWnd* engine, CQntNoteEnvironment* work);
+    CDlgPpAppearance(RichEngineServices* engine, CQntNoteEnvironment* work);
 
     // Fills the controls from the working set.
     void EnvToDlgppAppearance();
@@ -47,7 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CQntMainWnd* m_engine;
+    RichEngineServices* m_engine;
     CQntNoteEnvironment* m_work;
     bool m_filled = false;
 };

@@ -1,7 +1,7 @@
 // The find and replace dialog.
 #include "editor/richengine/CQntFindReplaceDialog.h"
 
-#include "editor/richengine/CQntMainWnd.h"
+#include "editor/richengine/RichEngineServices.h"
 #include "framework/qt/FxQtText.h"
 
 #include <QCheckBox>
@@ -17,9 +17,9 @@
 
 namespace kq::qnt {
 
-CQntFindReplaceDialog::CQntFindReplaceDialog(CQntMainWnd* engine, bool replace, const std::string& findText,
-                                             int flags)
-    : QDialog(engine), m_engine(engine), m_replaceMode(replace) {
+CQntFindReplaceDialog::CQntFindReplaceDialog(RichEngineServices* engine, bool replace,
+                                             const std::string& findText, int flags)
+    : QDialog(engine ? engine->OwnerWindow() : nullptr), m_engine(engine), m_replaceMode(replace) {
     setWindowTitle(replace ? "Replace" : "Find");
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);

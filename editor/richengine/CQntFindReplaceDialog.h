@@ -13,12 +13,12 @@ class QRadioButton;
 
 namespace kq::qnt {
 
-class CQntMainWnd;
+class RichEngineServices;
 
 class CQntFindReplaceDialog : public QDialog {
 public:
     // flags: 1 search down, 4 match case (the whole-word box is always hidden).
-    CQntFindReplaceDialog(CQntMainWnd* engine, bool replace, const std::string& findText, int flags);
+    CQntFindReplaceDialog(RichEngineServices* engine, bool replace, const std::string& findText, int flags);
 
     std::string FindWhat() const;
     std::string ReplaceWith() const;
@@ -47,7 +47,7 @@ protected:
 private:
     void Send(unsigned request);
 
-    CQntMainWnd* m_engine;
+    RichEngineServices* m_engine;
     bool m_replaceMode;
     bool m_terminated = false;
 };

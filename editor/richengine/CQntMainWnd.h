@@ -6,6 +6,7 @@
 #include "editor/richengine/CFxClauseColorStyle.h"
 #include "editor/richengine/CQntNoteEnvironment.h"
 #include "editor/richengine/CQntRichEditCtrl.h"
+#include "editor/richengine/RichEngineServices.h"
 #include "framework/qt/CFxMLEventWnd.h"
 
 #include <QPointer>
@@ -28,10 +29,7 @@ class CQntGotoLineDialog;
 class CQntProgressDialog;
 class CQntShtPreference;
 
-// What the find/replace dialog asks for.
-enum : unsigned { kFrFindNext = 0x8, kFrReplace = 0x10, kFrReplaceAll = 0x20, kFrDialogTerm = 0x40 };
-
-class CQntMainWnd : public QWidget, public CFxClauseColorStyle {
+class CQntMainWnd : public QWidget, public CFxClauseColorStyle, public RichEngineServices {
 public:
     explicit CQntMainWnd(QWidget* parent = nullptr);
     ~CQntMainWnd() override;
@@ -50,11 +48,11 @@ public:
     int i_CanUndo();
     int i_CanRedo();
     int i_IsSelected();
-    void i_Find();
-    void i_Replace();
+    void i_Find() override;
+    void i_Replace() override;
     void i_GotoStr(const char* text, int matchCase);
     int i_GotoLine(int line);
-    int i_GotoLineAsk();
+    int i_GotoLineAsk() override;
     int i_GetCurrentLine();
     void i_SetTextFocus();
     void i_SetReadOnly(int readOnly);
@@ -74,33 +72,33 @@ public:
     void i_RefreshScreen();
     std::string i_Preprocess(const char* outputPath, const char* sysLibPath);
     void i_PrintText();
-    void i_Preference();
+    void i_Preference() override;
     void i_SetPreferencePath(const char* path);
     int i_SavePreference();
     int i_LoadPreference();
 
-    void FireChangeLineIfNecessary();
-    void FireChangeTextIfNecessary();
-    // One search in the visible rich edit; the hit's position (then selected) or -1.
+    void FireChangeLineIfNecessary() override;
+    void FireChangeTextIfNecessary() override;
     int FindOneStep(int start, int end, const std::string& text, int matchCase, int wholeWord, int down,
-                    int wrap, int quiet);
-    // A request of the open find dialog (kFr flags).
-    int OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* dialog);
+                    int wrap, int quiet) override;
+    int OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* dialog) override;
     void DiversifyFewLines(int firstLine, int lineCount, CQntRichEditCtrl* edit, bool suppressRedraw,
-                           bool richVersionHigh, const CFxClauseColorVars& vars);
+                           bool richVersionHigh, const CFxClauseColorVars& vars) override;
     void OnLoadEnd(int stoppedEarly);
     void OnProgress(int lines);
 
-    const std::string& GetLastFindText() const { return m_lastFindText; }
-    int GetLastMatchCase() const { return m_lastMatchCase; }
-    int GetLastWholeWord() const { return m_lastWholeWord; }
+    const std::string& GetLastFindText() const override { return m_lastFindText; }
+    int GetLastMatchCase() const override { return m_lastMatchCase; }
+    int GetLastWholeWord() const override { return m_lastWholeWord; }
     int IsLoading() const { return m_loading; }
     CQntProgressDialog* GetProgressDialog() const { return m_progressDialog; }
     const std::string& GetPreferencePath() const { return m_preferencePath; }
-    edt::CEdtPrompts& Prompts() { return *m_prompts; }
-    // Posts one of the WM_EDT_ notifications to the host window, when there is one.
-    void PostToHost(unsigned message);
-    FxClipboard& Clipboard() { return *m_clipboard; }
+    edt::CEdtPrompts& Prompts() override { return *m_prompts; }
+    void PostToHost(unsigned message) override;
+    FxClipboard& Clipboard() override { return *m_clipboard; }
+    QWidget* OwnerWindow() override { return this; }
+    CQntNoteEnvironment& Environment() override { return m_env; }
+    CFxClauseColorStyle& ColorStyle() override { return *this; }
 
     // Public members the host reads and writes.
     QPointer<QObject> m_hostWindow;

@@ -6,10 +6,12 @@
 #include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/VirtualKeys.h"
 #include "editor/richengine/BackgroundDiversify.h"
-#include "editor/richengine/CQntMainWnd.h"
+#include "editor/richengine/CFxClauseColorStyle.h"
+#include "editor/richengine/CQntNoteEnvironment.h"
 #include "editor/richengine/FxDocumentMirror.h"
 #include "editor/richengine/FxRichClipboard.h"
 #include "editor/richengine/RichEditUtil.h"
+#include "editor/richengine/RichEngineServices.h"
 #include "editor/richengine/RichText.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
@@ -101,7 +103,7 @@ int FxVirtualKeyOf(int qtKey, const QString& text) {
     return 0;
 }
 
-CQntRichEditCtrl::CQntRichEditCtrl(CQntMainWnd* engine, QWidget* parent)
+CQntRichEditCtrl::CQntRichEditCtrl(RichEngineServices* engine, QWidget* parent)
     : QTextEdit(parent), m_engine(engine) {
     // The engine keeps its own undo groups; text comes in as plain text only.
     setUndoRedoEnabled(false);
@@ -169,11 +171,11 @@ int CQntRichEditCtrl::InitRichEditCtrl(bool hidden, QWidget* parent, bool border
     setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     ResetActions();
     if (m_engine)
-        m_engine->SetWordCharMode(3);
+        m_engine->ColorStyle().SetWordCharMode(3);
     setVisible(!hidden);
     if (m_engine) {
-        QFont f(FxToQString(m_engine->m_env.GetString(kEnvFontFace)));
-        f.setPointSize(std::max(1, m_engine->m_env.GetInt(kEnvFontPixel, 9)));
+        QFont f(FxToQString(m_engine->Environment().GetString(kEnvFontFace)));
+        f.setPointSize(std::max(1, m_engine->Environment().GetInt(kEnvFontPixel, 9)));
         setFont(f);
     }
     m_helpTip.CreateTip(14, 0);
@@ -352,7 +354,7 @@ bool CQntRichEditCtrl::PreTranslateKeyDown(int key, bool shift, bool ctrl) {
     if (m_engine && (key == edt::VK_BACK || key == edt::VK_RETURN || key == edt::VK_END ||
                      key == edt::VK_HOME || key == edt::VK_UP || key == edt::VK_DOWN))
         m_engine->FireChangeLineIfNecessary();
-    if (m_engine && key == edt::VK_F3 && m_engine->m_env.GetInt(kEnvF3Find, 0) != 0 &&
+    if (m_engine && key == edt::VK_F3 && m_engine->Environment().GetInt(kEnvF3Find, 0) != 0 &&
         !m_engine->GetLastFindText().empty()) {
         if (shift)
             m_engine->FindOneStep(0, s, m_engine->GetLastFindText(), m_engine->GetLastMatchCase(),
@@ -564,13 +566,13 @@ void CQntRichEditCtrl::OnMayTransferLine(bool suppressRedraw) {
     PosFromChar(LineIndex(m_lineBeforeKey) + LineLength(m_lineBeforeKey), x, y);
     if (x >= 0 && x < viewport()->width() && y >= 0 && y < viewport()->height())
         m_engine->DiversifyFewLines(m_lineBeforeKey, 1, this, suppressRedraw, true,
-                                    m_engine->m_env.m_colorVars);
+                                    m_engine->Environment().m_colorVars);
 }
 
 void CQntRichEditCtrl::RecolourLines(int from, int to, bool suppressRedraw) {
     if (m_engine)
         m_engine->DiversifyFewLines(from, to - from + 1, this, suppressRedraw, true,
-                                    m_engine->m_env.m_colorVars);
+                                    m_engine->Environment().m_colorVars);
 }
 
 int CQntRichEditCtrl::ExecUndo() {
@@ -587,7 +589,7 @@ int CQntRichEditCtrl::ExecUndoStep(bool redo) {
     SetChangeNotify(false);
     SetRedraw(false);
     int first = -1;
-    const bool joinTyping = !m_engine || m_engine->m_env.GetInt(kEnvCharLevelUndo, 0) == 0;
+    const bool joinTyping = !m_engine || m_engine->Environment().GetInt(kEnvCharLevelUndo, 0) == 0;
     const int result =
         redo ? RedoGroup(*this, joinTyping, false, &first) : UndoGroup(*this, joinTyping, false, &first);
     if (result) {
@@ -625,7 +627,8 @@ void CQntRichEditCtrl::OnChange() {
     }
     if (m_repaintCaretLine && m_engine) {
         m_repaintCaretLine = 0;
-        m_engine->PaintLine(*this, LineFromChar(-1), m_engine->m_env.m_colorVars.Color(kColBasis), false);
+        m_engine->ColorStyle().PaintLine(*this, LineFromChar(-1),
+                                         m_engine->Environment().m_colorVars.Color(kColBasis), false);
     }
     SetChangeNotify(true);
     (void)notify;
@@ -636,7 +639,7 @@ void CQntRichEditCtrl::OnChange() {
 
 void CQntRichEditCtrl::AutoIndentAfterEnter() {
     const int caretLine = LineFromChar(-1);
-    if (caretLine <= 0 || !m_engine || m_engine->m_env.GetInt(kEnvAutoIndent, 1) == 0)
+    if (caretLine <= 0 || !m_engine || m_engine->Environment().GetInt(kEnvAutoIndent, 1) == 0)
         return;
     int ref = caretLine - 1;
     int read = 1;
@@ -768,7 +771,7 @@ int CQntRichEditCtrl::OnRenewEWindow(int key) {
     QRect placed;
     QPoint at = viewport()->mapToGlobal(caret.topLeft());
     m_helpTip.ShowTipAt(&at, &placed, false, 0);
-    const int fontPixel = m_engine ? m_engine->m_env.GetInt(kEnvFontPixel, 9) : 9;
+    const int fontPixel = m_engine ? m_engine->Environment().GetInt(kEnvFontPixel, 9) : 9;
     at = viewport()->mapToGlobal(QPoint(caret.left(), caret.top() + fontPixel + 10));
     m_helpTip.ShowTipAt(&at, nullptr, false, 0);
     return 0;

@@ -19,7 +19,7 @@ class QMenu;
 
 namespace kq::qnt {
 
-class CQntMainWnd;
+class RichEngineServices;
 struct ColourRun;
 
 // Context-menu commands.
@@ -41,7 +41,7 @@ class CQntRichEditCtrl : public QTextEdit, public FxRichEditText, public CFxText
 public:
     // The engine window gives the control its preferences, dialogs and notifications; a control
     // without one (the preference preview) only shows text.
-    explicit CQntRichEditCtrl(CQntMainWnd* engine, QWidget* parent = nullptr);
+    explicit CQntRichEditCtrl(RichEngineServices* engine, QWidget* parent = nullptr);
     ~CQntRichEditCtrl() override;
 
     int InitRichEditCtrl(bool hidden, QWidget* parent, bool border, bool tabStop);
@@ -134,9 +134,9 @@ private:
     void ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action, int s);
     void RecolourLines(int from, int to, bool suppressRedraw);
     void HideTip();
-    template <typename Result> void ToEngine(Result (CQntMainWnd::*command)());
+    template <typename Result> void ToEngine(Result (RichEngineServices::*command)());
 
-    CQntMainWnd* m_engine;
+    RichEngineServices* m_engine;
     edt::CFxToolTipCtrl m_helpTip;
     edt::HelpTooltipTable m_helpTable; // lower-case phrase -> help
     int m_tooltipColour = -1;

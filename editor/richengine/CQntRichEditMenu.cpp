@@ -2,8 +2,8 @@
 #include "editor/richengine/CQntRichEditCtrl.h"
 
 #include "editor/engine/VirtualKeys.h"
-#include "editor/richengine/CQntMainWnd.h"
 #include "editor/richengine/RichEditUtil.h"
+#include "editor/richengine/RichEngineServices.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -121,22 +121,22 @@ void CQntRichEditCtrl::OnDelete() {
     PreTranslateKeyDown(edt::VK_DELETE, false, false);
     m_menuCommand = 0;
 }
-template <typename Result> void CQntRichEditCtrl::ToEngine(Result (CQntMainWnd::*command)()) {
+template <typename Result> void CQntRichEditCtrl::ToEngine(Result (RichEngineServices::*command)()) {
     // The engine's dialogs open only while the control belongs to an engine window.
     if (m_engine)
         (m_engine->*command)();
 }
 void CQntRichEditCtrl::OnFind() {
-    ToEngine(&CQntMainWnd::i_Find);
+    ToEngine(&RichEngineServices::i_Find);
 }
 void CQntRichEditCtrl::OnReplace() {
-    ToEngine(&CQntMainWnd::i_Replace);
+    ToEngine(&RichEngineServices::i_Replace);
 }
 void CQntRichEditCtrl::OnPreference() {
-    ToEngine(&CQntMainWnd::i_Preference);
+    ToEngine(&RichEngineServices::i_Preference);
 }
 void CQntRichEditCtrl::OnGotoLine() {
-    ToEngine(&CQntMainWnd::i_GotoLineAsk);
+    ToEngine(&RichEngineServices::i_GotoLineAsk);
 }
 
 } // namespace kq::qnt

@@ -3,7 +3,7 @@
 
 #include "editor/richengine/CDlgPpAppearance.h"
 #include "editor/richengine/CDlgPpPhrase.h"
-#include "editor/richengine/CQntMainWnd.h"
+#include "editor/richengine/RichEngineServices.h"
 
 #include <QDialogButtonBox>
 #include <QTabWidget>
@@ -18,7 +18,8 @@ int lastShownPage = 0;
 
 } // namespace
 
-CQntShtPreference::CQntShtPreference(CQntMainWnd* engine, CQntNoteEnvironment* work) : QDialog(engine) {
+CQntShtPreference::CQntShtPreference(RichEngineServices* engine, CQntNoteEnvironment* work)
+    : QDialog(engine ? engine->OwnerWindow() : nullptr) {
     setWindowTitle("Preference");
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget;

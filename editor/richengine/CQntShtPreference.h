@@ -9,13 +9,13 @@ class QTabWidget;
 namespace kq::qnt {
 
 class CQntNoteEnvironment;
-class CQntMainWnd;
+class RichEngineServices;
 class CDlgPpAppearance;
 class CDlgPpPhrase;
 
 class CQntShtPreference : public QDialog {
 public:
-    CQntShtPreference(CQntMainWnd* engine, CQntNoteEnvironment* work);
+    CQntShtPreference(RichEngineServices* engine, CQntNoteEnvironment* work);
 
     QTabWidget* m_tabs;
     CDlgPpAppearance* m_appearance;
