@@ -4,7 +4,8 @@
 
 #include "framework/FxDeveloper.h"
 #include "framework/qt/FxQtText.h"
-#include "simulator/panel/CQlwMWindow.h"
+#include "simulator/panel/CQlwPanelEngine.h"
+#include "simulator/panel/CQlwPanelOwner.h"
 #include "simulator/panel/CQlwWndUtil.h"
 
 #include <QApplication>
@@ -60,10 +61,10 @@ constexpr const char kBinaryNotNeeded[] =
 
 } // namespace
 
-CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& messages, PanelRand rand)
-    : QDialog(&engine, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      commands(engine.commandTable, rand ? rand : engine.RandSource()), engine_(engine), messages_(messages),
-      rand_(rand ? std::move(rand) : engine.RandSource()) {
+CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwPanelOwner& owner, FxMessageHost& messages, PanelRand rand)
+    : QDialog(&owner.PanelWidget(), Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      commands(owner.Engine().commandTable, rand ? rand : owner.Engine().RandSource()), owner_(owner),
+      messages_(messages), rand_(rand ? std::move(rand) : owner.Engine().RandSource()) {
     QFont font("Tahoma");
     font.setPointSize(8);
     setFont(font);
@@ -88,7 +89,7 @@ CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& message
             } else {
                 control = new QPushButton(QString::fromUtf8(cell.caption), this);
                 connect(control, &QAbstractButton::clicked, this,
-                        [this, id = cell.id] { engine_.guard([this, id] { OnButton(id); }); });
+                        [this, id = cell.id] { owner_.guard([this, id] { OnButton(id); }); });
             }
             control->setObjectName(QString::number(cell.id));
             buttons_[cell.id] = control;
@@ -101,7 +102,7 @@ CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& message
     auto* send = new QPushButton("Send", this);
     send->setObjectName(QString::number(kCbSend));
     buttons_[kCbSend] = send;
-    connect(send, &QPushButton::clicked, this, [this] { engine_.guard([this] { OnButton(kCbSend); }); });
+    connect(send, &QPushButton::clicked, this, [this] { owner_.guard([this] { OnButton(kCbSend); }); });
     commandEdit = new QLineEdit(this);
     commandEdit->setObjectName(QString::number(kCbCommandEdit));
     echoEdit = new QTextEdit(this);
@@ -122,7 +123,7 @@ CQlwControlBoxDlg::CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& message
 
 void CQlwControlBoxDlg::OnInitDialog() {
     randomColorCheck->setChecked(false);
-    setWindowTitle(FxToQString("Control Box " + engine_.developer->VersionText(".")));
+    setWindowTitle(FxToQString("Control Box " + owner_.Engine().developer->VersionText(".")));
 }
 
 QAbstractButton* CQlwControlBoxDlg::Button(int id) const {
@@ -160,14 +161,14 @@ void CQlwControlBoxDlg::OnButton(int id) {
     }
     if (id == kCbUkm) {
         std::error_code ec;
-        std::filesystem::remove(engine_.overlayMarkerPath, ec);
+        std::filesystem::remove(owner_.OverlayMarkerPath(), ec);
         return;
     }
     CQlwControlBoxCommands::Press press;
-    press.width = engine_.width();
-    press.height = engine_.height();
+    press.width = owner_.PanelWidget().width();
+    press.height = owner_.PanelWidget().height();
     press.ctrlHeld = (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
-    const std::time_t now = std::chrono::system_clock::to_time_t(engine_.clock().wallNow());
+    const std::time_t now = std::chrono::system_clock::to_time_t(owner_.Engine().clock().wallNow());
     std::tm local{};
     localtime_r(&now, &local);
     press.year = local.tm_year + 1900;
@@ -185,9 +186,9 @@ void CQlwControlBoxDlg::SendCommandText(const std::string& text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const int count = static_cast<int>(text.size());
     for (int at = 0; at < count; at += 9)
-        if (!engine_.SHCMParseMBCSNoTimeOut(bytes + at, std::min(9, count - at), 1))
+        if (!owner_.Engine().SHCMParseMBCSNoTimeOut(bytes + at, std::min(9, count - at), 1))
             break;
-    echoEdit->setPlainText(FxToQString(engine_.stream.lastCommandText));
+    echoEdit->setPlainText(FxToQString(owner_.Engine().stream.lastCommandText));
 }
 
 } // namespace kq

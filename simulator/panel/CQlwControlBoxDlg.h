@@ -17,7 +17,7 @@ class QTextEdit;
 
 namespace kq {
 
-class CQlwMWindow;
+class CQlwPanelOwner;
 class FxMessageHost;
 
 // The title of the developer's test host program, which the "x" button closes.
@@ -26,7 +26,7 @@ inline constexpr const char* kTestHostTitle = "Lumiscreen Test Host";
 class CQlwControlBoxDlg : public QDialog {
 public:
     // Without a source of its own the dialog draws from the engine's.
-    CQlwControlBoxDlg(CQlwMWindow& engine, FxMessageHost& messages, PanelRand rand = {});
+    CQlwControlBoxDlg(CQlwPanelOwner& owner, FxMessageHost& messages, PanelRand rand = {});
 
     void OnInitDialog();
     // The button's action, as a press of it.
@@ -49,7 +49,7 @@ public:
 
 private:
     void OnBinary(bool checked);
-    CQlwMWindow& engine_;
+    CQlwPanelOwner& owner_;
     FxMessageHost& messages_;
     PanelRand rand_;
     std::map<int, QAbstractButton*> buttons_;

@@ -1,4 +1,4 @@
-// The widget table: its maps and removal, the button look of an entry, getctrl and setctrl.
+// The widget table: its maps and removal, getctrl and setctrl.
 #include "simulator/panel/CQlwGRWidget.h"
 
 #include "framework/qt/FxQtText.h"
@@ -19,20 +19,6 @@ void notice(CQlwPanelEngine* engine, const std::string& text) {
 }
 
 } // namespace
-
-void CQlwWidgetEntry::ApplyButtonStyle(const CQlwGRStyle& style,
-                                       const std::function<QImage(const std::string&)>& load) {
-    buttonStyle = style.buttonStyle;
-    if (buttonStyle == CQlwGRStyle::kButtonSolid) {
-        solidTextColor = style.solidTextColor;
-        solidBackColor = style.solidBackColor;
-    } else if (buttonStyle == CQlwGRStyle::kButtonImage) {
-        normalPicture = load(style.buttonImageNormal);
-        pressedPicture = load(style.buttonImagePressed);
-    }
-    if (buttonStyle != CQlwGRStyle::kButtonNormal)
-        borderColor = style.buttonBorderColor;
-}
 
 CQlwGRWidget::~CQlwGRWidget() {
     RemoveGRWidget();

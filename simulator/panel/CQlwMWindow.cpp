@@ -105,7 +105,7 @@ CQlwMWindow::CQlwMWindow(QWidget* parent, platform::Clock* clock, FxMessageHost*
     RegisterPictureCommands(*this);
     RegisterWidgetCommands(*this);
     screens = std::make_unique<CQlwScreenList>(*this);
-    RegisterScreenCommands(*this);
+    RegisterScreenCommands(*this, *screens);
     widgetEngine_ = this;
     OnCreate(EngineOptionFileName());
 }

@@ -8,8 +8,10 @@
 #include "simulator/panel/CQlwBitmapSlots.h"
 #include "simulator/panel/CQlwGRWidget.h"
 #include "simulator/panel/CQlwPanelEngine.h"
+#include "simulator/panel/CQlwPanelOwner.h"
 #include "simulator/panel/CQlwRecvWnd.h"
 #include "simulator/panel/CQlwScreenList.h"
+#include "simulator/panel/PanelColor.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -48,7 +50,7 @@ QFont MakePanelFont(CQlwFontSpec& spec);
 // UTF-8.
 inline constexpr const char* kFullScreenHint = "전체화면 모드로부터 빠져 나오려면 Ctrl + Alt 키를 누르세요.";
 
-class CQlwMWindow : public QWidget, public CQlwPanelEngine, public CQlwGRWidget {
+class CQlwMWindow : public QWidget, public CQlwPanelEngine, public CQlwGRWidget, public CQlwPanelOwner {
 public:
     // The host's receive view keeps at most this many characters, dropping its oldest lines down to
     // the second figure when it grows past it.
@@ -90,8 +92,8 @@ public:
     // picture filled, the style reset but for its background, every widget deleted.
     void ClearPanel(int backColour, bool fullScreenMode);
     // A slider widget was moved (its scroll notification).
-    void NoteSliderMoved(QWidget* slider);
-    static COLORREF InvertColor(COLORREF colour) { return (~colour) & 0xFFFFFF; }
+    void NoteSliderMoved(QWidget* slider) override;
+    static COLORREF InvertColor(COLORREF colour) { return FxInvertColor(colour); }
     // The release-folder tools of the developers: the panel's, and the simulator's own.
     void APPublish();
     void PublishSimulator();
@@ -118,7 +120,11 @@ public:
     bool PlaySound(const std::filesystem::path& path) override;
     void StopSound() override;
 
-    CFxMemDC* ScreenDC() const { return screenDC.get(); }
+    // What the window's parts ask of it.
+    CQlwPanelEngine& Engine() override { return *this; }
+    QWidget& PanelWidget() override { return *this; }
+    CFxMemDC* ScreenDC() const override { return screenDC.get(); }
+    const std::filesystem::path& OverlayMarkerPath() const override { return overlayMarkerPath; }
     QRect DumpLabelRect() const;
     QRect OverlayRect() const;
     // The developers' status overlay: on only with the developer switch on and the overlay marker
@@ -127,7 +133,7 @@ public:
     void DTPrint();
     // Runs the work of an event handler, here or in a control of the panel: what it throws is shown
     // on the panel and goes no further.
-    void guard(const std::function<void()>& work);
+    void guard(const std::function<void()>& work) override;
     bool OverlayOn() const { return overlayOn_; }
     QTimer* Timer(int id) const;
 

@@ -2,12 +2,15 @@
 #include "simulator/panel/CQlwScreenList.h"
 
 #include "framework/FxSystemUtil.h"
+#include "framework/qt/CFxMemDC.h"
 #include "platform/CodePage.h"
 #include "simulator/panel/CQlwBitmapSlots.h"
-#include "simulator/panel/CQlwMWindow.h"
+#include "simulator/panel/CQlwPanelEngine.h"
+#include "simulator/panel/CQlwPanelOwner.h"
 #include "simulator/panel/PanelEventPacket.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace kq {
 
@@ -19,9 +22,13 @@ QRect qRect(const CQlwRect& r) {
 
 } // namespace
 
+CQlwPanelEngine& CQlwScreenList::engine() const {
+    return owner_.Engine();
+}
+
 bool CQlwScreenList::DefineScreen(int screenId, const std::string& path) {
     screens_.erase(screenId);
-    const auto file = window_.CardPath(path, CQlwPanelEngine::Access::kRead);
+    const auto file = engine().CardPath(path, CQlwPanelEngine::Access::kRead);
     CQlwScreen screen;
     if (!file || !screen.ParseDefinition(file->string()))
         return false;
@@ -38,7 +45,7 @@ std::string CQlwScreenList::FolderPath(const std::string& name) const {
 CQlwScreen* CQlwScreenList::FindScreen(int screenId) {
     const auto it = screens_.find(screenId);
     if (it == screens_.end()) {
-        window_.developer->FxTraceSend("No screen of ID " + std::to_string(screenId));
+        engine().developer->FxTraceSend("No screen of ID " + std::to_string(screenId));
         return nullptr;
     }
     return &it->second;
@@ -50,13 +57,13 @@ bool CQlwScreenList::NSGo(int screenId) {
     if (!screen)
         return false;
     const std::string path = screen->folder + "\\" + screen->mainImage;
-    window_.developer->FxTraceSend("NSGo MainImage Path = " + path);
-    const auto file = window_.CardPath(path, CQlwPanelEngine::Access::kRead, false);
+    engine().developer->FxTraceSend("NSGo MainImage Path = " + path);
+    const auto file = engine().CardPath(path, CQlwPanelEngine::Access::kRead, false);
     const QImage main = file ? PathToHBitmap(*file) : QImage();
-    if (main.isNull() || !window_.ScreenDC())
+    if (main.isNull() || !owner_.ScreenDC())
         return false;
-    DrawBitmapAt(window_.ScreenDC()->dc(), main, 0, 0, -1);
-    window_.update();
+    DrawBitmapAt(owner_.ScreenDC()->dc(), main, 0, 0, -1);
+    owner_.PanelWidget().update();
     LoadPressImages(*screen);
     return true;
 }
@@ -68,7 +75,7 @@ void CQlwScreenList::LoadPressImages(const CQlwScreen& screen) {
         if (area.pressImage.empty() || pressImageCache_.count(key))
             continue;
         const auto file =
-            window_.CardPath(screen.folder + "\\" + area.pressImage, CQlwPanelEngine::Access::kRead, false);
+            engine().CardPath(screen.folder + "\\" + area.pressImage, CQlwPanelEngine::Access::kRead, false);
         QImage picture = file ? PathToHBitmap(*file) : QImage();
         if (!picture.isNull())
             pressImageCache_[key] = picture.convertToFormat(QImage::Format_RGB32);
@@ -101,15 +108,15 @@ bool CQlwScreenList::OnTouchDown(int x, int y) {
     SendAreaEvent(pressed_->id, 1);
     if (!pressed_->pressSound.empty()) {
         const std::string path = FolderPath(pressed_->pressSound);
-        const auto file = window_.CardPath(path, CQlwPanelEngine::Access::kRead, false);
-        if (!file || !FxFileExists(file->string()) || !window_.PlaySound(*file))
-            window_.ShowSysMessage("Sound Fail : " + path, kErrorNoticeMs, kErrorNoticeColor);
+        const auto file = engine().CardPath(path, CQlwPanelEngine::Access::kRead, false);
+        if (!file || !FxFileExists(file->string()) || !engine().PlaySound(*file))
+            engine().ShowSysMessage("Sound Fail : " + path, kErrorNoticeMs, kErrorNoticeColor);
     }
     return true;
 }
 
 void CQlwScreenList::Press(const CQlwScreenArea& area) {
-    CFxMemDC* picture = window_.ScreenDC();
+    CFxMemDC* picture = owner_.ScreenDC();
     if (!picture)
         return;
     pressedRect_ = area.PressedRect();
@@ -121,15 +128,15 @@ void CQlwScreenList::Press(const CQlwScreenArea& area) {
     const QRect part = area.clip ? QRect(rect.left(), rect.top(), rect.width(), rect.height())
                                  : QRect(0, 0, rect.width(), rect.height());
     DrawBitmapAt(picture->dc(), cached->second.copy(part), rect.left(), rect.top(), area.transparentColor);
-    window_.update(rect);
+    owner_.PanelWidget().update(rect);
 }
 
 bool CQlwScreenList::OnTouchUp(int, int) {
     if (!pressed_)
         return false;
-    if (CFxMemDC* picture = window_.ScreenDC(); picture && !savedBackground_.isNull()) {
+    if (CFxMemDC* picture = owner_.ScreenDC(); picture && !savedBackground_.isNull()) {
         picture->dc().drawImage(QPoint(pressedRect_.left, pressedRect_.top), savedBackground_);
-        window_.update(qRect(pressedRect_));
+        owner_.PanelWidget().update(qRect(pressedRect_));
     }
     SendAreaEvent(pressed_->id, 0);
     const int jump = pressed_->jumpScreen;
@@ -139,28 +146,29 @@ bool CQlwScreenList::OnTouchUp(int, int) {
 }
 
 void CQlwScreenList::SendAreaEvent(int areaId, int down) {
-    window_.SetVariable(sysvar::kScreenId, std::to_string(current_));
-    window_.SetVariable(sysvar::kAreaId, std::to_string(areaId));
-    window_.TCSend(kEventScreenTouch, ScreenTouchPayload(window_.BinaryPackets(), current_, areaId, down), 0);
+    engine().SetVariable(sysvar::kScreenId, std::to_string(current_));
+    engine().SetVariable(sysvar::kAreaId, std::to_string(areaId));
+    engine().TCSend(kEventScreenTouch, ScreenTouchPayload(engine().BinaryPackets(), current_, areaId, down),
+                    0);
 }
 
 void CQlwScreenList::RemoveGNScreen() {
     screens_.clear();
     pressed_.reset();
-    window_.developer->FxTraceSend("RemoveGNScreen");
+    engine().developer->FxTraceSend("RemoveGNScreen");
 }
 
-void RegisterScreenCommands(CQlwMWindow& w) {
-    w.SetExecutor(kCmdDefineScreen, [&w](CQlwHCCommand& c) {
-        w.screens->DefineScreen(c.screenId, c.fileName);
+void RegisterScreenCommands(CQlwPanelEngine& engine, CQlwScreenList& screens) {
+    engine.SetExecutor(kCmdDefineScreen, [&screens](CQlwHCCommand& c) {
+        screens.DefineScreen(c.screenId, c.fileName);
         return true;
     });
-    w.SetExecutor(kCmdStartScreen, [&w](CQlwHCCommand& c) {
-        w.screens->NSGo(c.screenId);
+    engine.SetExecutor(kCmdStartScreen, [&screens](CQlwHCCommand& c) {
+        screens.NSGo(c.screenId);
         return true;
     });
-    w.SetExecutor(kCmdEndScreen, [&w](CQlwHCCommand&) {
-        w.screens->ResetCurrentScreen();
+    engine.SetExecutor(kCmdEndScreen, [&screens](CQlwHCCommand&) {
+        screens.ResetCurrentScreen();
         return true;
     });
 }

@@ -13,11 +13,12 @@
 
 namespace kq {
 
-class CQlwMWindow;
+class CQlwPanelEngine;
+class CQlwPanelOwner;
 
 class CQlwScreenList {
 public:
-    explicit CQlwScreenList(CQlwMWindow& window) : window_(window) {}
+    explicit CQlwScreenList(CQlwPanelOwner& owner) : owner_(owner) {}
     virtual ~CQlwScreenList() { RemoveGNScreen(); }
     CQlwScreenList(const CQlwScreenList&) = delete;
     CQlwScreenList& operator=(const CQlwScreenList&) = delete;
@@ -45,7 +46,9 @@ private:
     void SendAreaEvent(int areaId, int down);
     std::string FolderPath(const std::string& name) const;
 
-    CQlwMWindow& window_;
+    CQlwPanelEngine& engine() const;
+
+    CQlwPanelOwner& owner_;
     std::map<int, CQlwScreen> screens_;
     int current_ = -1;
     std::map<std::string, QImage> pressImageCache_;
@@ -57,6 +60,6 @@ private:
 };
 
 // definescreen, startscreen and endscreen.
-void RegisterScreenCommands(CQlwMWindow& window);
+void RegisterScreenCommands(CQlwPanelEngine& engine, CQlwScreenList& screens);
 
 } // namespace kq

@@ -3,7 +3,8 @@
 
 #include "framework/qt/FxQtText.h"
 #include "simulator/panel/CQlwDrawPrimitives.h"
-#include "simulator/panel/CQlwMWindow.h"
+#include "simulator/panel/CQlwPanelEngine.h"
+#include "simulator/panel/CQlwPanelOwner.h"
 #include "simulator/panel/PanelColor.h"
 #include "simulator/panel/PanelEventPacket.h"
 
@@ -42,9 +43,8 @@ void drawButtonFace(QPainter& dc, const QSize& size, const CQlwWidgetEntry& e, c
     case CQlwGRStyle::kButtonSolid: {
         int back = e.backColor;
         if (p) {
-            back = e.solidBackColor == kSolidColorNotGiven
-                       ? static_cast<int>(CQlwMWindow::InvertColor(e.backColor))
-                       : e.solidBackColor;
+            back = e.solidBackColor == kSolidColorNotGiven ? static_cast<int>(FxInvertColor(e.backColor))
+                                                           : e.solidBackColor;
             text = e.solidTextColor;
         }
         dc.fillRect(all, FxQColor(colourOf(back)));
@@ -62,7 +62,7 @@ void drawButtonFace(QPainter& dc, const QSize& size, const CQlwWidgetEntry& e, c
         break;
     }
     if (text == kSolidColorNotGiven)
-        text = static_cast<int>(CQlwMWindow::InvertColor(e.textColor));
+        text = static_cast<int>(FxInvertColor(e.textColor));
 
     QString lines = caption;
     lines.replace('|', '\n');
@@ -85,11 +85,12 @@ void drawButtonFace(QPainter& dc, const QSize& size, const CQlwWidgetEntry& e, c
                   colourOf(e.borderColor));
 }
 
-void sendButtonEvent(CQlwMWindow& window, int code, int ctrlId, int down) {
-    window.guard([&] {
-        window.SetVariable(sysvar::kDown, std::to_string(down));
-        window.SetVariable(sysvar::kCtrlId, std::to_string(ctrlId));
-        window.TCSend(static_cast<unsigned char>(code), ButtonPayload(window.BinaryPackets(), ctrlId, down),
+void sendButtonEvent(CQlwPanelOwner& owner, int code, int ctrlId, int down) {
+    owner.guard([&] {
+        CQlwPanelEngine& engine = owner.Engine();
+        engine.SetVariable(sysvar::kDown, std::to_string(down));
+        engine.SetVariable(sysvar::kCtrlId, std::to_string(ctrlId));
+        engine.TCSend(static_cast<unsigned char>(code), ButtonPayload(engine.BinaryPackets(), ctrlId, down),
                       0);
     });
 }
@@ -124,8 +125,8 @@ void ApplyEntryColours(QWidget& control, const CQlwWidgetEntry& entry) {
 
 // Push buttons.
 
-CQlwPushButton::CQlwPushButton(CQlwMWindow& window, const QString& caption)
-    : QAbstractButton(&window), window_(window), repeatStart_(new QTimer(this)),
+CQlwPushButton::CQlwPushButton(CQlwPanelOwner& owner, const QString& caption)
+    : QAbstractButton(&owner.PanelWidget()), owner_(owner), repeatStart_(new QTimer(this)),
       repeatStep_(new QTimer(this)) {
     setText(caption);
     repeatStart_->setSingleShot(true);
@@ -138,7 +139,7 @@ QTimer* CQlwPushButton::Timer(int id) const {
 }
 
 void CQlwPushButton::SendClickEvent(int down) {
-    sendButtonEvent(window_, kEventClick, entry->ctrlId, down);
+    sendButtonEvent(owner_, kEventClick, entry->ctrlId, down);
 }
 
 void CQlwPushButton::paintEvent(QPaintEvent*) {
@@ -152,7 +153,7 @@ void CQlwPushButton::paintEvent(QPaintEvent*) {
 
 void CQlwPushButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && entry) {
-        const std::int64_t now = window_.clock().monotonicMs();
+        const std::int64_t now = owner_.Engine().clock().monotonicMs();
         const bool tooSoon = !entry->autoRepeat && lastPress_ && now - *lastPress_ < entry->minPressInterval;
         if (!tooSoon) {
             lastPress_ = now;
@@ -212,8 +213,8 @@ const char* CQlwCheckButton::StateName(int state) {
     }
 }
 
-CQlwCheckButton::CQlwCheckButton(CQlwMWindow& window, const QString& caption, bool ownerDrawn)
-    : QCheckBox(caption, &window), window_(window), ownerDrawn_(ownerDrawn) {
+CQlwCheckButton::CQlwCheckButton(CQlwPanelOwner& owner, const QString& caption, bool ownerDrawn)
+    : QCheckBox(caption, &owner.PanelWidget()), owner_(owner), ownerDrawn_(ownerDrawn) {
     if (ownerDrawn_) {
         setCheckable(false);
         auto* look = new QTimer(this);
@@ -237,7 +238,7 @@ void CQlwCheckButton::SetCheckValue(int value) {
 }
 
 void CQlwCheckButton::SendCheckEvent() {
-    sendButtonEvent(window_, kEventCheck, entry->ctrlId, CheckValue() != 0 ? 1 : 0);
+    sendButtonEvent(owner_, kEventCheck, entry->ctrlId, CheckValue() != 0 ? 1 : 0);
 }
 
 bool CQlwCheckButton::hitButton(const QPoint& pos) const {
@@ -253,9 +254,9 @@ void CQlwCheckButton::paintEvent(QPaintEvent* event) {
     if (state_ != kPressedAndInAndRedrawingProhibited || lastLook_.size() != size()) {
         const bool p = ownCheck_ != 0 || (hasFocus() && leftDown_ && state_ == kJustPressedAndNotRedrawn);
         const bool over = leftDown_ && rect().contains(lastMouse_);
-        window_.developer->FxTraceSend("((( DrawItem )))");
-        window_.developer->FxTraceSend("IsPressed=" + std::to_string(p ? 1 : 0));
-        window_.developer->FxTraceNamedValue("s", over ? "1" : "0");
+        owner_.Engine().developer->FxTraceSend("((( DrawItem )))");
+        owner_.Engine().developer->FxTraceSend("IsPressed=" + std::to_string(p ? 1 : 0));
+        owner_.Engine().developer->FxTraceNamedValue("s", over ? "1" : "0");
         lastLook_ = QImage(size(), QImage::Format_RGB32);
         QPainter dc(&lastLook_);
         drawButtonFace(dc, size(), *entry, text(), p, over, isEnabled());
@@ -284,7 +285,7 @@ void CQlwCheckButton::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CQlwCheckButton::mouseReleaseEvent(QMouseEvent* event) {
-    window_.developer->FxTraceSend("OnLButtonUp");
+    owner_.Engine().developer->FxTraceSend("OnLButtonUp");
     if (event->button() == Qt::LeftButton) {
         leftDown_ = false;
         lastMouse_ = event->position().toPoint();
@@ -294,7 +295,7 @@ void CQlwCheckButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CQlwCheckButton::OnTimer(int) {
-    window_.developer->FxTraceNamedValue("JBFState", StateName(state_));
+    owner_.Engine().developer->FxTraceNamedValue("JBFState", StateName(state_));
     if (state_ == kPressedAndInAndRedrawingProhibited && !rect().contains(lastMouse_)) {
         state_ = kJustOutAndNotRedrawn;
         update();
@@ -302,7 +303,7 @@ void CQlwCheckButton::OnTimer(int) {
 }
 
 void CQlwCheckButton::OnClicked() {
-    window_.developer->FxTraceSend("OnClicked");
+    owner_.Engine().developer->FxTraceSend("OnClicked");
     if (!isEnabled() || (ownerDrawn_ && state_ != kPressedAndInAndRedrawingProhibited))
         return;
     setFocus();
@@ -383,8 +384,8 @@ void CQlwSliderBase::paintEvent(QPaintEvent*) {
     FxDrawBevelFrame(colourOf(thumbColour), dc, thumb, true, true, 40, false);
 }
 
-CQlwKSlider::CQlwKSlider(CQlwMWindow& window, Qt::Orientation orientation)
-    : CQlwSliderBase(orientation, &window), window_(window) {
+CQlwKSlider::CQlwKSlider(CQlwPanelOwner& owner, Qt::Orientation orientation)
+    : CQlwSliderBase(orientation, &owner.PanelWidget()), owner_(owner) {
     setFocusPolicy(Qt::StrongFocus);
     // Keys move the thumb through the platform's actions; they report like a drag.
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int) {
@@ -412,7 +413,7 @@ bool CQlwKSlider::PositionFromPoint(const QPoint& point) {
 }
 
 void CQlwKSlider::NotifyParentScroll(int) {
-    window_.NoteSliderMoved(this);
+    owner_.NoteSliderMoved(this);
 }
 
 void CQlwKSlider::mousePressEvent(QMouseEvent* event) {

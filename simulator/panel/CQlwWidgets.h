@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/FxSystemUtil.h"
-#include "simulator/panel/CQlwGRWidget.h"
+#include "simulator/panel/CQlwWidgetEntry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +18,7 @@ class QTimer;
 
 namespace kq {
 
-class CQlwMWindow;
+class CQlwPanelOwner;
 
 // A one-pixel 3-D frame on the rectangle's edge in a light and a dark shade of the colour, by the
 // percentage of each channel (relative) or of 256 (absolute); doubled, a second frame inside it in
@@ -32,7 +32,7 @@ void ApplyEntryColours(QWidget& control, const CQlwWidgetEntry& entry);
 class CQlwPushButton : public QAbstractButton {
 public:
     enum TimerId : int { kTimerRepeatStart = 10, kTimerRepeatStep = 11 };
-    CQlwPushButton(CQlwMWindow& window, const QString& caption);
+    CQlwPushButton(CQlwPanelOwner& owner, const QString& caption);
 
     void SendClickEvent(int down);
     void OnTimer(int id);
@@ -46,7 +46,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    CQlwMWindow& window_;
+    CQlwPanelOwner& owner_;
     std::optional<std::int64_t> lastPress_;
     bool pressedSent_ = false;
     QTimer* repeatStart_;
@@ -64,7 +64,7 @@ public:
     static const char* StateName(int state);
 
     // ownerDrawn: the toggle; otherwise the platform's check box.
-    CQlwCheckButton(CQlwMWindow& window, const QString& caption, bool ownerDrawn);
+    CQlwCheckButton(CQlwPanelOwner& owner, const QString& caption, bool ownerDrawn);
 
     void SendCheckEvent();
     // The check state: the toggle's own, or the platform's.
@@ -86,7 +86,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    CQlwMWindow& window_;
+    CQlwPanelOwner& owner_;
     bool ownerDrawn_;
     int ownCheck_ = 0;
     int state_ = kStandby;
@@ -112,7 +112,7 @@ protected:
 
 class CQlwKSlider : public CQlwSliderBase {
 public:
-    CQlwKSlider(CQlwMWindow& window, Qt::Orientation orientation);
+    CQlwKSlider(CQlwPanelOwner& owner, Qt::Orientation orientation);
     // Moves the thumb under the point; true when the position changed.
     bool PositionFromPoint(const QPoint& point);
     void NotifyParentScroll(int code);
@@ -123,7 +123,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    CQlwMWindow& window_;
+    CQlwPanelOwner& owner_;
     bool tracking_ = false;
     bool moved_ = false;
 };

@@ -14,5 +14,9 @@ COLORREF FxSubtractFromColor(COLORREF colour, double p);
 COLORREF FxScaleColorUp(COLORREF colour, double p);
 // Per channel a + t (b - a), truncated and kept to 8 bits.
 COLORREF FxBlendColor(COLORREF a, COLORREF b, double t);
+// Each channel's complement.
+inline COLORREF FxInvertColor(COLORREF colour) {
+    return (~colour) & 0xFFFFFF;
+}
 
 } // namespace kq
