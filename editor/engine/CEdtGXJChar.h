@@ -105,9 +105,9 @@ protected:
 
 private:
     template <typename Reader>
-    int load(CEdtEditContext& view, Reader&& read, long long length, int applyScrollSizes, int firstLineColumn,
-             int colourLines, int resetSelection, int redrawAll, int moveCaret, int scanDefinitions,
-             int adjustCase);
+    int load(CEdtEditContext& view, Reader&& read, long long length, int applyScrollSizes,
+             int firstLineColumn, int colourLines, int resetSelection, int redrawAll, int moveCaret,
+             int scanDefinitions, int adjustCase);
 };
 
 // Size of the blocks in which files are read.

@@ -3,8 +3,8 @@
 
 #include "editor/engine/CEdtEditContext.h"
 #include "editor/engine/CEdtKCData.h"
-#include "editor/engine/CEdtXJChar.h"
 #include "editor/engine/CEdtLineSplitter.h"
+#include "editor/engine/CEdtXJChar.h"
 #include "editor/engine/EngineText.h"
 
 #include <cctype>

@@ -58,17 +58,18 @@ void CEdtXJChar::SVXDParse(CEdtEditContext& view, int index, int dimLine, int st
 }
 
 void CEdtXJChar::SKCheck(CEdtEditContext& view, int index) {
+    CEdtKCData& scan = view.Symbols();
     const std::string packed = GUJCPressXJCharWhole();
     const std::string t = trimBoth(packed);
     const std::size_t lead = packed.find_first_not_of(" \t\r\n\v\f");
     if (t.empty() || t[0] == '\'') {
-        if (view.Symbols().m_scanState == kScanOutside) {
-            view.Symbols().m_scanState = kScanPending;
-            view.Symbols().m_pendingLines = 1;
-        } else if (view.Symbols().m_scanState == kScanPending) {
-            ++view.Symbols().m_pendingLines;
+        if (scan.m_scanState == kScanOutside) {
+            scan.m_scanState = kScanPending;
+            scan.m_pendingLines = 1;
+        } else if (scan.m_scanState == kScanPending) {
+            ++scan.m_pendingLines;
         }
-        m_scopeMark = view.Symbols().m_scanState == kScanInside ? kScopeInside : kScopeOutside;
+        m_scopeMark = scan.m_scanState == kScanInside ? kScopeInside : kScopeOutside;
         return;
     }
     int keyword = 0;
@@ -82,24 +83,24 @@ void CEdtXJChar::SKCheck(CEdtEditContext& view, int index) {
     if (keyword && paren != std::string::npos) {
         const std::string name = trimBoth(std::string_view(t).substr(
             static_cast<std::size_t>(keyword), paren - static_cast<std::size_t>(keyword)));
-        record(view, (t[0] == 'f' || t[0] == 'F') ? view.Symbols().m_functions : view.Symbols().m_subs, name, index);
+        record(view, (t[0] == 'f' || t[0] == 'F') ? scan.m_functions : scan.m_subs, name, index);
         SVXDParse(view, index, 0, FindCharIndexDbcs(packed, '(') + 1);
-        if (view.Symbols().m_scanState == kScanPending) {
+        if (scan.m_scanState == kScanPending) {
             m_scopeMark = kScopeInside;
-            for (int k = 1; k <= view.Symbols().m_pendingLines; ++k)
+            for (int k = 1; k <= scan.m_pendingLines; ++k)
                 if (CEdtXJChar* above = view.Text().XJCIndexToXJChar_(index - k); above && index - k >= 0)
-                    above->m_scopeMark = k == view.Symbols().m_pendingLines ? kScopeFirst : kScopeInside;
+                    above->m_scopeMark = k == scan.m_pendingLines ? kScopeFirst : kScopeInside;
         } else {
             m_scopeMark = kScopeFirst;
         }
-        view.Symbols().m_scanState = kScanInside;
-        view.Symbols().m_pendingLines = 0;
+        scan.m_scanState = kScanInside;
+        scan.m_pendingLines = 0;
         return;
     }
     if (startsWithNoCase(t, "end function") || startsWithNoCase(t, "end sub")) {
         m_scopeMark = kScopeEnd;
-        view.Symbols().m_scanState = kScanOutside;
-        view.Symbols().m_pendingLines = 0;
+        scan.m_scanState = kScanOutside;
+        scan.m_pendingLines = 0;
         return;
     }
     if (startsWithNoCase(t, "dim ") || startsWithNoCase(t, "dim\t")) {
@@ -108,19 +109,19 @@ void CEdtXJChar::SKCheck(CEdtEditContext& view, int index) {
     } else if (startsWithNoCase(t, "#define ")) {
         std::string name, value;
         if (ParseDefineLine(t, name, value))
-            record(view, view.Symbols().m_defines, name, index);
+            record(view, scan.m_defines, name, index);
     } else if (startsWithNoCase(t, "const ")) {
         NKDParse(view, index);
     } else {
         std::string name;
         if (IsLabelLine(packed, view, name))
-            record(view, view.Symbols().m_labels, name, index);
+            record(view, scan.m_labels, name, index);
     }
-    if (view.Symbols().m_scanState == kScanPending) {
-        view.Symbols().m_scanState = kScanOutside;
-        view.Symbols().m_pendingLines = 0;
+    if (scan.m_scanState == kScanPending) {
+        scan.m_scanState = kScanOutside;
+        scan.m_pendingLines = 0;
     }
-    m_scopeMark = view.Symbols().m_scanState == kScanInside ? kScopeInside : kScopeOutside;
+    m_scopeMark = scan.m_scanState == kScanInside ? kScopeInside : kScopeOutside;
 }
 
 std::string CEdtXJChar::GetZSPString(int index, CEdtEditContext& view) const {

@@ -1,4 +1,5 @@
-// Text search: the byte-string search utilities, the double-byte-aware search inside a line, one search step with wrap-around and the find/replace dialog's logic.
+// Text search: the byte-string search utilities, the double-byte-aware search inside a line, one
+// search step with wrap-around and the find/replace dialog's logic.
 #pragma once
 
 #include "editor/engine/CEdtFCState.h"

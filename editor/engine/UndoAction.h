@@ -31,8 +31,8 @@ class CEdtHGXJChar : public CEdtGXJChar {
 public:
     ~CEdtHGXJChar() override = default;
     // Inserts this fragment of two or more lines into `text` at `p`.
-    void InsertLinesAt(CEdtEditContext& view, CEdtGXJChar& text, const CEdtNPosition& p, CEdtFCState* selection,
-                       int recolour) const;
+    void InsertLinesAt(CEdtEditContext& view, CEdtGXJChar& text, const CEdtNPosition& p,
+                       CEdtFCState* selection, int recolour) const;
 };
 
 class CEdtKMAction {
