@@ -17,9 +17,8 @@ constexpr unsigned char VK_DELETE = 0x2E;
 
 CEdtEViewCore::CEdtEViewCore(int isMain, CEdtGOption* options, CEdtGOption* mainOptions, CEdtViewOps* ops,
                              platform::Clock* clock)
-    : CEdtYUBuffer(this), m_isMain(isMain), m_options(options),
-      m_mainOptions(mainOptions ? mainOptions : options), m_ops(ops ? ops : &m_nullOps),
-      m_clock(clock ? clock : &m_systemClock) {
+    : CEdtEditContext(*this, *this, *this, options, ops), CEdtYUBuffer(this), m_isMain(isMain),
+      m_mainOptions(mainOptions ? mainOptions : options), m_clock(clock ? clock : &m_systemClock) {
     Reset();
 }
 

@@ -3,6 +3,7 @@
 // from it and implements CEdtViewOps for what must be shown.
 #pragma once
 
+#include "editor/engine/CEdtEditContext.h"
 #include "editor/engine/CEdtFCState.h"
 #include "editor/engine/CEdtGOption.h"
 #include "editor/engine/CEdtGXJChar.h"
@@ -18,7 +19,8 @@
 
 namespace kq::edt {
 
-class CEdtEViewCore : public CEdtGXJChar,
+class CEdtEViewCore : public CEdtEditContext,
+                      public CEdtGXJChar,
                       public CEdtICaretContext,
                       public CEdtFCState,
                       public CEdtYUBuffer,
@@ -31,11 +33,7 @@ public:
                   platform::Clock* clock);
     ~CEdtEViewCore() override;
 
-    CEdtGOption& Options() const { return *m_options; }
     CEdtGOption& MainOptions() const { return *m_mainOptions; }
-    CEdtViewOps& Ops() const { return *m_ops; }
-    void SetOps(CEdtViewOps* ops) { m_ops = ops ? ops : &m_nullOps; }
-    void SetOptions(CEdtGOption* options) { m_options = options; }
     // The system tick count in milliseconds (never 0, which means "none" in the edit state).
     std::uint32_t Now() const;
 
@@ -76,8 +74,6 @@ public:
     int m_findFlags = 1;
     int m_recolourAfterScan = 0;
     std::string m_completionPrefix;
-    // Set when the edit primitive refused a step of the edit in progress.
-    int m_editRefused = 0;
 
 private:
     friend class CEdtEditScope;
@@ -85,10 +81,7 @@ private:
                        int recolourNow);
     void performBoth(int redraw);
 
-    CEdtGOption* m_options;
     CEdtGOption* m_mainOptions;
-    CEdtNullViewOps m_nullOps;
-    CEdtViewOps* m_ops;
     platform::SystemClock m_systemClock;
     platform::Clock* m_clock;
     int m_editDepth = 0;

@@ -7,9 +7,6 @@
 
 namespace kq::edt {
 
-class CEdtGXJChar;
-class CEdtHGXJChar;
-
 // The selected characters are those in [begin, end); an anchor line of -1 means no selection.
 class CEdtFCState {
 public:
@@ -29,9 +26,6 @@ public:
         m_caret.SetNPosition(0, 0);
     }
     void CopyFCState(const CEdtFCState& other) { *this = other; }
-    // Copies the selected characters of `text` into `fragment`; 0 (empty fragment) when nothing
-    // is selected or a line of the selection does not exist.
-    int ExtractText(const CEdtGXJChar& text, CEdtHGXJChar& fragment) const;
     std::string GetFCStateExp() const {
         return "i=" + m_caret.GetNPositionExp() + ",f=" + m_anchor.GetNPositionExp();
     }

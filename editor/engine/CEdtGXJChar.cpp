@@ -1,9 +1,11 @@
-// The text: loading, saving, line lookup, positions and pixels, leading blanks, the search loop.
+// The text: loading, saving, line lookup, extracting a selection, positions and pixels, leading
+// blanks, the search loop.
 #include "editor/engine/CEdtGXJChar.h"
 
-#include "editor/engine/CEdtEViewCore.h"
+#include "editor/engine/CEdtEditContext.h"
+#include "editor/engine/CEdtFCState.h"
 #include "editor/engine/CEdtLineSplitter.h"
-#include "editor/engine/FindText.h"
+#include "editor/engine/FindRequest.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
@@ -14,7 +16,7 @@ namespace kq::edt {
 CEdtGXJChar::~CEdtGXJChar() = default;
 
 template <typename Reader>
-int CEdtGXJChar::load(CEdtEViewCore& view, Reader&& read, long long length, int applyScrollSizes,
+int CEdtGXJChar::load(CEdtEditContext& view, Reader&& read, long long length, int applyScrollSizes,
                       int firstLineColumn, int colourLines, int resetSelection, int redrawAll, int moveCaret,
                       int scanDefinitions, int adjustCase) {
     // Lines are built aside and take the place of the old ones only when every byte was read.
@@ -43,7 +45,7 @@ int CEdtGXJChar::load(CEdtEViewCore& view, Reader&& read, long long length, int 
         for (auto& line : m_lines)
             line->RCIAssignXJChar(view, adjustCase);
     if (resetSelection)
-        view.Reset();
+        view.Selection().Reset();
     if (moveCaret)
         view.Ops().ICMove_(1, 1, kScrollNow, applyScrollSizes, applyScrollSizes);
     if (redrawAll)
@@ -51,7 +53,7 @@ int CEdtGXJChar::load(CEdtEViewCore& view, Reader&& read, long long length, int 
     return 1;
 }
 
-int CEdtGXJChar::JFLoad(CEdtEViewCore& view, std::string_view bytes, int applyScrollSizes,
+int CEdtGXJChar::JFLoad(CEdtEditContext& view, std::string_view bytes, int applyScrollSizes,
                         int firstLineColumn, int colourLines, int resetSelection, int redrawAll,
                         int moveCaret, int scanDefinitions, int adjustCase) {
     std::size_t at = 0;
@@ -64,7 +66,7 @@ int CEdtGXJChar::JFLoad(CEdtEViewCore& view, std::string_view bytes, int applySc
                 colourLines, resetSelection, redrawAll, moveCaret, scanDefinitions, adjustCase);
 }
 
-int CEdtGXJChar::JFLoad(CEdtEViewCore& view, const std::string& path, int applyScrollSizes, int colourLines,
+int CEdtGXJChar::JFLoad(CEdtEditContext& view, const std::string& path, int applyScrollSizes, int colourLines,
                         int resetSelection, int redrawAll, int moveCaret, int scanDefinitions,
                         int adjustCase) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -83,7 +85,7 @@ int CEdtGXJChar::JFLoad(CEdtEViewCore& view, const std::string& path, int applyS
     const int ok = load(view, read, length, applyScrollSizes, 0, colourLines, resetSelection, redrawAll,
                         moveCaret, scanDefinitions, adjustCase);
     std::fclose(f);
-    if (ok && this == &view && m_loadNotes.Changes())
+    if (ok && this == &view.Text() && m_loadNotes.Changes())
         view.Ops().NotifyLoadChanges(m_loadNotes);
     return ok;
 }
@@ -201,6 +203,31 @@ void CEdtGXJChar::CopyGXJChar(const CEdtGXJChar& other) {
     }
 }
 
+int CEdtGXJChar::ExtractText(const CEdtFCState& selection, CEdtGXJChar& fragment) const {
+    fragment.RemoveGXJChar();
+    const CEdtNPosition b = selection.GetBegin();
+    const CEdtNPosition e = selection.GetEnd();
+    int position = -1;
+    if (b.m_line == e.m_line) {
+        if (e.m_char <= b.m_char)
+            return 0;
+        const CEdtXJChar* line = XJCIndexToXJChar_(b.m_line);
+        if (!line)
+            return 0;
+        fragment.AddTLine(position, line->CellsPart(b.m_char, e.m_char - b.m_char));
+        return 1;
+    }
+    const CEdtXJChar* first = XJCIndexToXJChar_(b.m_line);
+    const CEdtXJChar* last = XJCIndexToXJChar_(e.m_line);
+    if (!first || !last)
+        return 0;
+    fragment.AddTLine(position, first->CellsPart(b.m_char));
+    for (int i = b.m_line + 1; i < e.m_line; ++i)
+        fragment.AddTLine(position, XJCIndexToXJChar_(i)->Cells());
+    fragment.AddTLine(position, last->CellsPart(0, std::max(0, e.m_char)));
+    return 1;
+}
+
 void CEdtGXJChar::EvenAddEmptyTLine(int extra) {
     if (!m_lines.empty() && m_lines.back()->GetCount() + extra > kMaxLineChars)
         m_lines.push_back(std::make_unique<CEdtXJChar>());
@@ -259,7 +286,7 @@ int CEdtGXJChar::XJCIndexToFSACount(int index, int tabWeight) const {
     return line ? XJCharToFSACount(*line, tabWeight, 0) : 0;
 }
 
-void CEdtGXJChar::RCIAssignByXJCIndex(CEdtEViewCore& view, int index) {
+void CEdtGXJChar::RCIAssignByXJCIndex(CEdtEditContext& view, int index) {
     if (CEdtXJChar* line = XJCIndexToXJChar_(index))
         line->RCIAssignXJChar(view, 1);
 }

@@ -2,6 +2,7 @@
 // line lookup, positions and pixels, leading blanks, the search loop and the edit primitive.
 #pragma once
 
+#include "editor/engine/CEdtLoadNotes.h"
 #include "editor/engine/CEdtNPosition.h"
 #include "editor/engine/CEdtXJChar.h"
 
@@ -13,19 +14,10 @@
 namespace kq::edt {
 
 class CEdtDisplayStyle;
-class CEdtEViewCore;
+class CEdtEditContext;
 class CEdtFCState;
 class CEdtHGXJChar;
 struct stcFINDGJCHAR;
-
-// What a load did that saving would not give back byte for byte. A file line longer than 2048
-// characters continues on the next line of the text and is saved as separate lines.
-struct CEdtLoadNotes {
-    int cutLines = 0;      // text lines that end where the loader cut a long line
-    int firstCutLine = -1; // index of the first of them
-    int nulBytes = 0;      // NUL bytes of the file; kept as cells and saved back as NUL bytes
-    bool Changes() const { return cutLines > 0; }
-};
 
 class CEdtGXJChar {
 public:
@@ -41,10 +33,10 @@ public:
 
     // Loading replaces the whole text, or leaves it as it was and returns 0 when the bytes cannot
     // be read. `bytes` stands for an open file read from its start.
-    int JFLoad(CEdtEViewCore& view, std::string_view bytes, int applyScrollSizes, int firstLineColumn,
+    int JFLoad(CEdtEditContext& view, std::string_view bytes, int applyScrollSizes, int firstLineColumn,
                int colourLines, int resetSelection, int redrawAll, int moveCaret, int scanDefinitions,
                int adjustCase);
-    int JFLoad(CEdtEViewCore& view, const std::string& path, int applyScrollSizes, int colourLines,
+    int JFLoad(CEdtEditContext& view, const std::string& path, int applyScrollSizes, int colourLines,
                int resetSelection, int redrawAll, int moveCaret, int scanDefinitions, int adjustCase);
     // Lines packed, CR LF after every line but the last.
     void JFSave(std::string& file) const;
@@ -73,6 +65,9 @@ public:
     void RemoveLine(int index);
     int RemoveTLines(int first, int last);
     void CopyGXJChar(const CEdtGXJChar& other);
+    // Copies the characters of this text that `selection` selects into `fragment`; 0 (empty
+    // fragment) when nothing is selected or a line of the selection does not exist.
+    int ExtractText(const CEdtFCState& selection, CEdtGXJChar& fragment) const;
     void EvenAddEmptyTLine(int extra);
 
     // Positions and pixels.
@@ -86,7 +81,7 @@ public:
     static int XJCharToFSACount(const CEdtXJChar& line, int tabWeight, int skip);
     int XJCIndexToFSACount(int index, int tabWeight) const;
 
-    void RCIAssignByXJCIndex(CEdtEViewCore& view, int index);
+    void RCIAssignByXJCIndex(CEdtEditContext& view, int index);
     void QSearchGXJChar(stcFINDGJCHAR& request);
 
     std::string GetGXJCharExp() const;
@@ -94,7 +89,7 @@ public:
     // The edit primitive: every change of a view's text goes through it (kinds 100, 101, 102).
     // It refuses, changing nothing and returning false, an edit after which a line would hold
     // more than kMaxLineChars characters.
-    bool KModify(CEdtEViewCore& view, int kind, int inverted, const CEdtFCState& selection,
+    bool KModify(CEdtEditContext& view, int kind, int inverted, const CEdtFCState& selection,
                  const CEdtHGXJChar* fragment, int moveCaret, int applyV, int applyH, int scrollMode);
     // Whether every line that such an edit leaves stays within kMaxLineChars.
     bool KModifyFits(int kind, int inverted, const CEdtFCState& selection,
@@ -110,9 +105,9 @@ protected:
 
 private:
     template <typename Reader>
-    int load(CEdtEViewCore& view, Reader&& read, long long length, int applyScrollSizes, int firstLineColumn,
-             int colourLines, int resetSelection, int redrawAll, int moveCaret, int scanDefinitions,
-             int adjustCase);
+    int load(CEdtEditContext& view, Reader&& read, long long length, int applyScrollSizes,
+             int firstLineColumn, int colourLines, int resetSelection, int redrawAll, int moveCaret,
+             int scanDefinitions, int adjustCase);
 };
 
 // Size of the blocks in which files are read.

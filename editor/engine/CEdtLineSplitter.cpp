@@ -115,7 +115,7 @@ void CEdtLineSplitter::Feed(const unsigned char* bytes, std::size_t n, bool fina
     }
 }
 
-CEdtGXJChar::LinePtr CEdtLineSplitter::TakeLine() {
+std::unique_ptr<CEdtXJChar> CEdtLineSplitter::TakeLine() {
     if (!m_holding)
         return nullptr;
     m_holding = false;

@@ -2,7 +2,8 @@
 // line, a double-byte character is never split, and no line passes 2048 characters.
 #pragma once
 
-#include "editor/engine/CEdtGXJChar.h"
+#include "editor/engine/CEdtLoadNotes.h"
+#include "editor/engine/CEdtXJChar.h"
 #include "editor/engine/EngineText.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class CEdtDisplayStyle;
 
 // Where finished lines go.
 struct CEdtSplitSink {
-    std::vector<CEdtGXJChar::LinePtr> lines;
+    std::vector<std::unique_ptr<CEdtXJChar>> lines;
     int widest = 0;
     CEdtLoadNotes notes;
 };
@@ -34,7 +35,7 @@ public:
     int ClassifyByte(unsigned char b, bool mayWait, EdtCharCell cells[2], int& produced);
     void Feed(const unsigned char* bytes, std::size_t n, bool final, CEdtSplitSink& sink);
     // The line still being built, or null; the caller takes it.
-    CEdtGXJChar::LinePtr TakeLine();
+    std::unique_ptr<CEdtXJChar> TakeLine();
     bool HoldsLine() const { return m_holding; }
 
 private:

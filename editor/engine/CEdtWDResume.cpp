@@ -1,8 +1,10 @@
 // Word division of a line and the colour classes and canonical case it gives the cells.
 #include "editor/engine/CEdtWDResume.h"
 
-#include "editor/engine/CEdtEViewCore.h"
-#include "editor/engine/DefinitionScan.h"
+#include "editor/engine/CEdtEditContext.h"
+#include "editor/engine/CEdtKCData.h"
+#include "editor/engine/CEdtLineSplitter.h"
+#include "editor/engine/CEdtXJChar.h"
 #include "editor/engine/EngineText.h"
 
 #include <cctype>
@@ -44,7 +46,36 @@ int classifyCell(const EdtCharCell& cell, const CharMap* map) {
     return kRunMisc;
 }
 
+// A text of one line as cells, measured with the view's style.
+CEdtXJChar cellsOf(std::string_view text, CEdtEditContext& view) {
+    CEdtSplitSink sink;
+    CEdtLineSplitter splitter(view.Options(), 0, platform::ansiCodePage());
+    splitter.Feed(reinterpret_cast<const unsigned char*>(text.data()), text.size(), true, sink);
+    if (auto rest = splitter.TakeLine())
+        sink.lines.push_back(std::move(rest));
+    CEdtXJChar out;
+    for (const auto& line : sink.lines)
+        out.AppendCells(*line);
+    return out;
+}
+
 } // namespace
+
+int IsLabelLine(std::string_view text, CEdtEditContext& view, std::string& name) {
+    std::string_view cut = text.substr(0, std::min(text.size(), FindByteDbcs(text, '\'')));
+    const std::string t = trimRight(cut);
+    if (t.size() < 2 || t.back() != ':')
+        return 0;
+    const std::string rest = trimBoth(std::string_view(t).substr(0, t.size() - 1));
+    if (rest.empty())
+        return 0;
+    CEdtWDResume division(&view);
+    division.WDivide(cellsOf(rest, view), 0, nullptr, 0);
+    if (division.Runs().size() != 1 || !IsNameRun(division.Runs()[0].kind))
+        return 0;
+    name = rest;
+    return 1;
+}
 
 void CEdtWDResume::WDivide(const CEdtXJChar& line, int keepText, const CharMap* map, int start) {
     m_keepText = keepText;
@@ -128,7 +159,7 @@ void CEdtWDResume::RCIAssignTLine(CEdtXJChar& line, int adjustCase) {
     const bool labelLine = m_view && IsLabelLine(packed, *m_view, labelName);
 
     std::string cells = line.Cells();
-    const CEdtKCData* symbols = m_view;
+    const CEdtKCData* symbols = m_view ? &m_view->Symbols() : nullptr;
     const WordTable* keywords = m_view ? &m_view->Options().m_keywords : nullptr;
     for (std::size_t i = 0; i < m_runs.size(); ++i) {
         const CEdtWordRun& run = m_runs[i];
@@ -180,7 +211,7 @@ void CEdtWDResume::RCIAssignTLine(CEdtXJChar& line, int adjustCase) {
     line.MutableCells() = std::move(cells);
 }
 
-void CEdtXJChar::RCIAssignXJChar(CEdtEViewCore& view, int adjustCase) {
+void CEdtXJChar::RCIAssignXJChar(CEdtEditContext& view, int adjustCase) {
     CEdtWDResume division(&view);
     division.WDivide(*this, 0, nullptr, 0);
     division.RCIAssignTLine(*this, adjustCase);

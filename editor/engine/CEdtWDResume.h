@@ -1,16 +1,18 @@
-// Colouring: the division of a line into word runs, the colour classes they give the cells,
-// canonical letter case, and the view's edit state that defers re-colouring while typing.
+// Colouring: the division of a line into word runs, the label test, the colour classes the runs
+// give the cells, canonical letter case, and the view's edit state that defers re-colouring while
+// typing.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kq::edt {
 
-class CEdtEViewCore;
+class CEdtEditContext;
 class CEdtXJChar;
 
 enum EditorColorClass : int {
@@ -49,7 +51,7 @@ using CharMap = std::map<unsigned char, unsigned char>;
 
 class CEdtWDResume {
 public:
-    explicit CEdtWDResume(CEdtEViewCore* view) : m_view(view) {}
+    explicit CEdtWDResume(CEdtEditContext* view) : m_view(view) {}
     CEdtWDResume(const CEdtWDResume&) = delete;
     CEdtWDResume& operator=(const CEdtWDResume&) = delete;
     virtual ~CEdtWDResume() = default;
@@ -63,10 +65,13 @@ public:
     const std::vector<CEdtWordRun>& Runs() const { return m_runs; }
 
 private:
-    CEdtEViewCore* m_view;
+    CEdtEditContext* m_view;
     std::vector<CEdtWordRun> m_runs;
     int m_keepText = 0;
 };
+
+// A name followed by ":" (a remark may follow); `name` receives the label's name.
+int IsLabelLine(std::string_view text, CEdtEditContext& view, std::string& name);
 
 // Is a name run: Alnum or DBC.
 inline bool IsNameRun(int kind) {

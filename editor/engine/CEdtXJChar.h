@@ -10,7 +10,7 @@
 namespace kq::edt {
 
 class CEdtDisplayStyle;
-class CEdtEViewCore;
+class CEdtEditContext;
 class CEdtGXJChar;
 struct stcFINDGJCHAR;
 
@@ -66,14 +66,14 @@ public:
     int CalcFPWSum_(const CEdtDisplayStyle& style, int n) const;
     int SBVRxToJCIndex_(const CEdtDisplayStyle& style, int x, int nearest, int* rest) const;
 
-    void RCIAssignXJChar(CEdtEViewCore& view, int adjustCase);
+    void RCIAssignXJChar(CEdtEditContext& view, int adjustCase);
     void QSearchXJChar(CEdtGXJChar& text, stcFINDGJCHAR& request) const;
 
     // Definition scan of one line.
-    void SKCheck(CEdtEViewCore& view, int index);
-    void SVXDParse(CEdtEViewCore& view, int index, int dimLine, int start);
-    void NKDParse(CEdtEViewCore&, int) {}
-    std::string GetZSPString(int index, CEdtEViewCore& view) const;
+    void SKCheck(CEdtEditContext& view, int index);
+    void SVXDParse(CEdtEditContext& view, int index, int dimLine, int start);
+    void NKDParse(CEdtEditContext&, int) {}
+    std::string GetZSPString(int index, CEdtEditContext& view) const;
 
     std::string GetXJCharExp() const { return GUJCPressXJCharPart(0, std::min(15, GetCount())); }
 

@@ -2,61 +2,23 @@
 // the scope marks of procedure blocks, and the completion prefix before the caret.
 #include "editor/engine/DefinitionScan.h"
 
-#include "editor/engine/CEdtEViewCore.h"
-#include "editor/engine/CEdtLineSplitter.h"
+#include "editor/engine/CEdtEditContext.h"
+#include "editor/engine/CEdtGXJChar.h"
+#include "editor/engine/CEdtKCData.h"
+#include "editor/engine/CEdtWDResume.h"
 #include "editor/engine/EngineText.h"
 
 namespace kq::edt {
 
 namespace {
 
-// Byte offset of the first single-byte c, skipping double-byte characters whole; npos if none.
-std::size_t findByteDbcs(std::string_view text, char c, std::size_t from = 0) {
-    for (std::size_t i = from; i < text.size();) {
-        const std::size_t n = std::max<std::size_t>(1, platform::charLength(text, i));
-        if (n == 1 && text[i] == c)
-            return i;
-        i += n;
-    }
-    return std::string_view::npos;
-}
-
-// A text of one line as cells, measured with the view's style.
-CEdtXJChar cellsOf(std::string_view text, CEdtEViewCore& view) {
-    CEdtSplitSink sink;
-    CEdtLineSplitter splitter(view.Options(), 0, platform::ansiCodePage());
-    splitter.Feed(reinterpret_cast<const unsigned char*>(text.data()), text.size(), true, sink);
-    if (auto rest = splitter.TakeLine())
-        sink.lines.push_back(std::move(rest));
-    CEdtXJChar out;
-    for (const auto& line : sink.lines)
-        out.AppendCells(*line);
-    return out;
-}
-
-void record(CEdtEViewCore& view, NameTable& table, const std::string& name, int index) {
+void record(CEdtEditContext& view, NameTable& table, const std::string& name, int index) {
     const std::string key = LowerAscii(name);
     table[key] = name;
-    view.m_nameLines[key] = index;
+    view.Symbols().m_nameLines[key] = index;
 }
 
 } // namespace
-
-int IsLabelLine(std::string_view text, CEdtEViewCore& view, std::string& name) {
-    std::string_view cut = text.substr(0, std::min(text.size(), findByteDbcs(text, '\'')));
-    const std::string t = trimRight(cut);
-    if (t.size() < 2 || t.back() != ':')
-        return 0;
-    const std::string rest = trimBoth(std::string_view(t).substr(0, t.size() - 1));
-    if (rest.empty())
-        return 0;
-    CEdtWDResume division(&view);
-    division.WDivide(cellsOf(rest, view), 0, nullptr, 0);
-    if (division.Runs().size() != 1 || !IsNameRun(division.Runs()[0].kind))
-        return 0;
-    name = rest;
-    return 1;
-}
 
 int ParseDefineLine(std::string_view text, std::string& name, std::string& value) {
     const std::string body = trimBoth(text.substr(std::min<std::size_t>(8, text.size())));
@@ -71,7 +33,7 @@ int ParseDefineLine(std::string_view text, std::string& name, std::string& value
     return IsIdentifierText(name);
 }
 
-void CEdtXJChar::SVXDParse(CEdtEViewCore& view, int index, int dimLine, int start) {
+void CEdtXJChar::SVXDParse(CEdtEditContext& view, int index, int dimLine, int start) {
     static const CharMap kBounds = {{'(', '"'}, {')', '"'}};
     CEdtWDResume division(&view);
     division.WDivide(*this, 1, dimLine ? &kBounds : nullptr, start);
@@ -91,22 +53,23 @@ void CEdtXJChar::SVXDParse(CEdtEViewCore& view, int index, int dimLine, int star
                 name = runs[i - 4].text;
         }
         if (!name.empty())
-            record(view, view.m_variables, name, index);
+            record(view, view.Symbols().m_variables, name, index);
     }
 }
 
-void CEdtXJChar::SKCheck(CEdtEViewCore& view, int index) {
+void CEdtXJChar::SKCheck(CEdtEditContext& view, int index) {
+    CEdtKCData& scan = view.Symbols();
     const std::string packed = GUJCPressXJCharWhole();
     const std::string t = trimBoth(packed);
     const std::size_t lead = packed.find_first_not_of(" \t\r\n\v\f");
     if (t.empty() || t[0] == '\'') {
-        if (view.m_scanState == kScanOutside) {
-            view.m_scanState = kScanPending;
-            view.m_pendingLines = 1;
-        } else if (view.m_scanState == kScanPending) {
-            ++view.m_pendingLines;
+        if (scan.m_scanState == kScanOutside) {
+            scan.m_scanState = kScanPending;
+            scan.m_pendingLines = 1;
+        } else if (scan.m_scanState == kScanPending) {
+            ++scan.m_pendingLines;
         }
-        m_scopeMark = view.m_scanState == kScanInside ? kScopeInside : kScopeOutside;
+        m_scopeMark = scan.m_scanState == kScanInside ? kScopeInside : kScopeOutside;
         return;
     }
     int keyword = 0;
@@ -116,28 +79,28 @@ void CEdtXJChar::SKCheck(CEdtEViewCore& view, int index) {
             break;
         }
     const std::size_t paren =
-        keyword ? findByteDbcs(t, '(', static_cast<std::size_t>(keyword)) : std::string::npos;
+        keyword ? FindByteDbcs(t, '(', static_cast<std::size_t>(keyword)) : std::string::npos;
     if (keyword && paren != std::string::npos) {
         const std::string name = trimBoth(std::string_view(t).substr(
             static_cast<std::size_t>(keyword), paren - static_cast<std::size_t>(keyword)));
-        record(view, (t[0] == 'f' || t[0] == 'F') ? view.m_functions : view.m_subs, name, index);
+        record(view, (t[0] == 'f' || t[0] == 'F') ? scan.m_functions : scan.m_subs, name, index);
         SVXDParse(view, index, 0, FindCharIndexDbcs(packed, '(') + 1);
-        if (view.m_scanState == kScanPending) {
+        if (scan.m_scanState == kScanPending) {
             m_scopeMark = kScopeInside;
-            for (int k = 1; k <= view.m_pendingLines; ++k)
-                if (CEdtXJChar* above = view.XJCIndexToXJChar_(index - k); above && index - k >= 0)
-                    above->m_scopeMark = k == view.m_pendingLines ? kScopeFirst : kScopeInside;
+            for (int k = 1; k <= scan.m_pendingLines; ++k)
+                if (CEdtXJChar* above = view.Text().XJCIndexToXJChar_(index - k); above && index - k >= 0)
+                    above->m_scopeMark = k == scan.m_pendingLines ? kScopeFirst : kScopeInside;
         } else {
             m_scopeMark = kScopeFirst;
         }
-        view.m_scanState = kScanInside;
-        view.m_pendingLines = 0;
+        scan.m_scanState = kScanInside;
+        scan.m_pendingLines = 0;
         return;
     }
     if (startsWithNoCase(t, "end function") || startsWithNoCase(t, "end sub")) {
         m_scopeMark = kScopeEnd;
-        view.m_scanState = kScanOutside;
-        view.m_pendingLines = 0;
+        scan.m_scanState = kScanOutside;
+        scan.m_pendingLines = 0;
         return;
     }
     if (startsWithNoCase(t, "dim ") || startsWithNoCase(t, "dim\t")) {
@@ -146,22 +109,22 @@ void CEdtXJChar::SKCheck(CEdtEViewCore& view, int index) {
     } else if (startsWithNoCase(t, "#define ")) {
         std::string name, value;
         if (ParseDefineLine(t, name, value))
-            record(view, view.m_defines, name, index);
+            record(view, scan.m_defines, name, index);
     } else if (startsWithNoCase(t, "const ")) {
         NKDParse(view, index);
     } else {
         std::string name;
         if (IsLabelLine(packed, view, name))
-            record(view, view.m_labels, name, index);
+            record(view, scan.m_labels, name, index);
     }
-    if (view.m_scanState == kScanPending) {
-        view.m_scanState = kScanOutside;
-        view.m_pendingLines = 0;
+    if (scan.m_scanState == kScanPending) {
+        scan.m_scanState = kScanOutside;
+        scan.m_pendingLines = 0;
     }
-    m_scopeMark = view.m_scanState == kScanInside ? kScopeInside : kScopeOutside;
+    m_scopeMark = scan.m_scanState == kScanInside ? kScopeInside : kScopeOutside;
 }
 
-std::string CEdtXJChar::GetZSPString(int index, CEdtEViewCore& view) const {
+std::string CEdtXJChar::GetZSPString(int index, CEdtEditContext& view) const {
     CEdtWDResume division(&view);
     division.WDivide(*this, 1, nullptr, 0);
     int run = -1;

@@ -1,4 +1,4 @@
-// The definition scan's tests on a line of text: labels, define lines and identifiers.
+// The definition scan's test on a line of text: define lines.
 #pragma once
 
 #include <string>
@@ -6,10 +6,6 @@
 
 namespace kq::edt {
 
-class CEdtEViewCore;
-
-// A name followed by ":" (a remark may follow); `name` receives the label's name.
-int IsLabelLine(std::string_view text, CEdtEViewCore& view, std::string& name);
 // "#define NAME VALUE": 1 when the name is an identifier.
 int ParseDefineLine(std::string_view text, std::string& name, std::string& value);
 

@@ -14,6 +14,16 @@ int FindCharIndexDbcs(std::string_view text, char c) {
     return -1;
 }
 
+std::size_t FindByteDbcs(std::string_view text, char c, std::size_t from) {
+    for (std::size_t i = from; i < text.size();) {
+        const std::size_t n = std::max<std::size_t>(1, platform::charLength(text, i));
+        if (n == 1 && text[i] == c)
+            return i;
+        i += n;
+    }
+    return std::string_view::npos;
+}
+
 LeadByteTable::LeadByteTable(int codePage) {
     for (int c = 0x80; c < 256; ++c)
         lead[c] = platform::isLeadByte(codePage, static_cast<unsigned char>(c));

@@ -31,6 +31,9 @@ inline int FxCountDbcsChars(std::string_view text) {
 // Character index of the first occurrence of a single-byte character; double-byte characters are
 // skipped whole, so a trail byte never matches. -1 when absent.
 int FindCharIndexDbcs(std::string_view text, char c);
+// Byte offset of the first single-byte c at or after `from`, skipping double-byte characters
+// whole; npos if none.
+std::size_t FindByteDbcs(std::string_view text, char c, std::size_t from = 0);
 
 // A 256-entry lead-byte table of a code page, for loops that test every byte.
 struct LeadByteTable {

@@ -1,9 +1,10 @@
-// Text search: the byte-string search utilities, the find request record, the double-byte-aware
-// search inside a line, one search step with wrap-around and the find/replace dialog's logic.
+// Text search: the byte-string search utilities, the double-byte-aware search inside a line, one
+// search step with wrap-around and the find/replace dialog's logic.
 #pragma once
 
 #include "editor/engine/CEdtFCState.h"
 #include "editor/engine/CEdtNPosition.h"
+#include "editor/engine/FindRequest.h"
 
 #include <string>
 #include <string_view>
@@ -12,28 +13,6 @@
 namespace kq::edt {
 
 class CEdtEViewCore;
-
-// Flags of the find dialog's record.
-enum : unsigned {
-    FR_DOWN = 0x1,
-    FR_WHOLEWORD = 0x2,
-    FR_MATCHCASE = 0x4,
-    FR_FINDNEXT = 0x8,
-    FR_REPLACE = 0x10,
-    FR_REPLACEALL = 0x20,
-    FR_DIALOGTERM = 0x40
-};
-
-struct stcFINDGJCHAR {
-    CEdtNPosition start;
-    CEdtNPosition end;
-    CEdtNPosition found;
-    std::string text;
-    unsigned flags = FR_DOWN;
-    int lineStart = 0;
-    int lineResult = -1;
-    int length = 0;
-};
 
 // Byte-string search (indices are byte offsets; noCase folds ASCII letters only).
 int FxFindSubstring(const std::string& text, const std::string& sub, bool noCase, int start);

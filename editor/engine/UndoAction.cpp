@@ -1,7 +1,7 @@
 // The edit primitive, performing actions, and the undo buffer's add, undo and redo.
 #include "editor/engine/UndoAction.h"
 
-#include "editor/engine/CEdtEViewCore.h"
+#include "editor/engine/CEdtEditContext.h"
 
 namespace kq::edt {
 
@@ -39,7 +39,7 @@ void NormalizeUndoActionKind(int& kind, int& inverted) {
     }
 }
 
-void CEdtHGXJChar::InsertLinesAt(CEdtEViewCore& view, CEdtGXJChar& text, const CEdtNPosition& p,
+void CEdtHGXJChar::InsertLinesAt(CEdtEditContext& view, CEdtGXJChar& text, const CEdtNPosition& p,
                                  CEdtFCState* selection, int recolour) const {
     const int n = GetLineCount();
     CEdtXJChar* l = text.XJCIndexToXJChar_(p.m_line);
@@ -102,7 +102,7 @@ bool CEdtGXJChar::KModifyFits(int kind, int inverted, const CEdtFCState& selecti
     return at + last - std::min(lines.back()->GetCount(), last) <= kMaxLineChars;
 }
 
-bool CEdtGXJChar::KModify(CEdtEViewCore& view, int kind, int inverted, const CEdtFCState& selection,
+bool CEdtGXJChar::KModify(CEdtEditContext& view, int kind, int inverted, const CEdtFCState& selection,
                           const CEdtHGXJChar* fragment, int moveCaret, int applyV, int applyH,
                           int scrollMode) {
     if (!KModifyFits(kind, inverted, selection, fragment))
@@ -128,15 +128,15 @@ bool CEdtGXJChar::KModify(CEdtEViewCore& view, int kind, int inverted, const CEd
                                     ? kScopeOutside
                                     : kScopeInside;
             InsertLine(caret.m_line + 1, std::move(next));
-            view.m_caret.SetNPosition(caret.m_line + 1, 0);
-            view.ClearAnchor();
+            view.Selection().m_caret.SetNPosition(caret.m_line + 1, 0);
+            view.Selection().ClearAnchor();
         }
     } else if (kind == kTLSplit) {
         CEdtXJChar* line = caret.m_line >= 0 ? XJCIndexToXJChar_(caret.m_line) : nullptr;
         CEdtXJChar* next = line ? XJCIndexToXJChar_(caret.m_line + 1) : nullptr;
         if (line && next) {
-            view.m_caret.SetNPosition(caret.m_line, line->GetCount());
-            view.ClearAnchor();
+            view.Selection().m_caret.SetNPosition(caret.m_line, line->GetCount());
+            view.Selection().ClearAnchor();
             line->AppendCells(*next);
             RemoveLine(caret.m_line + 1);
         }
@@ -148,15 +148,15 @@ bool CEdtGXJChar::KModify(CEdtEViewCore& view, int kind, int inverted, const CEd
             const int at = std::min(b.m_char, line->GetCount());
             if (!inverted) {
                 line->InsertCells(at, h.Cells());
-                view.m_caret.SetNPosition(b.m_line, b.m_char + h.GetCount());
+                view.Selection().m_caret.SetNPosition(b.m_line, b.m_char + h.GetCount());
             } else {
                 line->EraseCells(at, std::min(h.GetCount(), line->GetCount() - at));
-                view.m_caret = b;
+                view.Selection().m_caret = b;
             }
-            view.ClearAnchor();
+            view.Selection().ClearAnchor();
         } else if (line && !inverted) {
-            fragment->InsertLinesAt(view, *this, b, &view, 1);
-            view.ClearAnchor();
+            fragment->InsertLinesAt(view, *this, b, &view.Selection(), 1);
+            view.Selection().ClearAnchor();
         } else if (line) {
             const int k = fragment->Lines().back()->GetCount();
             line->Truncate(b.m_char);
@@ -168,7 +168,7 @@ bool CEdtGXJChar::KModify(CEdtEViewCore& view, int kind, int inverted, const CEd
             join.m_caret.SetNPosition(b.m_line, line->GetCount());
             join.m_anchor.SetNPosition(-1, 0);
             KModify(view, kTLSplit, 1, join, nullptr, 0, applyV, applyH, scrollMode);
-            view.ClearAnchor();
+            view.Selection().ClearAnchor();
         }
     }
     if (moveCaret)
@@ -183,7 +183,7 @@ std::string CEdtKMAction::KMAPerform(int inverted, int moveCaret, int redrawArgu
     NormalizeUndoActionKind(k, f);
     if (redraw)
         m_view->Ops().InitDSCRPos();
-    m_refused = m_view->KModify(*m_view, k, f, m_selA, &m_fragment, 0, 1, 1, kScrollNone) ? 0 : 1;
+    m_refused = m_view->Text().KModify(*m_view, k, f, m_selA, &m_fragment, 0, 1, 1, kScrollNone) ? 0 : 1;
     const std::string kindText = std::to_string(f ? InvertUndoActionKind(k) : k);
     if (m_refused) {
         m_view->m_editRefused = 1;
@@ -193,7 +193,7 @@ std::string CEdtKMAction::KMAPerform(int inverted, int moveCaret, int redrawArgu
         m_view->Ops().ICMove_(1, 1, kScrollDeferred, 1, 1);
     if (redraw)
         m_view->Ops().KEVDraw(kindText, 1, redrawSelection, redrawArgument, 0);
-    m_selB = *m_view;
+    m_selB = m_view->Selection();
     return kindText;
 }
 
@@ -252,7 +252,7 @@ bool CEdtYUBuffer::YRedo(int redraw, int redrawArgument) {
 void CEdtYUBuffer::YUndo(int redraw, int redrawArgument) {
     if (!IsYUndoable())
         return;
-    const bool wasEmpty = m_owner->IsEmpty() != 0;
+    const bool wasEmpty = m_owner->Selection().IsEmpty() != 0;
     m_owner->Ops().InitDSCRPos();
     std::string kinds;
     CEdtFCState first;

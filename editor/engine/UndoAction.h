@@ -10,7 +10,7 @@
 
 namespace kq::edt {
 
-class CEdtEViewCore;
+class CEdtEditContext;
 
 enum UndoActionKind : int {
     kUKMInsert = 100,
@@ -31,13 +31,13 @@ class CEdtHGXJChar : public CEdtGXJChar {
 public:
     ~CEdtHGXJChar() override = default;
     // Inserts this fragment of two or more lines into `text` at `p`.
-    void InsertLinesAt(CEdtEViewCore& view, CEdtGXJChar& text, const CEdtNPosition& p, CEdtFCState* selection,
-                       int recolour) const;
+    void InsertLinesAt(CEdtEditContext& view, CEdtGXJChar& text, const CEdtNPosition& p,
+                       CEdtFCState* selection, int recolour) const;
 };
 
 class CEdtKMAction {
 public:
-    explicit CEdtKMAction(CEdtEViewCore* view) : m_view(view) {}
+    explicit CEdtKMAction(CEdtEditContext* view) : m_view(view) {}
     CEdtKMAction(const CEdtKMAction&) = delete;
     CEdtKMAction& operator=(const CEdtKMAction&) = delete;
     virtual ~CEdtKMAction() = default;
@@ -53,12 +53,12 @@ public:
     CEdtHGXJChar m_fragment;
     int m_kind = 0;
     int m_refused = 0;
-    CEdtEViewCore* m_view;
+    CEdtEditContext* m_view;
 };
 
 class CEdtYUStep : public CEdtKMAction {
 public:
-    explicit CEdtYUStep(CEdtEViewCore* view) : CEdtKMAction(view) {}
+    explicit CEdtYUStep(CEdtEditContext* view) : CEdtKMAction(view) {}
     ~CEdtYUStep() override = default;
     std::string GetYUStepExp() const { return GetKMActionExp() + (m_chained ? "<:J:>" : ""); }
     // 1: this step and the next form one undo unit.
@@ -68,7 +68,7 @@ public:
 // The step at the current index is the last one performed; those after it can be redone.
 class CEdtYUBuffer {
 public:
-    explicit CEdtYUBuffer(CEdtEViewCore* view) : m_owner(view) {}
+    explicit CEdtYUBuffer(CEdtEditContext* view) : m_owner(view) {}
     CEdtYUBuffer(const CEdtYUBuffer&) = delete;
     CEdtYUBuffer& operator=(const CEdtYUBuffer&) = delete;
     virtual ~CEdtYUBuffer() { ResetYUBuffer(); }
@@ -95,7 +95,7 @@ public:
     int m_index = -1;
 
 private:
-    CEdtEViewCore* m_owner;
+    CEdtEditContext* m_owner;
     std::vector<std::unique_ptr<CEdtYUStep>> m_steps;
 };
 
