@@ -187,25 +187,31 @@ std::string convert(const char* to, const char* from, std::string_view in, bool 
                 c = '?';
         return out;
     }
-    std::string out;
-    out.reserve(in.size() * 2 + 8);
-    char buf[1024];
+    // The converter writes straight into the result, with room for the whole text: given a small
+    // window it redoes part of its work each time the window fills, which makes a long text cost
+    // more than its length. No code page here takes more than three UTF-8 bytes for one byte.
+    std::string out(in.size() * 3 + 16, '\0');
+    std::size_t used = 0;
     std::size_t pos = 0;
     while (pos < in.size()) {
         char* src = const_cast<char*>(in.data() + pos);
         std::size_t srcLeft = in.size() - pos;
-        char* dst = buf;
-        std::size_t dstLeft = sizeof buf;
+        char* dst = out.data() + used;
+        std::size_t dstLeft = out.size() - used;
         std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
         int err = errno;
-        out.append(buf, static_cast<std::size_t>(dst - buf));
+        used = static_cast<std::size_t>(dst - out.data());
         pos = in.size() - srcLeft;
         if (r != static_cast<std::size_t>(-1))
             continue;
-        if (err == E2BIG)
+        if (err == E2BIG) {
+            out.resize(out.size() * 2);
             continue;
+        }
         // EILSEQ (a byte or character that does not convert) or EINVAL (cut short at the end).
-        out.push_back('?');
+        if (used == out.size())
+            out.resize(out.size() * 2);
+        out[used++] = '?';
         std::size_t skip = 1;
         if (fromIsUtf8) {
             // The announced length, but never over a byte that starts something else.
@@ -222,6 +228,7 @@ std::string convert(const char* to, const char* from, std::string_view in, bool 
         pos += std::min(skip, in.size() - pos);
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    out.resize(used);
     iconv_close(cd);
     return out;
 }

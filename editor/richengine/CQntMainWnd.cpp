@@ -173,6 +173,7 @@ bool CQntMainWnd::event(QEvent* e) {
         break;
     case WM_QNT_LOADEND:
         DrainClusters();
+        m_richEdit->EndLoad();
         m_richEdit->SetChangeNotify(true);
         m_richEdit->SetRedraw(true);
         m_richEdit->SetSel(0, 0);
@@ -197,6 +198,7 @@ void CQntMainWnd::EndReplacedLoad() {
     StopBackgroundDiversify();
     m_jobRunning = false;
     ++m_loadId;
+    m_richEdit->EndLoad();
     m_richEdit->SetChangeNotify(true);
     m_richEdit->SetRedraw(true);
     OnLoadEnd(0);
@@ -235,6 +237,7 @@ int CQntMainWnd::ReplaceText(const std::string& text, bool autoCase) {
     // The visible text is emptied now and receives the coloured clusters as they come.
     m_richEdit->SetChangeNotify(false);
     m_richEdit->SetRedraw(false);
+    m_richEdit->BeginLoad();
     m_richEdit->SetSel(0, -1);
     m_richEdit->ReplaceSel("");
     m_jobRunning = true;

@@ -121,6 +121,8 @@ CQntRichEditCtrl::CQntRichEditCtrl(RichEngineServices* engine, QWidget* parent)
 // text it removed and inserted: typed keys, and what the toolkit does on its own (its X11 editing
 // keys, overwrite mode, a middle-button paste).
 void CQntRichEditCtrl::OnDocumentChange(int position, int removed, int added) {
+    if (m_inLoad)
+        return;
     FxDocumentChange change;
     if (!m_mirror.Update(*document(), position, removed, added, change))
         return;
@@ -302,6 +304,17 @@ void CQntRichEditCtrl::AppendRuns(const QString& text, const std::vector<ColourR
     }
     c.endEditBlock();
     --m_internal;
+}
+
+void CQntRichEditCtrl::BeginLoad() {
+    m_inLoad = true;
+}
+
+void CQntRichEditCtrl::EndLoad() {
+    if (!m_inLoad)
+        return;
+    m_inLoad = false;
+    m_mirror.Reset(*document());
 }
 
 // ---- keys

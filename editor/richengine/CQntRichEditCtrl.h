@@ -98,6 +98,10 @@ public:
     // Appends text whose runs of units take their colours (background colouring); this is the
     // engine's own change, never reported as the user's.
     void AppendRuns(const QString& text, const std::vector<ColourRun>& runs);
+    // A load replaces the whole text in many appended pieces, none of them recorded: the copy
+    // kept for undo stops following the pieces and takes the whole text once when the load ends.
+    void BeginLoad();
+    void EndLoad();
 
     int m_autoCase = 0;
     int m_initialised = 0;
@@ -145,6 +149,7 @@ private:
     bool m_changeNotify = true;
     bool m_changePending = false; // a recorded change waits for OnChange
     FxDocumentMirror m_mirror;
+    bool m_inLoad = false; // between BeginLoad and EndLoad, m_mirror is stale
     bool m_inInputMethod = false;       // an input-method event is being handled
     bool m_compositionRecorded = false; // the composition in progress has changed the text
     int m_internal = 0;                 // depth of the engine's own changes, which are never the user's

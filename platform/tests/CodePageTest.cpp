@@ -152,4 +152,14 @@ TEST(CodePage, WhatDoesNotConvertBecomesOneQuestionMark) {
         longUtf8 += kHangulUtf8;
     EXPECT_EQ(toUtf8(949, longText), longUtf8);
     EXPECT_EQ(fromUtf8(949, longUtf8), longText);
+    // Half-width katakana take three UTF-8 bytes for one; bytes that do not convert on the way,
+    // far into the text, and at its very end.
+    std::string kana, kanaUtf8, kanaBack;
+    for (int i = 0; i < 3000; ++i) {
+        kana += i % 1000 == 999 ? "\xB1\x81\x0A" : "\xB1";
+        kanaUtf8 += i % 1000 == 999 ? "\xEF\xBD\xB1?\n" : "\xEF\xBD\xB1";
+        kanaBack += i % 1000 == 999 ? "\xB1?\n" : "\xB1";
+    }
+    EXPECT_EQ(toUtf8(932, kana + "\x81"), kanaUtf8 + "?");
+    EXPECT_EQ(fromUtf8(932, kanaUtf8 + "\xFF"), kanaBack + "?");
 }

@@ -39,7 +39,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <utility>
+#include <vector>
 
 namespace kq::qnt {
 namespace {
@@ -395,6 +398,53 @@ TEST_F(EngineWindowTest, EveryChangeOfTheTextUndoes) {
     for (const char* after : {"aXc\r\ndef", "aXc\r\nf", "aXc\r\nQ\r\nRf"}) {
         engine->i_Redo();
         EXPECT_EQ(text(), after);
+    }
+}
+
+// However a load ends (coloured in many pieces, replaced before its end, cleared), the changes
+// after it are told against the text it left: each undoes to exactly the text before it.
+TEST_F(EngineWindowTest, ChangesAfterALoadUndoAgainstTheLoadedText) {
+    std::string many; // several clusters of the background colouring
+    for (int i = 0; i < 700; ++i)
+        many += "Print " + kNihon + " " + std::to_string(i) + "\r\n";
+    const std::vector<std::pair<const char*, std::function<void()>>> loads = {
+        {"coloured", [&] { load(many); }},
+        {"replaced by a plain load",
+         [&] {
+             engine->i_MakeText(many.c_str());
+             engine->i_EnableColoring(0);
+             engine->i_MakeText("Print 3\r\nEnd");
+             engine->i_EnableColoring(1);
+             settle();
+         }},
+        {"cleared", [&] {
+             engine->i_MakeText(many.c_str());
+             engine->i_ClearText();
+             edit().insertPlainText("Print 5\nEnd");
+             edit().ResetActions();
+             settle();
+         }},
+    };
+    for (const auto& [how, loadText] : loads) {
+        SCOPED_TRACE(how);
+        loadText();
+        waitLoaded();
+        const std::string loaded = text();
+        ASSERT_GT(loaded.size(), 8u);
+        QTextCursor c = edit().textCursor();
+        c.setPosition(2);
+        c.setPosition(edit().document()->characterCount() - 3, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        settle();
+        const std::string removed = text();
+        edit().SetSel(1, 1);
+        edit().insertPlainText("Q\nR");
+        settle();
+        engine->i_Undo();
+        EXPECT_EQ(text(), removed);
+        engine->i_Undo();
+        EXPECT_EQ(text(), loaded);
+        EXPECT_EQ(engine->i_CanUndo(), 0);
     }
 }
 
