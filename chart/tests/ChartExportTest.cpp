@@ -22,7 +22,7 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() != CTctMainWnd::HostMessageType())
             return QObject::event(e);
-        const unsigned m = static_cast<FxWindowMessageEvent*>(e)->m_message;
+        const unsigned m = FxWindowMessageEvent::received(e).m_message;
         messages.push_back(m);
         if (m == WM_TCT_FINISHED) {
             delete chart;

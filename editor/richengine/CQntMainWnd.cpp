@@ -161,7 +161,7 @@ void CQntMainWnd::mousePressEvent(QMouseEvent* event) {
 bool CQntMainWnd::event(QEvent* e) {
     if (e->type() != FxWindowMessageEvent::type())
         return QWidget::event(e);
-    const auto* message = static_cast<FxWindowMessageEvent*>(e);
+    const auto* message = &FxWindowMessageEvent::received(e);
     if (message->m_lParam != m_loadId)
         return true; // a message of a load that a newer one replaced
     switch (message->m_message) {

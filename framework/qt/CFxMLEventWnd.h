@@ -26,12 +26,30 @@ private:
     std::map<int, std::unique_ptr<QTimer>> m_timers;
 };
 
-// A window message (number, wParam, lParam) posted to a QObject.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
+// A window message (number, wParam, lParam) posted to a QObject, often from a worker thread.
+// Qt's event queue hands the event over under its own lock, which ThreadSanitizer cannot see in
+// the uninstrumented Qt; the constructor and received() tell it of that handover.
 class FxWindowMessageEvent : public QEvent {
 public:
     FxWindowMessageEvent(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-        : QEvent(type()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
+        : QEvent(type()), m_message(message), m_wParam(wParam), m_lParam(lParam) {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_release(this);
+#endif
+    }
     static QEvent::Type type();
+    // The posted message as the receiving thread reads it.
+    static const FxWindowMessageEvent& received(QEvent* e) {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(e);
+#endif
+        return *static_cast<const FxWindowMessageEvent*>(e);
+    }
     unsigned m_message;
     std::uintptr_t m_wParam;
     std::intptr_t m_lParam;

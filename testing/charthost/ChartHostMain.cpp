@@ -22,7 +22,7 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() != kq::CTctMainWnd::HostMessageType())
             return QObject::event(e);
-        const unsigned message = static_cast<kq::FxWindowMessageEvent*>(e)->m_message;
+        const unsigned message = kq::FxWindowMessageEvent::received(e).m_message;
         if (message == kq::WM_TCT_EXIT && chart) {
             chart->WantClose();
         } else if (message == kq::WM_TCT_FINISHED) {

@@ -18,7 +18,7 @@ public:
 protected:
     bool event(QEvent* e) override {
         if (e->type() == FxWindowMessageEvent::type()) {
-            got.push_back(*static_cast<FxWindowMessageEvent*>(e));
+            got.push_back(FxWindowMessageEvent::received(e));
             return true;
         }
         return QObject::event(e);
