@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kq::edt::test {
 namespace {
 
@@ -70,11 +72,16 @@ protected:
     }
 
     // A plain digit goes through the input method after everything sent before it, so once it
-    // shows, nothing of the syllable can still be on its way.
+    // shows, nothing of the syllable or of the key that finished it can still be on its way. (The
+    // text growing is no sign: a finishing space or period may land after the syllable.)
     void typeMarkerAndWait() {
-        const auto before = e.text().size();
+        const auto markers = [&] {
+            const std::string text = e.text();
+            return std::count(text.begin(), text.end(), '1');
+        };
+        const auto before = markers();
         keys({"1"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return e.text().size() > before; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return markers() > before; }, kWaitMs));
     }
 
     Engine e;
