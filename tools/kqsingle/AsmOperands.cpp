@@ -141,18 +141,18 @@ void Assembler::instruction(const InstructionDef& def, std::string_view operandT
     Pending pending[2];
     int pendingCount = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        const OperandSpec& spec = shape.operands[k];
-        if (spec.kind == OperandKind::Value) {
-            pending[pendingCount++] = {spec.field, ops[k]};
-        } else if (!isRegisterKind(spec.kind)) {
+        const OperandSlot& slot = shape.operands[k];
+        if (slot.kind == OperandKind::Value) {
+            pending[pendingCount++] = {slot.field, ops[k]};
+        } else if (!isRegisterKind(slot.kind)) {
             std::string_view displacement;
-            const auto bits = pointerBits(spec.kind, ops[k], displacement);
+            const auto bits = pointerBits(slot.kind, ops[k], displacement);
             if (!bits) {
-                error(pointerExpected(spec.kind, ops[k]));
+                error(pointerExpected(slot.kind, ops[k]));
                 return;
             }
             w = static_cast<std::uint16_t>(w | *bits);
-            if (spec.kind == OperandKind::PointerQ) {
+            if (slot.kind == OperandKind::PointerQ) {
                 pending[pendingCount++] = {Field::Disp6, displacement};
             }
         }

@@ -98,7 +98,7 @@ enum class OperandKind : std::uint8_t {
     Value,    // an expression put into a field
 };
 
-struct OperandSpec {
+struct OperandSlot {
     OperandKind kind;
     Field field = Field::Imm8; // where a Value goes
 };
@@ -106,7 +106,7 @@ struct OperandSpec {
 // The operands an operand form is written with, in source order.
 struct OperandShape {
     std::size_t count;
-    OperandSpec operands[2];
+    OperandSlot operands[2];
     // It may also stand without operands (LPM, ELPM); written with them, its opcode is `extra`.
     bool mayBeBare = false;
 };
