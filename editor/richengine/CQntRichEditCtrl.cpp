@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -44,6 +45,18 @@ int leadingTabCount(const std::string& text) {
     while (n < static_cast<int>(text.size()) && text[static_cast<std::size_t>(n)] == '\t')
         ++n;
     return n;
+}
+
+// The lengths of the text's pieces between paragraph breaks.
+std::vector<int> pieceLengths(const QString& text, QChar separator) {
+    std::vector<int> pieces(1, 0);
+    for (QChar c : text) {
+        if (c == separator)
+            pieces.push_back(0);
+        else
+            ++pieces.back();
+    }
+    return pieces;
 }
 
 // The document's text as the engine holds it: paragraph breaks as CR.
@@ -121,10 +134,22 @@ CQntRichEditCtrl::CQntRichEditCtrl(RichEngineServices* engine, QWidget* parent)
 // text it removed and inserted: typed keys, and what the toolkit does on its own (its X11 editing
 // keys, overwrite mode, a middle-button paste).
 void CQntRichEditCtrl::OnDocumentChange(int position, int removed, int added) {
-    if (m_inLoad)
+    (void)removed;
+    if (m_appending)
         return;
+    if (m_inLoad) {
+        ForgetColours(); // the text is being replaced
+        return;
+    }
     FxDocumentChange change;
-    if (!m_mirror.Update(*document(), position, removed, added, change))
+    const bool changed = m_mirror.Update(*document(), position, removed, added, change);
+    // The document may have made new blocks anywhere in the span it reports, even where no
+    // character differs, and a new block has lost its layout's colours.
+    const QTextBlock first = document()->findBlock(position);
+    const QTextBlock last = document()->findBlock(position + added);
+    FollowColours(change, changed, first.blockNumber(),
+                  (last.isValid() ? last.blockNumber() : document()->blockCount() - 1) - first.blockNumber() + 1);
+    if (!changed)
         return;
     if (m_internal > 0 || !m_changeNotify)
         return;
@@ -135,6 +160,60 @@ void CQntRichEditCtrl::OnDocumentChange(int position, int removed, int added) {
     // Changes outside a key press (a middle-button paste, say) are handled once it is over.
     QMetaObject::invokeMethod(
         this, [this] { FlushChange(); }, Qt::QueuedConnection);
+}
+
+void CQntRichEditCtrl::FollowColours(const FxDocumentChange& change, bool changed, int first, int count) {
+    if (changed) {
+        const QTextBlock block = document()->findBlock(change.position);
+        const int line = block.blockNumber();
+        if (!m_colours.Replace(line, change.position - block.position(),
+                               pieceLengths(change.removed, QChar::ParagraphSeparator),
+                               pieceLengths(change.inserted, QChar::ParagraphSeparator))) {
+            ForgetColours(); // the copy lost step with the document: better none than wrong ones
+            return;
+        }
+        const int made = static_cast<int>(change.inserted.count(QChar::ParagraphSeparator)) + 1;
+        count = std::max(first + count, line + made) - std::min(first, line);
+        first = std::min(first, line);
+    }
+    QTextBlock block = document()->findBlockByNumber(std::max(0, first));
+    for (int line = std::max(0, first); line < first + count && block.isValid(); ++line, block = block.next())
+        ShowLineColours(block, line);
+}
+
+void CQntRichEditCtrl::ForgetColours() {
+    m_colours.Reset();
+    if (document()->blockCount() > 1 || document()->characterCount() > 1)
+        m_colours.Replace(0, 0, {0}, pieceLengths(document()->toPlainText(), QLatin1Char('\n')));
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        if (!block.layout()->formats().isEmpty())
+            block.layout()->clearFormats();
+}
+
+void CQntRichEditCtrl::ShowLineColours(const QTextBlock& block, int line) {
+    if (line >= m_colours.LineCount())
+        return;
+    QList<QTextLayout::FormatRange> ranges;
+    const FxColourLines::Spans& spans = m_colours.LineSpans(line);
+    ranges.reserve(static_cast<qsizetype>(spans.size()));
+    for (const FxColourSpan& span : spans) {
+        QTextLayout::FormatRange range;
+        range.start = span.start;
+        range.length = span.length;
+        range.format.setForeground(FxQColor(span.colour));
+        ranges.push_back(range);
+    }
+    block.layout()->setFormats(ranges);
+}
+
+QColor CQntRichEditCtrl::DrawnColour(int pos) const {
+    const QTextBlock block = document()->findBlock(pos);
+    const int column = pos - block.position();
+    if (block.isValid() && block.layout() != nullptr)
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (column >= range.start && column < range.start + range.length && range.format.hasProperty(QTextFormat::ForegroundBrush))
+                return range.format.foreground().color();
+    return palette().color(QPalette::Text);
 }
 
 void CQntRichEditCtrl::RecordChange(const FxDocumentChange& change) {
@@ -256,16 +335,16 @@ void CQntRichEditCtrl::ReplaceSel(const std::string& text) {
 }
 
 void CQntRichEditCtrl::SetRangeColor(int start, int end, COLORREF colour) {
+    start = std::max(0, start);
+    end = std::min(end, document()->characterCount() - 1);
     if (end <= start)
         return;
-    ++m_internal;
-    QTextCursor c(document());
-    c.setPosition(start);
-    c.setPosition(std::min(end, document()->characterCount() - 1), QTextCursor::KeepAnchor);
-    QTextCharFormat f;
-    f.setForeground(FxQColor(colour));
-    c.mergeCharFormat(f);
-    --m_internal;
+    QTextBlock block = document()->findBlock(start);
+    for (int line = block.blockNumber(); block.isValid() && block.position() < end; ++line, block = block.next()) {
+        m_colours.Paint(line, start - block.position(), end - block.position(), colour);
+        ShowLineColours(block, line);
+    }
+    document()->markContentsDirty(start, end - start); // lays the lines out again and draws them
 }
 
 void CQntRichEditCtrl::SetRedraw(bool redraw) {
@@ -292,17 +371,40 @@ void CQntRichEditCtrl::PosFromChar(int pos, int& x, int& y) const {
 
 void CQntRichEditCtrl::AppendRuns(const QString& text, const std::vector<ColourRun>& runs) {
     ++m_internal;
+    m_appending = true;
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
+    const QTextBlock start = c.block();
+    const int firstLine = start.blockNumber();
+    const int firstColumn = c.position() - start.position();
+    QString plain = text;
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // One insertion and one layout for the whole piece; its colours are in place before the
+    // layout, which comes when the edit block ends.
     c.beginEditBlock();
-    QTextCharFormat f;
-    for (const ColourRun& run : runs) {
-        f.setForeground(FxQColor(run.colour));
-        QString piece = text.mid(run.start, run.length);
-        piece.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        c.insertText(piece, f);
+    c.insertText(plain);
+    const std::vector<int> pieces = pieceLengths(plain, QLatin1Char('\n'));
+    if (!m_colours.Replace(firstLine, firstColumn, {0}, pieces))
+        ForgetColours();
+    std::size_t next = 0;
+    int lineStart = 0; // of the line in `plain`
+    QTextBlock block = start;
+    for (std::size_t i = 0; i < pieces.size() && block.isValid(); ++i, block = block.next()) {
+        const int line = firstLine + static_cast<int>(i);
+        const int lineEnd = lineStart + pieces[i];
+        const int column = i == 0 ? firstColumn : 0;
+        for (; next < runs.size() && runs[next].start < lineEnd; ++next) {
+            const ColourRun& run = runs[next];
+            m_colours.Paint(line, std::max(run.start, lineStart) - lineStart + column,
+                            std::min(run.start + run.length, lineEnd) - lineStart + column, run.colour);
+            if (run.start + run.length > lineEnd)
+                break; // it goes on past the break
+        }
+        ShowLineColours(block, line);
+        lineStart = lineEnd + 1;
     }
     c.endEditBlock();
+    m_appending = false;
     --m_internal;
 }
 

@@ -5,6 +5,7 @@
 #include "editor/engine/CFxToolTipCtrl.h"
 #include "editor/engine/HelpLookup.h"
 #include "editor/richengine/CFxTextAmendAction.h"
+#include "editor/richengine/FxColourLines.h"
 #include "editor/richengine/FxDocumentMirror.h"
 #include "editor/richengine/FxRichEditText.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QMenu;
+class QTextBlock;
 
 namespace kq::qnt {
 
@@ -102,6 +104,8 @@ public:
     // kept for undo stops following the pieces and takes the whole text once when the load ends.
     void BeginLoad();
     void EndLoad();
+    // The colour the unit at `pos` is drawn in.
+    QColor DrawnColour(int pos) const;
 
     int m_autoCase = 0;
     int m_initialised = 0;
@@ -132,6 +136,13 @@ private:
     int ExecUndoStep(bool redo);
     void FlushChange();
     void OnDocumentChange(int position, int removed, int added);
+    // Colours follow a change of the text; the lines [first, first + count) of the document as it
+    // is now are shown in theirs again.
+    void FollowColours(const FxDocumentChange& change, bool changed, int first, int count);
+    // Every line of the document as it is now, without colours.
+    void ForgetColours();
+    // Hands the line's colours to the block's layout, which draws them.
+    void ShowLineColours(const QTextBlock& block, int line);
     void RecordChange(const FxDocumentChange& change);
     void AutoIndentAfterEnter();
     bool BlockIndent(bool shift, int s, int e);
@@ -149,6 +160,8 @@ private:
     bool m_changeNotify = true;
     bool m_changePending = false; // a recorded change waits for OnChange
     FxDocumentMirror m_mirror;
+    FxColourLines m_colours;
+    bool m_appending = false; // AppendRuns sets the colours of what it appends itself
     bool m_inLoad = false; // between BeginLoad and EndLoad, m_mirror is stale
     bool m_inInputMethod = false;       // an input-method event is being handled
     bool m_compositionRecorded = false; // the composition in progress has changed the text

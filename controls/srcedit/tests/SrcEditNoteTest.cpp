@@ -190,9 +190,7 @@ TEST(SrcEditNote, ColourAndWordMembersReachTheEnginesColouring) {
     c.ctrl.EnableColoring(1);
     c.ctrl.RefreshScreen();
     EXPECT_EQ(c.text(), "Print alpha") << "colouring writes the keyword in its listed case";
-    QTextCursor cursor(c.edit().document());
-    cursor.setPosition(1);
-    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(200, 0, 0));
+    EXPECT_EQ(c.edit().DrawnColour(0), QColor(200, 0, 0));
 
     // The help tooltip: its phrase, end characters and colour reach the engine's editor.
     c.ctrl.SetHelpTooltip("PRINT", "prints");

@@ -1,5 +1,5 @@
 // The engine window headless with Japanese and Chinese texts: host operations, notifications,
-// keys, colours by character format, find and replace, long loads, preferences and printing.
+// keys, colours as they are drawn, find and replace, long loads, preferences and printing.
 #include "editor/engine/CEdtHostMessage.h"
 #include "editor/engine/VirtualKeys.h"
 #include "editor/preprocessor/CEdtSystemLibrary.h"
@@ -104,11 +104,7 @@ protected:
         engine->repaint();
         QApplication::processEvents();
     }
-    QColor colourAt(int pos) {
-        QTextCursor c(edit().document());
-        c.setPosition(pos + 1);
-        return c.charFormat().foreground().color();
-    }
+    QColor colourAt(int pos) { return edit().DrawnColour(pos); }
     std::string text() { return FxRichEditGetWindowText(edit()); }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(&edit(), k, mods); }
     void settle() {
@@ -141,6 +137,49 @@ TEST_F(EngineWindowTest, MakeTextColoursEachSpanByItsCharacterFormat) {
     EXPECT_EQ(colourAt(0), QColor(200, 0, 0));
     showAndPaint();
     kq::testing::saveScreen(*engine, "richengine_main_japanese");
+}
+
+// Edits the engine does not make itself (the toolkit's own keys, a middle-button paste) move the
+// colours with the text: text put in takes its left neighbour's colour, lines split and joined keep
+// theirs, and the screen shows them.
+TEST_F(EngineWindowTest, ColoursFollowTheTextThroughTheToolkitsOwnEdits) {
+    load("Print \"ab\" 'rem\r\nDim x");
+    const QColor keyword(0, 0, 200), quoted(200, 50, 0), remark(0, 200, 0);
+    ASSERT_EQ(colourAt(7), quoted);
+    // Unreported, so that the engine does not paint the caret's line over as a change of the user's.
+    edit().SetChangeNotify(false);
+    QTextCursor c(edit().document());
+    auto edit_ = [&](int at, int removed, const QString& inserted) {
+        c.setPosition(at);
+        c.setPosition(at + removed, QTextCursor::KeepAnchor);
+        c.insertText(inserted);
+        settle();
+    };
+    edit_(7, 0, "zz"); // inside the string: Print "azzb" 'rem / Dim x
+    EXPECT_EQ(colourAt(8), quoted);
+    EXPECT_EQ(colourAt(13), remark);
+    edit_(13, 0, "\n"); // a break before the remark: Print "azzb" / 'rem / Dim x
+    EXPECT_EQ(edit().GetLineCount(), 3);
+    EXPECT_EQ(colourAt(14), remark);
+    EXPECT_EQ(colourAt(19), keyword);
+    edit_(18, 1, ""); // the remark's line joins the last: 'remDim x
+    EXPECT_EQ(colourAt(17), remark);
+    EXPECT_EQ(colourAt(18), keyword) << "the joined line keeps its colours";
+    edit_(0, 0, "Q"); // at the start of the text it takes the colour after it
+    EXPECT_EQ(colourAt(0), keyword);
+    EXPECT_EQ(colourAt(1), keyword);
+
+    // The screen draws them: some pixel of the first line is the keyword's blue.
+    showAndPaint();
+    const QImage image = edit().viewport()->grab().toImage();
+    const QRect line = edit().cursorRect(QTextCursor(edit().document()));
+    bool blue = false;
+    for (int x = 0; x < image.width() && !blue; ++x)
+        for (int y = line.top(); y <= line.bottom() && !blue; ++y) {
+            const QColor p = image.pixelColor(x, y);
+            blue = p.blue() > 150 && p.red() < 80 && p.green() < 80;
+        }
+    EXPECT_TRUE(blue);
 }
 
 TEST_F(EngineWindowTest, ChineseTextInCodePage936) {
