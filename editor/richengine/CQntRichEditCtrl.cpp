@@ -193,17 +193,38 @@ void CQntRichEditCtrl::ForgetColours() {
 void CQntRichEditCtrl::ShowLineColours(const QTextBlock& block, int line) {
     if (line >= m_colours.LineCount())
         return;
+    QTextLayout* layout = block.layout();
+    // A composition shows inside the line: the colours after it move past it.
+    const int preeditAt = layout->preeditAreaText().isEmpty() ? -1 : layout->preeditAreaPosition();
+    const int preeditLength = static_cast<int>(layout->preeditAreaText().size());
     QList<QTextLayout::FormatRange> ranges;
     const FxColourLines::Spans& spans = m_colours.LineSpans(line);
-    ranges.reserve(static_cast<qsizetype>(spans.size()));
-    for (const FxColourSpan& span : spans) {
+    ranges.reserve(static_cast<qsizetype>(spans.size() + 1) + (preeditAt < 0 ? 0 : m_preeditFormats.size()));
+    auto add = [&ranges](int start, int length, COLORREF colour) {
+        if (length <= 0)
+            return;
         QTextLayout::FormatRange range;
-        range.start = span.start;
-        range.length = span.length;
-        range.format.setForeground(FxQColor(span.colour));
+        range.start = start;
+        range.length = length;
+        range.format.setForeground(FxQColor(colour));
         ranges.push_back(range);
+    };
+    for (const FxColourSpan& span : spans) {
+        if (preeditAt < 0 || span.start + span.length <= preeditAt) {
+            add(span.start, span.length, span.colour);
+        } else if (span.start >= preeditAt) {
+            add(span.start + preeditLength, span.length, span.colour);
+        } else {
+            add(span.start, preeditAt - span.start, span.colour);
+            add(preeditAt + preeditLength, span.start + span.length - preeditAt, span.colour);
+        }
     }
-    block.layout()->setFormats(ranges);
+    if (preeditAt >= 0)
+        for (QTextLayout::FormatRange range : m_preeditFormats) { // drawn over the colours
+            range.start += preeditAt;
+            ranges.push_back(range);
+        }
+    layout->setFormats(ranges);
 }
 
 QColor CQntRichEditCtrl::DrawnColour(int pos) const {
@@ -798,9 +819,18 @@ void CQntRichEditCtrl::inputMethodEvent(QInputMethodEvent* event) {
         m_startBeforeKey = s;
         m_lastKey = edt::VK_PROCESSKEY;
     }
+    m_preeditFormats.clear();
+    for (const QInputMethodEvent::Attribute& a : event->attributes()) {
+        const QTextCharFormat format = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+        if (a.type == QInputMethodEvent::TextFormat && format.isValid())
+            m_preeditFormats.push_back({a.start, a.length, format});
+    }
     m_inInputMethod = true;
     QTextEdit::inputMethodEvent(event);
     m_inInputMethod = false;
+    // The toolkit gave the caret's line the composition's formats in place of its colours.
+    const QTextBlock block = textCursor().block();
+    ShowLineColours(block, block.blockNumber());
     // A commit ends the composition: the next one starts afresh.
     if (!event->commitString().isEmpty() || event->preeditString().isEmpty())
         m_compositionRecorded = false;

@@ -10,6 +10,7 @@
 #include "editor/richengine/FxRichEditText.h"
 
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <map>
 #include <memory>
@@ -17,7 +18,6 @@
 #include <vector>
 
 class QMenu;
-class QTextBlock;
 
 namespace kq::qnt {
 
@@ -162,6 +162,9 @@ private:
     FxDocumentMirror m_mirror;
     FxColourLines m_colours;
     bool m_appending = false; // AppendRuns sets the colours of what it appends itself
+    // What the input method lays over the composition in progress (its underline), from the
+    // composition's start, drawn over the colours of the line that holds it.
+    QList<QTextLayout::FormatRange> m_preeditFormats;
     bool m_inLoad = false; // between BeginLoad and EndLoad, m_mirror is stale
     bool m_inInputMethod = false;       // an input-method event is being handled
     bool m_compositionRecorded = false; // the composition in progress has changed the text

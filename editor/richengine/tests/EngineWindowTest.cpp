@@ -505,6 +505,46 @@ TEST_F(EngineWindowTest, AnInputMethodCommitOverASelectionUndoesInOneStep) {
     EXPECT_EQ(text(), "a" + kNihon.substr(0, 2) + "d");
 }
 
+// The toolkit draws a composition with formats of its own on the caret's line; the line's
+// colours stay drawn around it and come back whole when it is given up.
+TEST_F(EngineWindowTest, ACompositionKeepsItsLinesColours) {
+    load("Print \"ab\" 'rem");
+    showAndPaint();
+    edit().setFocus();
+    edit().SetSel(6, 6);
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    QInputMethodEvent compose(QString::fromUtf8("\xed\x95\x9c"), // 한, composing before the string
+                              {{QInputMethodEvent::TextFormat, 0, 1, QVariant::fromValue(QTextFormat(underline))}});
+    QApplication::sendEvent(&edit(), &compose);
+    settle();
+    const QTextLayout* layout = edit().document()->firstBlock().layout();
+    ASSERT_EQ(layout->preeditAreaText(), QString::fromUtf8("\xed\x95\x9c"));
+    auto drawnAt = [&](int column) { // in the line as drawn, the composition inside it
+        QColor colour;
+        bool underlined = false;
+        for (const QTextLayout::FormatRange& r : layout->formats())
+            if (column >= r.start && column < r.start + r.length) {
+                if (r.format.hasProperty(QTextFormat::ForegroundBrush))
+                    colour = r.format.foreground().color();
+                underlined = underlined || r.format.fontUnderline();
+            }
+        return std::make_pair(colour, underlined);
+    };
+    EXPECT_EQ(drawnAt(0), std::make_pair(QColor(0, 0, 200), false)); // Print
+    EXPECT_TRUE(drawnAt(6).second) << "the composition keeps the toolkit's underline";
+    EXPECT_EQ(drawnAt(8).first, QColor(200, 50, 0)) << "the string moved past the composition";
+    EXPECT_EQ(drawnAt(12).first, QColor(0, 200, 0));
+
+    QInputMethodEvent giveUp;
+    QApplication::sendEvent(&edit(), &giveUp);
+    settle();
+    EXPECT_EQ(text(), "Print \"ab\" 'rem");
+    EXPECT_EQ(colourAt(0), QColor(0, 0, 200));
+    EXPECT_EQ(colourAt(7), QColor(200, 50, 0));
+    EXPECT_EQ(colourAt(11), QColor(0, 200, 0));
+}
+
 TEST_F(EngineWindowTest, BlockIndentEscapeAndContextMenu) {
     load("a\r\nb\r\nc\r\nd\r\ne");
     edit().setFocus();
