@@ -374,6 +374,7 @@ void CEdtEView::scrollContentsBy(int, int) {
 
 void CEdtEView::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
+    m_painterFont = nullptr;
     const CEdtDisplayStyle& style = Options();
     const int h = std::max(1, style.m_lineHeight);
     const QRect clip = event->rect();
@@ -403,6 +404,13 @@ void CEdtEView::paintEvent(QPaintEvent* event) {
         if (m_isMain)
             setFocus();
     }
+}
+
+void CEdtEView::usePainterFont(QPainter& painter, const QFont& font) {
+    if (m_painterFont == &font)
+        return;
+    painter.setFont(font);
+    m_painterFont = &font;
 }
 
 void CEdtEView::drawRow(QPainter& p, int index, const CEdtNPosition& selBegin, const CEdtNPosition& selEnd,
@@ -445,7 +453,7 @@ void CEdtEView::drawRow(QPainter& p, int index, const CEdtNPosition& selBegin, c
     auto flush = [&] {
         if (run.text.isEmpty())
             return;
-        p.setFont(run.bold ? m_fonts->Bold() : m_fonts->Normal());
+        usePainterFont(p, run.bold ? m_fonts->Bold() : m_fonts->Normal());
         p.setPen(run.ink);
         p.drawText(run.x, baseline, run.text);
         run.text.clear();
@@ -476,7 +484,7 @@ void CEdtEView::drawRow(QPainter& p, int index, const CEdtNPosition& selBegin, c
                 ink = back;
             }
             if (k >= 0 && 2 * k + 1 < static_cast<int>(m_composition.size())) {
-                p.setFont(m_fonts->Normal());
+                usePainterFont(p, m_fonts->Normal());
                 p.setPen(ink);
                 p.drawText(r.left(), baseline,
                            m_fonts->CellText(static_cast<unsigned char>(m_composition[2 * k]),

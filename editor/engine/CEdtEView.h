@@ -168,6 +168,9 @@ protected:
 private:
     void drawRow(QPainter& painter, int index, const CEdtNPosition& selBegin, const CEdtNPosition& selEnd,
                  const QRect& clip);
+    // Gives the painter the font unless it has it already: each change makes the painter look
+    // the font up again, which costs more than drawing the run.
+    void usePainterFont(QPainter& painter, const QFont& font);
     void updateRows(int from, int to);
     void updateBar();
     void recolourLine(int index);
@@ -209,6 +212,7 @@ private:
     // click; it becomes the expected echo when the focus leaves.
     std::string m_lastImeResult;
     QPointer<QWidget> m_watchedTop;
+    const QFont* m_painterFont = nullptr; // the font given to the painter of the paint in progress
 };
 
 } // namespace kq::edt
