@@ -134,21 +134,21 @@ CQntRichEditCtrl::CQntRichEditCtrl(RichEngineServices* engine, QWidget* parent)
 // text it removed and inserted: typed keys, and what the toolkit does on its own (its X11 editing
 // keys, overwrite mode, a middle-button paste).
 void CQntRichEditCtrl::OnDocumentChange(int position, int removed, int added) {
-    (void)removed;
-    if (m_appending)
-        return;
     if (m_inLoad) {
-        ForgetColours(); // the text is being replaced
+        if (!m_appending)
+            ForgetColours(); // the text is being replaced
         return;
     }
     FxDocumentChange change;
     const bool changed = m_mirror.Update(*document(), position, removed, added, change);
-    // The document may have made new blocks anywhere in the span it reports, even where no
-    // character differs, and a new block has lost its layout's colours.
-    const QTextBlock first = document()->findBlock(position);
-    const QTextBlock last = document()->findBlock(position + added);
-    FollowColours(change, changed, first.blockNumber(),
-                  (last.isValid() ? last.blockNumber() : document()->blockCount() - 1) - first.blockNumber() + 1);
+    if (!m_appending) {
+        // The document may have made new blocks anywhere in the span it reports, even where no
+        // character differs, and a new block has lost its layout's colours.
+        const QTextBlock first = document()->findBlock(position);
+        const QTextBlock last = document()->findBlock(position + added);
+        FollowColours(change, changed, first.blockNumber(),
+                      (last.isValid() ? last.blockNumber() : document()->blockCount() - 1) - first.blockNumber() + 1);
+    }
     if (!changed)
         return;
     if (m_internal > 0 || !m_changeNotify)
