@@ -119,7 +119,7 @@ protected:
     std::unique_ptr<CQntMainWnd> engine;
 };
 
-TEST_F(EngineWindowTest, MakeTextColoursEachSpanByItsCharacterFormat) {
+TEST_F(EngineWindowTest, MakeTextColoursEachSpan) {
     load("print \"" + kNihon + "\" 'x" + kKana + "\r\n" + kKana + "Print");
     EXPECT_EQ(text(), "Print \"" + kNihon + "\" 'x" + kKana + "\r\n" + kKana + "Print"); // auto case
     EXPECT_EQ(edit().GetLineCount(), 2);
