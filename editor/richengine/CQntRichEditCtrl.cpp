@@ -200,14 +200,9 @@ void CQntRichEditCtrl::ShowLineColours(const QTextBlock& block, int line) {
     QList<QTextLayout::FormatRange> ranges;
     const FxColourLines::Spans& spans = m_colours.LineSpans(line);
     ranges.reserve(static_cast<qsizetype>(spans.size() + 1) + (preeditAt < 0 ? 0 : m_preeditFormats.size()));
-    auto add = [&ranges](int start, int length, COLORREF colour) {
-        if (length <= 0)
-            return;
-        QTextLayout::FormatRange range;
-        range.start = start;
-        range.length = length;
-        range.format.setForeground(FxQColor(colour));
-        ranges.push_back(range);
+    auto add = [&ranges, this](int start, int length, COLORREF colour) {
+        if (length > 0)
+            ranges.push_back({start, length, ColourFormat(colour)});
     };
     for (const FxColourSpan& span : spans) {
         if (preeditAt < 0 || span.start + span.length <= preeditAt) {
@@ -225,6 +220,15 @@ void CQntRichEditCtrl::ShowLineColours(const QTextBlock& block, int line) {
             ranges.push_back(range);
         }
     layout->setFormats(ranges);
+}
+
+const QTextCharFormat& CQntRichEditCtrl::ColourFormat(COLORREF colour) {
+    for (const auto& [known, format] : m_colourFormats)
+        if (known == colour)
+            return format;
+    QTextCharFormat format;
+    format.setForeground(FxQColor(colour));
+    return m_colourFormats.emplace_back(colour, format).second;
 }
 
 QColor CQntRichEditCtrl::DrawnColour(int pos) const {

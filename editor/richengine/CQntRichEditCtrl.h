@@ -143,6 +143,8 @@ private:
     void ForgetColours();
     // Hands the line's colours to the block's layout, which draws them.
     void ShowLineColours(const QTextBlock& block, int line);
+    // One format for each colour, shared by every line that shows it.
+    const QTextCharFormat& ColourFormat(COLORREF colour);
     void RecordChange(const FxDocumentChange& change);
     void AutoIndentAfterEnter();
     bool BlockIndent(bool shift, int s, int e);
@@ -165,6 +167,7 @@ private:
     // What the input method lays over the composition in progress (its underline), from the
     // composition's start, drawn over the colours of the line that holds it.
     QList<QTextLayout::FormatRange> m_preeditFormats;
+    std::vector<std::pair<COLORREF, QTextCharFormat>> m_colourFormats; // a text has few colours
     bool m_inLoad = false; // between BeginLoad and EndLoad, m_mirror is stale
     bool m_inInputMethod = false;       // an input-method event is being handled
     bool m_compositionRecorded = false; // the composition in progress has changed the text
