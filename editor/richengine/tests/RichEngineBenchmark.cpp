@@ -1,7 +1,7 @@
 // Loading a 2 MB BASIC text of code page 932 with colouring on: the call returns at once (within
 // 0.2 of the whole load), the background colouring finishes, and the time grows linearly (2 MB
 // within 11 times 200 KB). Timings are wall time, as the colouring runs on a worker thread; each
-// round loads both sizes, and the medians of the rounds' ratios count.
+// round loads both sizes, taking turns which goes first, and the median of 15 rounds' ratios counts.
 #include "editor/richengine/CQntMainWnd.h"
 #include "editor/richengine/RichEditUtil.h"
 #include "platform/CodePage.h"
@@ -89,9 +89,17 @@ int main(int argc, char** argv) {
     const std::string small = makeText(200 * 1024);
     const std::string large = makeText(2 * 1024 * 1024);
     std::vector<double> smallTotals, largeTotals, ratios, callShares;
-    for (int round = 0; round < verdict.runs(7, 2); ++round) {
-        const Timing a = load(small);
-        const Timing b = load(large);
+    // Wall time on a shared machine wanders from round to round: many rounds, and each size in
+    // turn loaded first, so that the median speaks for the program.
+    for (int round = 0; round < verdict.runs(15, 2); ++round) {
+        Timing a, b;
+        if (round % 2 == 0) {
+            a = load(small);
+            b = load(large);
+        } else {
+            b = load(large);
+            a = load(small);
+        }
         verdict.check(a.complete && b.complete, "a text did not load");
         smallTotals.push_back(a.total);
         largeTotals.push_back(b.total);
