@@ -393,16 +393,21 @@ bool LadderEditor::place(Element element) {
     return false;
 }
 
+bool LadderEditor::rowHoldsEnd(int row, int lastColumn) const {
+    for (int c = 0; c <= lastColumn; ++c)
+        if (grid_.peek(row, c).Text == "END")
+            return true;
+    return false;
+}
+
 bool LadderEditor::toggleLink() {
     const int row = view_.CursorRow, col = view_.CursorCol;
     const auto refused = [this] {
         refuseAt(false);
         return false;
     };
-    for (int c = 0; c <= 14; ++c) {
-        if (grid_.peek(row, c).Text == "END" || grid_.peek(row + 1, c).Text == "END")
-            return refused();
-    }
+    if (rowHoldsEnd(row, 14) || rowHoldsEnd(row + 1, 14))
+        return refused();
     if (col == 0 || col == kLastProgramColumn)
         return refused();
     LadderCell& left = grid_.at(row, col - 1);
@@ -421,8 +426,9 @@ bool LadderEditor::toggleLink() {
 }
 
 bool LadderEditor::placeCounter() {
-    // The reset leg goes on the next row, which the last program row does not have.
-    if (view_.CursorRow >= kLastProgramRow) {
+    // The reset leg goes on the next row, which the last program row does not have; that row is
+    // written whole, so it must not be the END row.
+    if (view_.CursorRow >= kLastProgramRow || rowHoldsEnd(view_.CursorRow + 1, kLastProgramColumn)) {
         refuseAt(false);
         return false;
     }

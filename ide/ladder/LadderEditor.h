@@ -96,6 +96,8 @@ private:
     void scrollUpOne();
     void scrollDownOne();
     bool place(Element element);
+    // Whether a cell of `row` up to `lastColumn` holds the END text.
+    bool rowHoldsEnd(int row, int lastColumn) const;
     bool toggleLink();
     bool placeCounter();
     void insertCell();

@@ -113,6 +113,37 @@ TEST(LadderKeys, CounterKeyLaysTheBoxResetLegAndResetContact) {
     EXPECT_EQ(b.kinds(kLastProgramRow + 1).substr(0, 16), "0000000000000000");
 }
 
+// The reset leg's row is written whole: on the row above END it would overwrite the END box, wherever
+// on its row the END text stands.
+TEST(LadderKeys, CounterKeyIsRefusedAboveTheEndRow) {
+    for (int endColumn : {0, 15}) {
+        SCOPED_TRACE(endColumn);
+        EditorBench b;
+        b.draw("@10\n|P0|");
+        b.cell(11, endColumn).Kind = Box;
+        b.cell(11, endColumn).Text = "END";
+        const std::string row10 = b.kinds(10), row11 = b.kinds(11);
+        b.at(10, 3);
+        b.key(Key::F9);
+        ASSERT_EQ(b.messageTexts(), std::vector<std::string>{"Can't put this position."});
+        EXPECT_EQ(b.messages()[0].title, b.product.ShortName + " Ladder Error !");
+        EXPECT_EQ(b.cell(11, endColumn).Text, "END");
+        EXPECT_EQ(b.kinds(10), row10);
+        EXPECT_EQ(b.kinds(11), row11);
+        EXPECT_EQ(b.undo.WriteIndex, 0);
+        EXPECT_EQ(b.view.CursorRow, 10);
+        EXPECT_EQ(b.view.CursorCol, 3);
+
+        // Two rows above END there is room for the leg.
+        b.at(9, 3);
+        b.key(Key::F9);
+        EXPECT_EQ(b.messages().size(), 1u);
+        EXPECT_EQ(b.kinds(9), "3333333333333380");
+        EXPECT_EQ(b.kinds(10), "1333333333333390");
+        EXPECT_EQ(b.cell(11, endColumn).Text, "END");
+    }
+}
+
 TEST(LadderKeys, InsertAndDeleteShiftCellsOrRefuseSilently) {
     struct Case {
         const char* row;
