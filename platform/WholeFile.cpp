@@ -64,20 +64,22 @@ void removeStaleTemporaries(const fs::path& dir, const std::string& prefix) {
     }
 }
 
-// 0, or the error that kept the folder from reaching the disk. A file system that cannot flush a
-// folder at all (EINVAL) has nothing more to do.
-int syncFolder(const fs::path& dir) {
+} // namespace
+
+bool syncFolder(const fs::path& dir, std::string& reason) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return 0; // a folder one may write but not open: the rename stands, unflushed
+        return true; // a folder one may write but not open: the rename stands, unflushed
     int error = 0;
+    // A file system that cannot flush a folder at all (EINVAL) has nothing more to do.
     if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         error = errno;
     ::close(fd);
-    return error;
+    if (error == 0)
+        return true;
+    reason = errnoText(error);
+    return false;
 }
-
-} // namespace
 
 bool writeFileAtomic(const fs::path& path, const std::string& bytes) {
     std::string reason;
@@ -85,6 +87,14 @@ bool writeFileAtomic(const fs::path& path, const std::string& bytes) {
 }
 
 bool writeFileAtomic(const fs::path& path, const std::string& bytes, std::string& reason) {
+    StagedFile file;
+    // The rename lives in the folder: until the folder is flushed a power loss may undo it. A folder
+    // that cannot be flushed is a failure too, though the new file is in place.
+    return file.stage(path, bytes, reason) && file.commit(reason) && syncFolder(file.folder(), reason);
+}
+
+bool StagedFile::stage(const fs::path& path, const std::string& bytes, std::string& reason) {
+    discard();
     std::error_code ec;
     fs::path target = path;
     // Replace what a link points to, not the link itself.
@@ -118,24 +128,43 @@ bool writeFileAtomic(const fs::path& path, const std::string& bytes, std::string
         umask(mask);
         mode = 0666 & ~mask;
     }
-    int error = 0;
-    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || fsync(fd) != 0 ||
-        ::rename(tmpl.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
+    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || fsync(fd) != 0) {
+        const int error = errno;
         ::unlink(tmpl.c_str());
         ::close(fd);
         reason = errnoText(error);
         return false;
     }
-    ::close(fd); // the data is on the disk already: fsync said so
-    // The rename lives in the folder: until the folder is flushed a power loss may undo it.
-    error = syncFolder(dir);
-    if (error != 0) {
-        reason = errnoText(error);
+    fd_ = fd;
+    target_ = std::move(target);
+    temporary_ = std::move(tmpl);
+    folder_ = dir;
+    return true;
+}
+
+bool StagedFile::commit(std::string& reason) {
+    if (fd_ < 0) {
+        reason = errnoText(EBADF);
         return false;
     }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        reason = errnoText(errno);
+        discard();
+        return false;
+    }
+    ::close(fd_); // the data is on the disk already: fsync said so
+    fd_ = -1;
+    temporary_.clear();
     return true;
+}
+
+void StagedFile::discard() {
+    if (fd_ < 0)
+        return;
+    ::unlink(temporary_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    temporary_.clear();
 }
 
 bool readFile(const fs::path& path, std::string& bytes) {
