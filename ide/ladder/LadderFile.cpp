@@ -281,23 +281,31 @@ std::optional<std::string> LadderFile::ladderBytes(std::string& problem) const {
     return out;
 }
 
-bool LadderFile::WriteLadderFile(const std::filesystem::path& path) {
+std::optional<std::string> LadderFile::savedBytes(const std::filesystem::path& path) {
     std::string problem;
-    const auto bytes = ladderBytes(problem);
+    auto bytes = ladderBytes(problem);
     if (!bytes) {
         host_.messageBox(product_.pick("File Save Error :", "파일 세이브도중 에러가 발생했습니다. ") +
                              path.string() + "\r\n" + problem,
                          product_.Title + " Error !", MessageIcon::Information);
-        return false;
     }
-    return save(path, *bytes);
+    return bytes;
+}
+
+bool LadderFile::WriteLadderFile(const std::filesystem::path& path) {
+    const auto bytes = savedBytes(path);
+    return bytes && save(path, *bytes);
+}
+
+void LadderFile::saveError(const std::filesystem::path& path) {
+    error("File Save Error :", "파일 세이브도중 에러가 발생했습니다. ", path);
 }
 
 bool LadderFile::save(const std::filesystem::path& path, const std::string& bytes) {
     if (platform::writeFileAtomic(path, bytes)) {
         return true;
     }
-    error("File Save Error :", "파일 세이브도중 에러가 발생했습니다. ", path);
+    saveError(path);
     return false;
 }
 
@@ -309,16 +317,43 @@ bool LadderFile::SaveProject(const std::filesystem::path& projectPath) {
                          product_.Title + " Error !", MessageIcon::Information);
         return false;
     }
+    std::optional<std::string> bytes = "X";
     if (view_.EndRow != 1 || !emptyBeforeEnd()) {
-        if (!WriteLadderFile(projectPath)) {
+        bytes = savedBytes(projectPath);
+        if (!bytes) {
             return false;
         }
-    } else if (!save(projectPath, "X")) {
-        return false;
     }
     std::string basic = projectPath.string();
     basic = basic.substr(0, basic.size() >= 4 ? basic.size() - 4 : 0) + "." + product_.FilePrefix + "b";
-    if (saveBasicText && !saveBasicText(basic)) {
+    // Both files are written in full before either replaces its old one, so that a failure or a kill
+    // in between never leaves the ladder of one save beside the BASIC text of another.
+    platform::StagedFile ladder, text;
+    std::string reason;
+    if (!ladder.stage(projectPath, *bytes, reason)) {
+        saveError(projectPath);
+        return false;
+    }
+    if (saveBasicText) {
+        if (!text.stage(basic, "", reason)) {
+            saveError(basic);
+            return false;
+        }
+        if (!saveBasicText(basic, text.temporary())) {
+            return false;
+        }
+    }
+    if (!ladder.commit(reason)) {
+        saveError(projectPath);
+        return false;
+    }
+    if (saveBasicText && !text.commit(reason)) {
+        saveError(basic);
+        return false;
+    }
+    if (!platform::syncFolder(ladder.folder(), reason) ||
+        (saveBasicText && text.folder() != ladder.folder() && !platform::syncFolder(text.folder(), reason))) {
+        saveError(projectPath);
         return false;
     }
     if (projectSaved) {

@@ -32,10 +32,13 @@ public:
     LadderFile(LadderGrid& grid, LadderViewState& view, LadderCompile& compile, LadderTarget& target,
                LadderOptions& options, LadderHost& host, const ProductTexts& product);
 
-    // The shell saves the BASIC text through the editor control and marks the project saved. A
-    // BASIC text that could not be written has been reported by the shell (false): the project
-    // then stays unsaved.
-    std::function<bool(const std::filesystem::path& basicPath)> saveBasicText;
+    // The shell saves the BASIC text through the editor control and marks the project saved. The
+    // text of `basicPath` goes into `writeTo`, a temporary beside it that the save then puts in its
+    // place together with the ladder file. A BASIC text that could not be written has been reported
+    // by the shell under basicPath's name (false): neither file is replaced, and the project stays
+    // unsaved.
+    std::function<bool(const std::filesystem::path& basicPath, const std::filesystem::path& writeTo)>
+        saveBasicText;
     std::function<void()> projectSaved;
 
     bool ReadLadderFile(const std::filesystem::path& path);
@@ -52,7 +55,10 @@ public:
 private:
     void error(const std::string& english, const std::string& korean, const std::filesystem::path& path);
     bool lineBreak(int column, int row, const std::filesystem::path& path);
+    // The file's bytes for the grid, or nothing after the save error was shown.
+    std::optional<std::string> savedBytes(const std::filesystem::path& path);
     bool save(const std::filesystem::path& path, const std::string& bytes);
+    void saveError(const std::filesystem::path& path);
     bool emptyBeforeEnd() const;
 
     LadderGrid& grid_;

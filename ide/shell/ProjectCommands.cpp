@@ -39,8 +39,9 @@ struct LadderSnapshot {
 
 ProjectCommands::ProjectCommands(IdeRecords& records, ShellHost& host, ladder::LadderHost& board)
     : r_(records), host_(host), board_(board) {
-    r_.ladderFile.saveBasicText = [this](const std::filesystem::path& path) {
-        return saveBasicText(path.string());
+    r_.ladderFile.saveBasicText = [this](const std::filesystem::path& path,
+                                         const std::filesystem::path& writeTo) {
+        return saveBasicText(path.string(), writeTo.string());
     };
     r_.ladderFile.projectSaved = [this] { markSaved(); };
 }
@@ -100,8 +101,8 @@ bool ProjectCommands::askToSave() {
     return r_.project.Saved;
 }
 
-bool ProjectCommands::saveBasicText(const std::string& path) {
-    if (host_.editor().SaveText(path))
+bool ProjectCommands::saveBasicText(const std::string& path, const std::string& writeTo) {
+    if (host_.editor().SaveText(writeTo))
         return true;
     message("File Save Error :" + path, "파일 세이브도중 에러가 발생했습니다. " + path, " Error !");
     return false;

@@ -43,7 +43,8 @@ private:
     void markSaved();
     void clearBuildPanels();
     void message(const std::string& english, const std::string& korean, const std::string& titleSuffix);
-    bool saveBasicText(const std::string& path);
+    // Writes the BASIC text of `path` into `writeTo`; a failure is reported under path's name.
+    bool saveBasicText(const std::string& path, const std::string& writeTo);
     bool monitorRefuses();
 
     IdeRecords& r_;

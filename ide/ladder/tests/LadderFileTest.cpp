@@ -2,6 +2,8 @@
 #include "LadderFixture.h"
 
 #include "ide/ladder/LadderFile.h"
+#include "platform/WholeFile.h"
+#include "testing/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +82,15 @@ TEST_F(LadderFileTest, ALadderSavedBeforeAnyBuildKeepsTheStartingModel) {
 TEST_F(LadderFileTest, SaveWritesBothFilesOfTheProject) {
     std::filesystem::path basic;
     int saved = 0;
-    file.saveBasicText = [&](const std::filesystem::path& p) {
+    file.saveBasicText = [&](const std::filesystem::path& p, const std::filesystem::path& writeTo) {
         basic = p;
-        return true;
+        return platform::writeFileAtomic(writeTo, "PRINT 1\r\n");
     };
     file.projectSaved = [&] { ++saved; };
     b.draw("|P0| - (M0)\n[END]", 1);
     ASSERT_TRUE(file.SaveProject(path));
     EXPECT_EQ(basic, b.folder / "proj.KQb");
+    EXPECT_EQ(b.folder.read("proj.KQb"), "PRINT 1\r\n");
     EXPECT_EQ(saved, 1);
     const std::string bytes = b.folder.read("proj.kql");
     EXPECT_EQ(bytes.substr(0, 8), "VRLD3000");
@@ -97,11 +100,57 @@ TEST_F(LadderFileTest, SaveWritesBothFilesOfTheProject) {
 
 TEST_F(LadderFileTest, BasicTextThatCannotBeSavedLeavesTheProjectUnsaved) {
     int saved = 0;
-    file.saveBasicText = [](const std::filesystem::path&) { return false; };
+    file.saveBasicText = [](const std::filesystem::path&, const std::filesystem::path&) { return false; };
     file.projectSaved = [&] { ++saved; };
     b.draw("|P0| - (M0)\n[END]", 1);
     EXPECT_FALSE(file.SaveProject(path));
     EXPECT_EQ(saved, 0);
+}
+
+// The two files of a project come from one save: when either cannot be written, here because the disk
+// is full before the save or fills up between the ladder and the BASIC text, neither old file is
+// replaced and no temporary stays behind.
+TEST_F(LadderFileTest, AFailedWriteLeavesBothOldFiles) {
+    for (const bool fullAfterLadder : {false, true}) {
+        SCOPED_TRACE(fullAfterLadder);
+        kq::testing::FullDisk disk;
+        const std::filesystem::path project = disk.folder() / "proj.kql";
+        const std::filesystem::path basic = disk.folder() / "proj.KQb";
+        ASSERT_TRUE(platform::writeFileAtomic(project, "old ladder"));
+        ASSERT_TRUE(platform::writeFileAtomic(basic, "old text"));
+        int saved = 0, basicWrites = 0;
+        file.projectSaved = [&] { ++saved; };
+        file.saveBasicText = [&](const std::filesystem::path&, const std::filesystem::path& writeTo) {
+            ++basicWrites;
+            disk.fill();
+            return platform::writeFileAtomic(writeTo, std::string(1000, 'b'));
+        };
+        if (!fullAfterLadder)
+            disk.fill();
+        b.host.messages.clear();
+        b.draw("|P0| - (M0)\n[END]", 1);
+        EXPECT_FALSE(file.SaveProject(project));
+        disk.free();
+        EXPECT_EQ(saved, 0);
+        if (fullAfterLadder) {
+            // The shell has reported the BASIC text under its own name.
+            EXPECT_TRUE(b.host.messages.empty());
+        } else {
+            EXPECT_EQ(basicWrites, 0);
+            ASSERT_EQ(b.host.messages.size(), 1u);
+            EXPECT_EQ(b.host.messages[0].text, "File Save Error :" + project.string());
+        }
+        std::string bytes;
+        ASSERT_TRUE(platform::readFile(project, bytes));
+        EXPECT_EQ(bytes, "old ladder");
+        ASSERT_TRUE(platform::readFile(basic, bytes));
+        EXPECT_EQ(bytes, "old text");
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(disk.folder()))
+            left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"proj.KQb", "proj.kql"}));
+    }
 }
 
 TEST_F(LadderFileTest, EmptyLadderIsTheSingleX) {
