@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <random>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kq::ladder::test {
 namespace {
@@ -150,6 +155,60 @@ TEST_F(LadderFileTest, AFailedWriteLeavesBothOldFiles) {
             left.push_back(e.path().filename().string());
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, (std::vector<std::string>{"proj.KQb", "proj.kql"}));
+    }
+}
+
+// A save killed at any moment leaves the two files of one save; the new ladder may stand beside the text
+// of the save before only when the kill came after the new text was written in full, between the renames.
+TEST_F(LadderFileTest, AKilledSaveLeavesTheFilesOfOneSave) {
+    long current = 0;
+    int written = -1; // where the saver reports each BASIC text it has written in full
+    file.saveBasicText = [&](const std::filesystem::path&, const std::filesystem::path& writeTo) {
+        // A long text: the time its write takes is where a kill lands most often.
+        ::usleep(2000);
+        if (!platform::writeFileAtomic(writeTo, "S" + std::to_string(current)))
+            return false;
+        if (written >= 0)
+            (void)!::write(written, &current, sizeof current);
+        return true;
+    };
+    const auto saveNumber = [](const std::string& bytes) {
+        const std::size_t at = bytes.find('S');
+        return at == std::string::npos ? -1L : std::atol(bytes.c_str() + at + 1);
+    };
+    b.draw("|P0| - (M0)\n[END]");
+    std::mt19937 random(7);
+    for (long round = 1; round <= 20; ++round) {
+        const long first = round * 1000000;
+        current = first;
+        b.cell(0, 0).Text = "S" + std::to_string(first);
+        ASSERT_TRUE(file.SaveProject(path));
+        int reports[2];
+        ASSERT_EQ(::pipe(reports), 0);
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            ::close(reports[0]);
+            written = reports[1];
+            for (current = first + 1;; ++current) {
+                b.cell(0, 0).Text = "S" + std::to_string(current);
+                file.SaveProject(path);
+            }
+        }
+        ::close(reports[1]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(5000, 50000)(random));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        std::set<long> texts;
+        long n = 0;
+        while (::read(reports[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
+            texts.insert(n);
+        ::close(reports[0]);
+        const long ladder = saveNumber(b.folder.read("proj.kql"));
+        const long text = saveNumber(b.folder.read("proj.KQb"));
+        SCOPED_TRACE("ladder of save " + std::to_string(ladder) + ", text of save " + std::to_string(text));
+        ASSERT_GE(ladder, first);
+        EXPECT_TRUE(text == ladder || (text == ladder - 1 && texts.count(ladder) == 1));
     }
 }
 
