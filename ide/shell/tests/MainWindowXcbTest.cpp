@@ -1,5 +1,5 @@
 // The main window on a real X server with a window manager: maximised, it fills the screen and
-// lays its views out inside the client area it is given.
+// lays its views out inside the client area it is given; its dialogs take the keys as delivered.
 #include "ScriptedDialogs.h"
 #include "StartedWindow.h"
 
