@@ -150,14 +150,27 @@ void frmMain::showGotoBoxesNow(bool show) {
     }
 }
 
-void frmMain::LayoutControls() {
-    if (!picBoard)
-        return; // not built yet
+MainLayout frmMain::currentLayout() const {
     const QWidget* client = centralWidget();
     // The window's own height in the layout's terms: the views end where the client area ends.
     const FormSize form{width() * kTwipsPerPixel, client->height() * kTwipsPerPixel + 1600,
                         client->width() * kTwipsPerPixel, height() * kTwipsPerPixel, isMinimized()};
-    const MainLayout layout = shell::LayoutControls(form, records_->compiler.ShowGotoLists);
+    return shell::LayoutControls(form, records_->compiler.ShowGotoLists);
+}
+
+TwipRect frmMain::boardPlace() const {
+    const MainLayout layout = currentLayout();
+    if (layout.placed)
+        return layout.board;
+    // Minimised, the controls stay where they are.
+    return {picBoard->x() * kTwipsPerPixel, 0, picBoard->width() * kTwipsPerPixel,
+            picBoard->height() * kTwipsPerPixel};
+}
+
+void frmMain::LayoutControls() {
+    if (!picBoard)
+        return; // not built yet
+    const MainLayout layout = currentLayout();
     ladder::ComputeCellMetrics(records_->view, layout.metricsWidth);
     if (!layout.placed)
         return;
@@ -198,10 +211,8 @@ void frmMain::tabMain_Click() {
         mnuEditLadder->menuAction()->setVisible(false);
         picBoard->hide();
         txtTemp->hide();
-        const TwipRect board{picBoard->x() * kTwipsPerPixel, 0, picBoard->width() * kTwipsPerPixel,
-                             picBoard->height() * kTwipsPerPixel};
         showGotoBoxesNow(r.compiler.ShowGotoLists);
-        placeEditor(editorPlace(board, r.compiler.ShowGotoLists));
+        placeEditor(editorPlace(boardPlace(), r.compiler.ShowGotoLists));
         editor_->widget()->show();
         editor_->SetTextFocus();
         setStatusPanel(3, "Line : " + std::to_string(editor_->GetCurrentLine() + 1));

@@ -202,6 +202,11 @@ private:
     QAction* item(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)() = nullptr,
                   const QKeySequence& shortcut = {});
     void placeEditor(const TwipRect& rect);
+    // The layout for the window's present size, as a resize makes it.
+    MainLayout currentLayout() const;
+    // Where the board stands in that layout (the board widget itself starts lower, below the ladder
+    // toolbar, so its height is no measure for the other views).
+    TwipRect boardPlace() const;
     void place(QWidget* w, const TwipRect& rect);
     QComboBox* gotoBox(GotoKind box) const;
     void showGotoBoxesNow(bool show);

@@ -139,10 +139,8 @@ void frmMain::setCaption(const std::string& caption) {
 
 void frmMain::resetGotoBoxes() {
     records_->compiler.ShowGotoLists = false;
-    const TwipRect board{picBoard->x() * kTwipsPerPixel, 0, picBoard->width() * kTwipsPerPixel,
-                         picBoard->height() * kTwipsPerPixel};
     if (picBoard->isHidden() && txtTemp->isHidden())
-        placeEditor(editorPlace(board, false));
+        placeEditor(editorPlace(boardPlace(), false));
     clearGotoBox(GotoKind::Function, "Function");
     clearGotoBox(GotoKind::Sub, "Sub");
     clearGotoBox(GotoKind::Label, "Label");
@@ -224,9 +222,10 @@ int frmMain::ladderCellUnit() {
 }
 
 void frmMain::boardRect(int& left, int& width, int& height) {
-    left = picBoard->x() * kTwipsPerPixel;
-    width = picBoard->width() * kTwipsPerPixel;
-    height = picBoard->height() * kTwipsPerPixel;
+    const TwipRect board = boardPlace();
+    left = board.left;
+    width = board.width;
+    height = board.height;
 }
 
 // --- the ladder side's host

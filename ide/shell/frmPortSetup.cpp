@@ -2,35 +2,18 @@
 #include "ide/shell/frmPortSetup.h"
 
 #include "benchaid/BenchAid.h"
+#include "ide/wizard/PickList.h"
 #include "platform/SerialPort.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kq::shell {
-
-namespace {
-
-// Typed keys never reach the list: it is a pick list only.
-class PickList : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!e->text().isEmpty() && e->text()[0].isPrint())
-            return;
-        QComboBox::keyPressEvent(e);
-    }
-};
-
-} // namespace
 
 std::string availablePortText() {
     char buffer[kBnhTextBufferSize] = {};
@@ -57,9 +40,12 @@ frmPortSetup::frmPortSetup(IdeRecords& records, ShellDialogs& dialogs, std::func
     row->addWidget(lblDevice, 1);
     layout->addWidget(frame);
     cmdPortCheck = new QPushButton(QStringLiteral("RS232 Port Echo Test"), this);
+    // Enter confirms the choice: it never starts the test, wherever the focus is.
+    cmdPortCheck->setAutoDefault(false);
     layout->addWidget(cmdPortCheck);
     auto* buttons = new QHBoxLayout;
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
+    Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
     buttons->addStretch();
     buttons->addWidget(Command1);

@@ -3,6 +3,7 @@
 #include "ide/wizard/frmPlcSetup.h"
 
 #include "controls/pinview/CPinViewCtrl.h"
+#include "ide/wizard/PickList.h"
 #include "ide/wizard/WizardDevices.h"
 #include "ide/wizard/WizardFile.h"
 #include "platform/CodePage.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,7 +92,7 @@ void frmPlcSetup::buildControls() {
     tabPLCsetup->setDrawBase(true);
 
     fraDevice = place(new QGroupBox(qs("Device Select"), this), twips(240, 600, 2655, 975));
-    cboDevice = place(new QComboBox(fraDevice), twips(120, 360, 2415, 375));
+    cboDevice = place(new PickList(fraDevice), twips(120, 360, 2415, 375));
 
     Frame3 = place(new QGroupBox(this), twips(240, 1680, 2655, 2895));
     chkHcount1 = place(new QCheckBox(qs("High Count1 ->D39"), Frame3), twips(120, 240, 2415, 375));
@@ -103,8 +103,8 @@ void frmPlcSetup::buildControls() {
 
     Frame4 = place(new QGroupBox(this), twips(240, 4680, 2655, 2175));
     chkModbus1 = place(new QCheckBox(qs("use MODBUS on CH1"), Frame4), twips(120, 240, 2415, 375));
-    cboBaud = place(new QComboBox(Frame4), twips(120, 840, 2415, 375));
-    cboProtocol = place(new QComboBox(Frame4), twips(120, 1440, 2415, 375));
+    cboBaud = place(new PickList(Frame4), twips(120, 840, 2415, 375));
+    cboProtocol = place(new PickList(Frame4), twips(120, 1440, 2415, 375));
 
     Frame1 = place(new QGroupBox(qs("I/O maps"), this), twips(3000, 600, 5535, 7095));
     chkUseall = place(new QCheckBox(qs("Use all"), Frame1), twips(240, 300, 1335, 375));
@@ -134,9 +134,10 @@ void frmPlcSetup::buildControls() {
     cmdSave = place(new QPushButton(qs("Replace Basic Code"), this), twips(5040, 7920, 3375, 495));
     cmdCancel = place(new QPushButton(qs("Cancel"), this), twips(8640, 7920, 2175, 495));
 
-    // The lists can only be chosen from: typed characters go nowhere.
-    for (QComboBox* list : {cboDevice, cboBaud, cboProtocol})
-        list->installEventFilter(this);
+    // The wizard has no default button: each of them acts at once on the source, the pins or the
+    // files, so Enter in a list or a box must press none (see keyPressEvent).
+    for (QPushButton* button : {cmdInall, cmdOutall, cmdLoad, cmdSaveAs, cmdSave, cmdCancel})
+        button->setAutoDefault(false);
 
     connect(cboDevice, &QComboBox::currentIndexChanged, this, [this] { cboDevice_Click(); });
     connect(chkUseall, &QCheckBox::clicked, this, [this] { chkUseall_Click(); });
@@ -149,11 +150,14 @@ void frmPlcSetup::buildControls() {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
-bool frmPlcSetup::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty() &&
-        (watched == cboDevice || watched == cboBaud || watched == cboProtocol))
-        return true;
-    return QDialog::eventFilter(watched, event);
+void frmPlcSetup::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A button that has the focus takes Enter as it takes Space.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmPlcSetup::Form_Load() {

@@ -82,7 +82,7 @@ public:
     static constexpr int kTwipsPerPixel = 15;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace kq::ladder {
 
 namespace {
@@ -39,6 +41,15 @@ private:
     std::function<void(int)> keyPress_;
 };
 
+// A label at its place in twips, at least as wide as its caption in the font it is drawn with: the
+// forms' widths fit the original's font, not every font the boxes may get.
+QLabel* placedLabel(const QString& caption, const QRect& place, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(place);
+    label->resize(std::max(place.width(), label->fontMetrics().horizontalAdvance(caption)), place.height());
+    return label;
+}
+
 std::string ansiOf(const QString& text) {
     return platform::fromUtf8(text.toStdString());
 }
@@ -57,8 +68,7 @@ frmGoto::frmGoto(LadderEditor& editor, QWidget* parent) : QDialog(parent), edito
     setObjectName(QStringLiteral("frmGoto"));
     setWindowTitle(QStringLiteral("Goto Line"));
     setFixedSize(4500 / 15, 975 / 15);
-    Label1 = new QLabel(QStringLiteral("Line Number"), this);
-    Label1->setGeometry(twips(480, 360, 1095, 255));
+    Label1 = placedLabel(QStringLiteral("Line Number"), twips(480, 360, 1095, 255), this);
     Text1 = new BoxLine(this, [this](int c) { Text1_KeyPress(c); });
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twips(1800, 360, 1575, 270));
@@ -83,8 +93,7 @@ frmSearch::frmSearch(LadderEditor& editor, QWidget* parent) : QDialog(parent), e
     setWindowTitle(QStringLiteral("Search"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(6195 / 15, 1035 / 15);
-    Label1 = new QLabel(QStringLiteral("Find Word"), this);
-    Label1->setGeometry(twips(840, 360, 975, 255));
+    Label1 = placedLabel(QStringLiteral("Find Word"), twips(840, 360, 975, 255), this);
     Text1 = new BoxLine(this, [this](int c) { Text1_KeyPress(c); });
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twips(2040, 360, 2895, 270));

@@ -433,6 +433,39 @@ TEST_F(MainWindowTest, AWideWindowKeepsItsSizeAndLaysItsViewsOutInIt) {
     EXPECT_EQ(w.width(), 9000 / kTwipsPerPixel);
 }
 
+// However the BASIC view comes back or a project opens, the editor stands where a resize puts it:
+// the ladder toolbar, which pushes the board down, leaves no grey band below the editor.
+TEST_F(MainWindowTest, TheEditorStandsWhereAResizePutsIt) {
+    const std::string path = makeProject("band", "|P0| - (M0)\n[END]", "FUNCTION Foo()\r\nEND FUNCTION\r\n");
+    frmMain& w = window();
+    w.Form_Load("none", true);
+    w.resize(900, 600);
+    w.show();
+    const QWidget& view = *w.txtEditor().widget();
+    const auto expectResizePlace = [&](const std::string& after) {
+        const QRect placed = view.geometry();
+        w.LayoutControls();
+        EXPECT_EQ(placed, view.geometry()) << after << ": bottom " << placed.bottom()
+                                           << ", a resize puts it at " << view.geometry().bottom();
+    };
+    dialogs.files = {path};
+    w.menuItem("mnuOpen")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(w.records().project.ProjectPath, path);
+    expectResizePlace("open");
+    for (int tab : {1, 0, 2, 0}) {
+        w.tabMain->setCurrentIndex(tab);
+        QApplication::processEvents();
+        if (tab == 0)
+            expectResizePlace("back to BASIC");
+    }
+    // A build that fills the goto lists moves the editor below their boxes.
+    w.menuItem("mnuCheckSyntax")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.records().compiler.ShowGotoLists) << (dialogs.shown.empty() ? "" : dialogs.shown[0].text);
+    expectResizePlace("check syntax");
+}
+
 TEST_F(MainWindowTest, SetupDialogsTakeTheKeyboardFromTheBoard) {
     frmMain& w = window();
     w.Form_Load("none", true);
@@ -476,7 +509,8 @@ TEST_F(MainWindowTest, ThePositionPanelFollowsTheViewInFront) {
         if (tab == 2) {
             EXPECT_TRUE(panel(3).isEmpty()) << panel(3).toStdString();
         } else {
-            EXPECT_TRUE(panel(3).startsWith(QString::fromLatin1(starts[tab]))) << tab << panel(3).toStdString();
+            EXPECT_TRUE(panel(3).startsWith(QString::fromLatin1(starts[tab])))
+                << tab << panel(3).toStdString();
         }
         // The board's redraws during a build never write into another view's panel.
         w.drawCursor();

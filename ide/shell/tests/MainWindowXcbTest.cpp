@@ -1,12 +1,16 @@
 // The main window on a real X server with a window manager: maximised, it fills the screen and
-// lays its views out inside the client area it is given.
+// lays its views out inside the client area it is given; its dialogs take the keys as delivered.
 #include "ScriptedDialogs.h"
 #include "StartedWindow.h"
 
 #include "ide/shell/frmMain.h"
+#include "ide/shell/frmPortSetup.h"
+#include "platform/Profile.h"
 #include "testing/TempDir.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -61,6 +65,27 @@ TEST(MainWindowOnX, SetupDialogsHaveTheKeyboardWhileTheyAreUp) {
     expectSetupDialogsKeepTheKeys(w);
     // Closed, the dialog hands the keyboard back to the main window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 20000));
+}
+
+TEST(MainWindowOnX, EnterInPortSetupIsOkNotTheEchoTest) {
+    testing::ScopedXdgHome xdg;
+    ScriptedDialogs dialogs;
+    frmMain w;
+    startUntitled(w, dialogs);
+    w.records().linkState.PortNum = 0;
+    frmPortSetup form(
+        w.records(), dialogs, [] { return std::string("1,3"); }, &w);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 20000));
+    // The list has the focus as the dialog opens; the user picks COM3 and confirms.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.cboComport->hasFocus(); }, 20000));
+    QTest::keyClick(form.windowHandle(), Qt::Key_Down);
+    QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.shown.empty()); // no "Please short pin2 & 3" question
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(w.records().linkState.PortNum, 2);
+    EXPECT_EQ(platform::getPrivateProfileInt("Setup", "PortNum", -99, "qmstudio.ini"), 2);
 }
 
 } // namespace

@@ -350,6 +350,20 @@ TEST(LadderBoxes, GotoSearchAndUsageWindows) {
     EXPECT_EQ(view.height(), 1800 / 15);
 }
 
+// Each box's label shows its whole caption in the font it is drawn with, and ends before the text box.
+TEST(LadderBoxes, LabelsShowTheirWholeCaption) {
+    BoardBench b;
+    frmGoto go(b.board.editor());
+    frmSearch find(b.board.editor());
+    const std::pair<QLabel*, QLineEdit*> boxes[] = {{go.Label1, go.Text1}, {find.Label1, find.Text1}};
+    for (const auto& [label, text] : boxes) {
+        const int advance = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_GE(label->width(), advance) << label->text().toStdString();
+        EXPECT_LT(label->geometry().right(), text->x()) << label->text().toStdString();
+        EXPECT_LE(text->geometry().right(), label->window()->width()) << label->text().toStdString();
+    }
+}
+
 TEST(LadderToolbarWindow, ButtonsByIndexAndTheirSets) {
     QToolBar bar;
     std::vector<int> clicked;
