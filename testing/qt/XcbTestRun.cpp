@@ -29,6 +29,10 @@ int runXcbTests(int argc, char** argv, bool withWindowManager,
     // CTest lists the cases before each run: no server is needed for that.
     if (onlyListing(argc, argv))
         return RUN_ALL_TESTS();
+    // Without a session bus address, Qt's D-Bus thread tries to autolaunch one and libdbus keeps the
+    // failed launcher's output for ever, which LeakSanitizer reports at exit. A private bus that a test
+    // asks for (the input method's) sets its own address below.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kq-test-no-session-bus", 0);
     std::unique_ptr<XServer> server;
     std::shared_ptr<void> services;
     try {
