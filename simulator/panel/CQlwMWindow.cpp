@@ -507,20 +507,16 @@ void CQlwMWindow::mouseRelease(QMouseEvent* event) {
 
 bool CQlwMWindow::eventFilter(QObject* watched, QEvent* event) {
     // Characters typed on the panel or any of its widgets become key packets; the widgets still
-    // receive them.
-    // A key a control leaves unused travels on to its parent, through this filter once more: it
-    // counts where it first arrived only. The release of the key ends its journey.
-    if (event->type() == QEvent::KeyPress) {
-        if (event != keyOnItsWay_) {
-            guard([this, event] {
-                const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
-                for (char c : text)
+    // receive them. A key a control leaves unused travels on to its parent, through this filter once
+    // more: it counts where it first arrived only.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (keyJourney_.IsNewPress(static_cast<QWidget*>(watched), *key)) {
+            guard([this, key] {
+                for (char c : FxFromQString(key->text()))
                     OnKeyChar(static_cast<unsigned char>(c));
             });
         }
-        keyOnItsWay_ = watched == this ? nullptr : event;
-    } else if (event->type() == QEvent::KeyRelease) {
-        keyOnItsWay_ = nullptr;
     }
     return QWidget::eventFilter(watched, event);
 }

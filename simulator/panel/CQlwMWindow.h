@@ -12,6 +12,7 @@
 #include "simulator/panel/CQlwRecvWnd.h"
 #include "simulator/panel/CQlwScreenList.h"
 #include "simulator/panel/PanelColor.h"
+#include "simulator/panel/PanelKeyJourney.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -178,7 +179,7 @@ private:
     int overlayPhase_ = 0;
     std::optional<std::int64_t> lastOverlay_;
     std::vector<std::string> overlayLines_;
-    const QEvent* keyOnItsWay_ = nullptr; // a key press a control passed on to its parent
+    PanelKeyJourney keyJourney_;
     std::unique_ptr<platform::WavePlayer> sound_;
 };
 
