@@ -403,8 +403,9 @@ void CQlwMWindow::ShowPendingSysMessage() {
 void CQlwMWindow::FirstErase() {
     screenDC = std::make_unique<CFxMemDC>(width(), height(), nullptr);
     SIInitialize();
-    // The information strip is never shown; what it leaves behind are these variables.
-    SetVariable(sysvar::kFwVer, "000");
+    // The information strip is never shown; what it leaves behind are these variables. The version
+    // step of a developer's engine has run by now.
+    SetVariable(sysvar::kFwVer, developer->VersionText("", 3));
     SetVariable(sysvar::kScreenWidth, std::to_string(width()));
     SetVariable(sysvar::kScreenHeight, std::to_string(height()));
     drawing.backgroundReady = 1;
