@@ -168,6 +168,7 @@ void CQlwMWindow::OnCreate(const std::string& optionFile) {
     if (!recvWnd) {
         recvWnd = std::make_unique<CQlwRecvWnd>(this, *this);
         recvWnd->SetDTREnable(false);
+        recvWnd->onLineLost = [this](const std::string& error) { guard([&] { PortLost(error); }); };
     }
 }
 
@@ -555,8 +556,11 @@ void CQlwMWindow::SendToSerial(const std::string& bytes) {
     if (!recvWnd)
         return;
     const std::string error = recvWnd->Send(bytes);
-    if (error.empty())
-        return;
+    if (!error.empty())
+        PortLost(error);
+}
+
+void CQlwMWindow::PortLost(const std::string& error) {
     ReportHandlerFailure(error);
     if (onPortClosed)
         onPortClosed();

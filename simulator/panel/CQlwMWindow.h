@@ -150,7 +150,8 @@ public:
     int dumpLabelPhase = 0;
     // The overlay marker: "overlay.marker" in the "Storage Card" folder below the current folder.
     std::filesystem::path overlayMarkerPath;
-    // Called when a failed write has closed the serial port, so that the host shows it closed.
+    // Called when a failed write or a hang-up of the line has closed the serial port, so that the
+    // host shows it closed.
     std::function<void()> onPortClosed;
 
 protected:
@@ -170,6 +171,8 @@ private:
     void armTimer(int id, int intervalMs, bool singleShot = false);
     void timerWork(int id);
     void mouseRelease(QMouseEvent* event);
+    // The serial port closed under the panel: the notice says why, the host shows it closed.
+    void PortLost(const std::string& error);
 
     FxMessageHost* messages_;
     std::unique_ptr<FxMessageHost> ownMessages_;
