@@ -1,6 +1,7 @@
 // The engine window: creation, timers, painting, touch and key input, popups and the link.
 #include "simulator/panel/CQlwMWindow.h"
 
+#include "framework/qt/CFxTraceWnd.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "platform/qt/WavePlayer.h"
@@ -96,6 +97,11 @@ CQlwMWindow::CQlwMWindow(QWidget* parent, platform::Clock* clock, FxMessageHost*
         ownMessages_ = std::make_unique<QtMessageHost>();
         messages_ = ownMessages_.get();
     }
+    // With the developer switch on, the engine's first trace line finds or opens the trace window
+    // (or says that it could not), as the IDE's does: the module's own client and the developer
+    // facilities' one.
+    FxUseTraceWindows();
+    FxUseTraceWindows(developer->traceClient());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     installEventFilter(this);
