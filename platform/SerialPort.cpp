@@ -231,8 +231,26 @@ bool SerialPort::waitReadable(std::chrono::milliseconds timeout) {
 }
 
 void SerialPort::pollReceive() {
-    if (onReceive_ && inBufferCount() > 0)
-        onReceive_();
+    // Waiting bytes are read first; a wake-up with nothing to read may be a hang-up.
+    if (inBufferCount() > 0) {
+        if (onReceive_)
+            onReceive_();
+        return;
+    }
+    if (onHangUp_ && lineLost())
+        onHangUp_();
+}
+
+bool SerialPort::lineLost() {
+    if (fd_ < 0)
+        return false;
+    // A quiet line polls as nothing; a hung-up one as a hang-up or an error (a vanished device also
+    // as readable, whose read then ends at once).
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return false;
+    error_ = "The serial port " + path_ + " was disconnected";
+    return true;
 }
 
 // ---- Enumeration

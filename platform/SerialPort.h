@@ -63,7 +63,12 @@ public:
     // Receive notification: called from pollReceive() when bytes wait; the GUI drives it with a
     // socket notifier on fd().
     void setReceiveHandler(std::function<void()> handler) { onReceive_ = std::move(handler); }
+    // Called from pollReceive() when the line hung up (the far end went away) and nothing is left to
+    // read; lastError() then says so. The port stays open until its owner closes it.
+    void setHangUpHandler(std::function<void()> handler) { onHangUp_ = std::move(handler); }
     void pollReceive();
+    // True when the line hung up; a line that is merely quiet is not. Sets lastError().
+    bool lineLost();
     int fd() const { return fd_; }
 
 private:
@@ -73,6 +78,7 @@ private:
     std::string settings_ = "9600,N,8,1";
     std::string error_;
     std::function<void()> onReceive_;
+    std::function<void()> onHangUp_;
     int fd_ = -1;
     bool dtr_ = false;
     unsigned baud_ = 9600;

@@ -26,6 +26,7 @@ CMSComm::CMSComm(QWidget* parent)
     : QWidget(parent), m_port(std::make_unique<platform::SerialPort>()),
       m_notifier(std::make_unique<platform::SerialReceiveNotifier>(*m_port)) {
     m_port->setReceiveHandler([this] { onReceive(); });
+    m_port->setHangUpHandler([this] { onHangUp(); });
     setVisible(false);
 }
 
@@ -120,17 +121,29 @@ void CMSComm::rearm() {
         m_notifier->stop();
 }
 
+std::string CMSComm::GetLastError() const {
+    return m_port->lastError();
+}
+
+void CMSComm::raiseComm(short code) {
+    m_eventCode = code;
+    m_inHandler = true;
+    if (m_onComm)
+        m_onComm();
+    m_inHandler = false;
+}
+
+void CMSComm::onHangUp() {
+    if (!m_inHandler)
+        raiseComm(kComEvCD);
+}
+
 void CMSComm::onReceive() {
     if (m_paused || m_inHandler)
         return;
     const int waiting = m_port->inBufferCount();
-    if (waiting >= m_threshold && m_threshold > 0) {
-        m_eventCode = kComEvReceive;
-        m_inHandler = true;
-        if (m_onComm)
-            m_onComm();
-        m_inHandler = false;
-    }
+    if (waiting >= m_threshold && m_threshold > 0)
+        raiseComm(kComEvReceive);
     // Bytes left waiting (below the threshold, or a host that did not read) would wake the notifier
     // at once again: look again a little later instead.
     if (m_port->isOpen() && m_port->inBufferCount() >= (waiting > 0 ? waiting : 1)) {

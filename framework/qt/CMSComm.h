@@ -29,7 +29,9 @@ private:
     int m_code;
 };
 
-enum : short { kComEvSend = 1, kComEvReceive = 2 };
+// kComEvCD: the carrier went: here, the line hung up (the far end went away); the port stays open
+// until its host closes it, and GetLastError says what happened.
+enum : short { kComEvSend = 1, kComEvReceive = 2, kComEvCD = 5 };
 enum : long { kComInputModeText = 0, kComInputModeBinary = 1 };
 
 class CMSComm : public QWidget {
@@ -59,12 +61,16 @@ public:
     // Everything received so far: a byte array in binary mode, else text.
     FxVariant ReadData();
     short GetEventCode() const { return m_eventCode; }
+    // The port's own text of its last failure.
+    std::string GetLastError() const;
 
     // The comm event (dispatch id 1): called on this window's thread; read GetEventCode there.
     void SetOnComm(std::function<void()> handler) { m_onComm = std::move(handler); }
 
 private:
     void onReceive();
+    void onHangUp();
+    void raiseComm(short code);
     void rearm();
     std::unique_ptr<platform::SerialPort> m_port;
     std::unique_ptr<platform::SerialReceiveNotifier> m_notifier;

@@ -4,7 +4,6 @@
 #include "platform/SerialPort.h"
 
 #include <QSocketNotifier>
-#include <poll.h>
 
 namespace kq::platform {
 
@@ -38,13 +37,11 @@ void SerialReceiveNotifier::onActivated() {
         notifier_->setEnabled(false);
         return;
     }
-    if (port_.inBufferCount() > 0) {
-        port_.pollReceive();
-        return;
-    }
-    // Readable with nothing to read: a device that went away would wake us forever.
-    pollfd p{watchedFd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    // Bytes go to the receive handler, a hang-up to the hang-up handler, which may close the port.
+    port_.pollReceive();
+    // A line that hung up stays readable with nothing to read and would wake us forever; a quiet
+    // line that woke us with nothing to read is watched on.
+    if (notifier_ && (!port_.isOpen() || port_.fd() != watchedFd_ || port_.lineLost()))
         notifier_->setEnabled(false);
 }
 

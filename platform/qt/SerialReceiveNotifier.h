@@ -18,7 +18,8 @@ public:
     SerialReceiveNotifier& operator=(const SerialReceiveNotifier&) = delete;
 
     // Watches the port as it is open now; call again after the port was reopened. The handler
-    // is expected to read what waits: bytes left unread announce themselves again.
+    // is expected to read what waits: bytes left unread announce themselves again. A hang-up of the
+    // line calls the port's hang-up handler once and ends the watch.
     void start();
     void stop();
     bool isActive() const;

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kq::platform;
 using kq::testing::PtyPair;
 
@@ -69,6 +71,47 @@ TEST(QtBinding, ArrivingBytesCallTheReceiveHandler) {
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(got, "more");
+}
+
+TEST(QtBinding, AHangUpCallsTheHangUpHandlerOnceAndANewLineIsHeard) {
+    auto pty = std::make_unique<PtyPair>();
+    SerialPort port(pty->slavePath());
+    ASSERT_TRUE(port.open()) << port.lastError();
+    QEventLoop loop;
+    std::string got;
+    int hangUps = 0;
+    port.setReceiveHandler([&] {
+        got += port.input();
+        loop.quit();
+    });
+    port.setHangUpHandler([&] {
+        ++hangUps;
+        loop.quit();
+    });
+    SerialReceiveNotifier notifier(port);
+    notifier.start();
+    QTimer::singleShot(0, [&] { pty->hangUp(); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(hangUps, 1);
+    EXPECT_FALSE(notifier.isActive());
+    // The dead line wakes nobody again.
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(hangUps, 1);
+    EXPECT_EQ(got, "");
+
+    // The owner closes the port and opens it on the line of a new peer.
+    port.close();
+    pty = std::make_unique<PtyPair>();
+    port.setDevicePath(pty->slavePath());
+    ASSERT_TRUE(port.open()) << port.lastError();
+    notifier.start();
+    QTimer::singleShot(0, [&] { pty->writeMaster("back"); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(got, "back");
+    EXPECT_EQ(hangUps, 1);
 }
 
 int main(int argc, char** argv) {

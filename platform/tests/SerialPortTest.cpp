@@ -297,6 +297,26 @@ TEST(SerialPort, ReceiveHandlerRunsOnlyWhenBytesWait) {
     EXPECT_EQ(got, "hi");
 }
 
+TEST(SerialPort, AHangUpIsToldFromAQuietLine) {
+    PtyPair pty;
+    SerialPort port(pty.slavePath());
+    ASSERT_TRUE(port.open());
+    int receives = 0;
+    int hangUps = 0;
+    port.setReceiveHandler([&] { ++receives; });
+    port.setHangUpHandler([&] { ++hangUps; });
+    port.pollReceive(); // quiet, nothing to read: no hang-up
+    EXPECT_FALSE(port.lineLost());
+    EXPECT_EQ(hangUps, 0);
+
+    pty.hangUp();
+    port.pollReceive();
+    EXPECT_EQ(receives, 0);
+    EXPECT_EQ(hangUps, 1);
+    EXPECT_EQ(port.lastError(), "The serial port " + pty.slavePath() + " was disconnected");
+    EXPECT_TRUE(port.isOpen()); // its owner closes it
+}
+
 TEST(SerialPort, EnumerationListsRealDevicesInNaturalOrder) {
     TempDir dev, sys;
     for (const char* n :

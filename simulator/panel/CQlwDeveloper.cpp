@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -153,9 +154,9 @@ bool CQlwDeveloper::FxWriteTextFile(const std::string& path, const std::string& 
     return true;
 }
 
-std::string CQlwDeveloper::VersionText(const char* separator) const {
+std::string CQlwDeveloper::VersionText(const char* separator, std::size_t count) const {
     std::string text;
-    for (std::size_t i = 0; i < version.size(); ++i)
+    for (std::size_t i = 0; i < std::min(count, version.size()); ++i)
         text += (i ? separator : "") + std::to_string(version[i]);
     return text;
 }

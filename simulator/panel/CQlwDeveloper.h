@@ -75,7 +75,8 @@ public:
     // The simulator's own release folder for an installer: its two libraries from the build folder.
     void PublishSimulator(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host);
 
-    std::string VersionText(const char* separator) const;
+    // The first `count` version numbers joined by the separator.
+    std::string VersionText(const char* separator, std::size_t count = 4) const;
 
     std::array<int, 4> version{0, 0, 0, 0};
 

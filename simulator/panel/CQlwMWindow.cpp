@@ -1,6 +1,7 @@
 // The engine window: creation, timers, painting, touch and key input, popups and the link.
 #include "simulator/panel/CQlwMWindow.h"
 
+#include "framework/qt/CFxTraceWnd.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "platform/qt/WavePlayer.h"
@@ -96,6 +97,11 @@ CQlwMWindow::CQlwMWindow(QWidget* parent, platform::Clock* clock, FxMessageHost*
         ownMessages_ = std::make_unique<QtMessageHost>();
         messages_ = ownMessages_.get();
     }
+    // With the developer switch on, the engine's first trace line finds or opens the trace window
+    // (or says that it could not), as the IDE's does: the module's own client and the developer
+    // facilities' one.
+    FxUseTraceWindows();
+    FxUseTraceWindows(developer->traceClient());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     installEventFilter(this);
@@ -168,6 +174,7 @@ void CQlwMWindow::OnCreate(const std::string& optionFile) {
     if (!recvWnd) {
         recvWnd = std::make_unique<CQlwRecvWnd>(this, *this);
         recvWnd->SetDTREnable(false);
+        recvWnd->onLineLost = [this](const std::string& error) { guard([&] { PortLost(error); }); };
     }
 }
 
@@ -403,8 +410,9 @@ void CQlwMWindow::ShowPendingSysMessage() {
 void CQlwMWindow::FirstErase() {
     screenDC = std::make_unique<CFxMemDC>(width(), height(), nullptr);
     SIInitialize();
-    // The information strip is never shown; what it leaves behind are these variables.
-    SetVariable(sysvar::kFwVer, "000");
+    // The information strip is never shown; what it leaves behind are these variables. The version
+    // step of a developer's engine has run by now.
+    SetVariable(sysvar::kFwVer, developer->VersionText("", 3));
     SetVariable(sysvar::kScreenWidth, std::to_string(width()));
     SetVariable(sysvar::kScreenHeight, std::to_string(height()));
     drawing.backgroundReady = 1;
@@ -507,20 +515,16 @@ void CQlwMWindow::mouseRelease(QMouseEvent* event) {
 
 bool CQlwMWindow::eventFilter(QObject* watched, QEvent* event) {
     // Characters typed on the panel or any of its widgets become key packets; the widgets still
-    // receive them.
-    // A key a control leaves unused travels on to its parent, through this filter once more: it
-    // counts where it first arrived only. The release of the key ends its journey.
-    if (event->type() == QEvent::KeyPress) {
-        if (event != keyOnItsWay_) {
-            guard([this, event] {
-                const std::string text = FxFromQString(static_cast<QKeyEvent*>(event)->text());
-                for (char c : text)
+    // receive them. A key a control leaves unused travels on to its parent, through this filter once
+    // more: it counts where it first arrived only.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (keyJourney_.IsNewPress(static_cast<QWidget*>(watched), *key)) {
+            guard([this, key] {
+                for (char c : FxFromQString(key->text()))
                     OnKeyChar(static_cast<unsigned char>(c));
             });
         }
-        keyOnItsWay_ = watched == this ? nullptr : event;
-    } else if (event->type() == QEvent::KeyRelease) {
-        keyOnItsWay_ = nullptr;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -558,8 +562,11 @@ void CQlwMWindow::SendToSerial(const std::string& bytes) {
     if (!recvWnd)
         return;
     const std::string error = recvWnd->Send(bytes);
-    if (error.empty())
-        return;
+    if (!error.empty())
+        PortLost(error);
+}
+
+void CQlwMWindow::PortLost(const std::string& error) {
     ReportHandlerFailure(error);
     if (onPortClosed)
         onPortClosed();

@@ -12,6 +12,7 @@
 #include "simulator/panel/CQlwRecvWnd.h"
 #include "simulator/panel/CQlwScreenList.h"
 #include "simulator/panel/PanelColor.h"
+#include "simulator/panel/PanelKeyJourney.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -149,7 +150,8 @@ public:
     int dumpLabelPhase = 0;
     // The overlay marker: "overlay.marker" in the "Storage Card" folder below the current folder.
     std::filesystem::path overlayMarkerPath;
-    // Called when a failed write has closed the serial port, so that the host shows it closed.
+    // Called when a failed write or a hang-up of the line has closed the serial port, so that the
+    // host shows it closed.
     std::function<void()> onPortClosed;
 
 protected:
@@ -169,6 +171,8 @@ private:
     void armTimer(int id, int intervalMs, bool singleShot = false);
     void timerWork(int id);
     void mouseRelease(QMouseEvent* event);
+    // The serial port closed under the panel: the notice says why, the host shows it closed.
+    void PortLost(const std::string& error);
 
     FxMessageHost* messages_;
     std::unique_ptr<FxMessageHost> ownMessages_;
@@ -178,7 +182,7 @@ private:
     int overlayPhase_ = 0;
     std::optional<std::int64_t> lastOverlay_;
     std::vector<std::string> overlayLines_;
-    const QEvent* keyOnItsWay_ = nullptr; // a key press a control passed on to its parent
+    PanelKeyJourney keyJourney_;
     std::unique_ptr<platform::WavePlayer> sound_;
 };
 

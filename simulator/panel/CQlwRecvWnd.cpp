@@ -88,6 +88,14 @@ void CQlwRecvWnd::SetDTREnable(bool on) {
 }
 
 void CQlwRecvWnd::OnComm() {
+    if (comm_->GetEventCode() == kComEvCD) {
+        // The far end went away: the device is dead, and a peer that comes back needs a new open.
+        const std::string why = comm_->GetLastError();
+        ClosePort();
+        if (onLineLost)
+            onLineLost(why);
+        return;
+    }
     if (comm_->GetEventCode() != kComEvReceive)
         return;
     // Called from the control's notifier: nothing may leave it.

@@ -2,6 +2,7 @@
 // the engine's receive path (levels, reset markers) into its ring.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ public:
     std::string Send(const std::string& bytes);
     void SetDTREnable(bool on);
     CMSComm* Control() const { return comm_; }
+
+    // Called with the port's error text when the line hung up; the port is closed by then, as after
+    // a failed write.
+    std::function<void(const std::string&)> onLineLost;
 
 private:
     void OnComm();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 namespace kq {
 namespace {
@@ -105,6 +106,31 @@ TEST(MSComm, TheThresholdCountsBytesAndAHostMayCloseInItsEvent) {
     while (t.elapsed() < 100)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(events, 1);
+}
+
+TEST(MSComm, AHangUpRaisesTheCarrierEventOnceAndTheHostDecides) {
+    Line line;
+    line.open();
+    std::vector<short> codes;
+    std::string why;
+    bool openInEvent = false;
+    line.comm.SetOnComm([&] {
+        codes.push_back(line.comm.GetEventCode());
+        why = line.comm.GetLastError();
+        openInEvent = line.comm.IsPortOpened();
+        line.comm.SetPortOpened(false); // as the simulator does: the device is dead
+    });
+    line.pty.hangUp();
+    ASSERT_TRUE(waitFor([&] { return !codes.empty(); }));
+    EXPECT_EQ(codes, (std::vector<short>{kComEvCD}));
+    EXPECT_EQ(why, "The serial port " + line.pty.slavePath() + " was disconnected");
+    EXPECT_TRUE(openInEvent);
+    EXPECT_FALSE(line.comm.IsPortOpened());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(codes.size(), 1u);
 }
 
 TEST(MSComm, RefusalsAreRaisedForTheHostToCatch) {

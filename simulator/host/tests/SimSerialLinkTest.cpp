@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kq {
@@ -121,6 +122,49 @@ TEST_F(SimSerialLinkTest, AFailedSendClosesThePortWithANoticeAndTheHostLivesOn) 
     h->engine().stream.receiveRing.AppendText("getlcdstate;");
     EXPECT_TRUE(testing::waitFor([&] { return h->engine().stream.receiveRing.GetCount() == 0; }));
     EXPECT_FALSE(h->IsPortOpen());
+}
+
+TEST_F(SimSerialLinkTest, AHangUpClosesThePortAsAFailedSendDoesAndANewPeerIsHeard) {
+    library->SimOpenPort(12, 115200);
+    ASSERT_TRUE(h->IsPortOpen());
+    const std::string device = pty.slavePath();
+    h->engine().Timer(CQlwMWindow::kTimerSysMessage)->stop(); // the notice waits to be read here
+    pty.hangUp(); // the far end goes away while the panel is quiet
+    ASSERT_TRUE(testing::waitFor([&] { return !h->IsPortOpen(); }));
+    EXPECT_EQ(h->m_openClose->text(), "Open");
+    EXPECT_TRUE(h->m_port->isEnabled());
+    EXPECT_TRUE(h->m_virtual->isEnabled());
+    const PendingSysMessage notice = h->engine().timed.pendingMessage;
+    EXPECT_EQ(notice.text, "The serial port " + device + " was disconnected");
+
+    // A failed send gives the same notice, in its own words.
+    testing::PtyPair second;
+    testing::writeFile(platform::settingsDir() / "qmstudio.ini",
+                       "[Ports]\nCOM12=" + second.slavePath() + "\n");
+    library->SimOpenPort(12, 115200);
+    ASSERT_TRUE(h->IsPortOpen());
+    second.hangUp();
+    h->engine().timed.pendingMessage = {};
+    h->engine().SendToSerial("x");
+    EXPECT_FALSE(h->IsPortOpen());
+    EXPECT_NE(h->engine().timed.pendingMessage.text.find("Input/output error"), std::string::npos);
+    EXPECT_EQ(h->engine().timed.pendingMessage.timeMs, notice.timeMs);
+    EXPECT_EQ(h->engine().timed.pendingMessage.colour, notice.colour);
+
+    // The peer comes back on a line of its own: opened again, the panel hears it.
+    testing::PtyPair third;
+    testing::writeFile(platform::settingsDir() / "qmstudio.ini",
+                       "[Ports]\nCOM12=" + third.slavePath() + "\n");
+    QTest::mouseClick(h->m_openClose, Qt::LeftButton);
+    ASSERT_TRUE(h->IsPortOpen());
+    third.writeMaster("getlcdstate;");
+    std::string got;
+    EXPECT_TRUE(testing::waitFor([&] {
+        got += third.drainMaster();
+        return got.size() >= 11;
+    }));
+    EXPECT_EQ(got, std::string("\x02"
+                               "8A1******\x03"));
 }
 
 TEST_F(SimSerialLinkTest, ThePortsDeveloperTraceLinesWithTheSwitchOnAndNoneWithout) {

@@ -161,6 +161,29 @@ TEST_F(EngineWindowTest, TheEngineResetClearsThePictureWidgetsAndParser) {
     EXPECT_EQ(window->screenDC->bitmap().pixelColor(5, 5), QColor(Qt::white));
 }
 
+TEST_F(EngineWindowTest, TheFirmwareVersionVariableFollowsTheVersionNumbers) {
+    testing::renderWidget(*window);
+    EXPECT_EQ(window->variables["#sys_fw_ver"], "000"); // normal use: no version step
+
+    // A developer's engine: the version step at creation fills the numbers from the built library.
+    kq::testing::TempDir dir;
+    dir.write("engine.so", "");
+    const std::filesystem::path config = std::filesystem::path(FxDebugMarkerPath()).parent_path();
+    std::filesystem::create_directories(config);
+    testing::writeFile(config / "panel-developer.ini",
+                       "[paths]\nengine_library=" + (dir / "engine.so").string() + "\n");
+    DebugMarker on((dir / "engine.so").string());
+    auto dev = std::make_unique<CQlwMWindow>(nullptr, &clock, &messages);
+    dev->developer = std::make_unique<CQlwDeveloper>(&on);
+    dev->OnCreate("");
+    dev->resize(800, 480);
+    testing::renderWidget(*dev);
+    const auto& v = dev->developer->version;
+    EXPECT_EQ(v, kEngineVersion);
+    EXPECT_EQ(dev->variables["#sys_fw_ver"],
+              std::to_string(v[0]) + std::to_string(v[1]) + std::to_string(v[2]));
+}
+
 TEST(EngineWindowColours, InvertColorKeepsTheLow24Bits) {
     EXPECT_EQ(CQlwMWindow::InvertColor(0xFF123456), 0xEDCBA9u);
 }

@@ -28,6 +28,15 @@ int inkRows(const QImage& image, const QRect& area, const QColor& back) {
     return rows;
 }
 
+// The key packets (0x85) among what the panel sent.
+int keyPackets(const std::string& sent) {
+    const std::string start = std::string(1, '\x02') + "85";
+    int n = 0;
+    for (std::size_t at = sent.find(start); at != std::string::npos; at = sent.find(start, at + 1))
+        ++n;
+    return n;
+}
+
 class WidgetTest : public PanelWindowTest {};
 
 TEST_F(WidgetTest, AWidgetCoversBothCornersAndItsIdIsFreeAgainAfterDelctrl) {
@@ -272,6 +281,44 @@ TEST_F(WidgetTest, AKeyOnAFocusedControlIsOnePacket) {
     }
     QTest::keyClick(window.get(), Qt::Key_B); // and on the bare panel
     EXPECT_EQ(takeSent(), packet("85b******"));
+}
+
+TEST_F(WidgetTest, AKeyPressedWhileAnotherIsDownIsAKeyOfItsOwn) {
+    window->show();
+    run("button 1,0,0,79,29,'Go';checkbox 2,0,40,79,59,'Check';");
+    for (int id : {1, 2}) {
+        QWidget* control = widget<QWidget>(*window, id);
+        control->setFocus();
+        QTest::keyPress(control, Qt::Key_Space); // the control takes the space for itself
+        QTest::keyPress(control, Qt::Key_A);
+        QTest::keyRelease(control, Qt::Key_A);
+        QTest::keyRelease(control, Qt::Key_Space);
+        const std::string sent = takeSent();
+        EXPECT_NE(sent.find(packet("85 ******")), std::string::npos) << "control " << id;
+        EXPECT_NE(sent.find(packet("85a******")), std::string::npos) << "control " << id;
+    }
+}
+
+TEST_F(WidgetTest, AKeyAfterAPressWhoseControlWentAwayStillCounts) {
+    window->show();
+    run("button 1,0,0,79,29,'Go';button 2,0,40,79,69,'Next';");
+    // The focus moves on before the release: the panel has the next key.
+    QWidget* first = widget<QWidget>(*window, 1);
+    first->setFocus();
+    QTest::keyPress(first, Qt::Key_Space);
+    window->setFocus();
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+    EXPECT_EQ(keyPackets(takeSent()), 2);
+    // The control goes (a screen change by the button) before its release.
+    QWidget* second = widget<QWidget>(*window, 2);
+    second->setFocus();
+    QTest::keyPress(second, Qt::Key_Space);
+    run("delctrl 2;");
+    window->setFocus();
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+    EXPECT_EQ(keyPackets(takeSent()), 2);
 }
 
 TEST_F(WidgetTest, APressOnAStaticOrAProgressBarIsNoTouch) {
