@@ -832,9 +832,9 @@ void CQntRichEditCtrl::inputMethodEvent(QInputMethodEvent* event) {
     m_inInputMethod = true;
     QTextEdit::inputMethodEvent(event);
     m_inInputMethod = false;
-    // The toolkit gave the caret's line the composition's formats in place of its colours.
-    const QTextBlock block = textCursor().block();
-    ShowLineColours(block, block.blockNumber());
+    // The toolkit gives the composition's line its formats inside an edit of the document, whose
+    // change report lays the line's colours over them (OnDocumentChange) before the line is laid
+    // out; setting them again here would leave the line without a layout, drawn blank.
     // A commit ends the composition: the next one starts afresh.
     if (!event->commitString().isEmpty() || event->preeditString().isEmpty())
         m_compositionRecorded = false;
