@@ -141,7 +141,9 @@ private:
     void FollowColours(const FxDocumentChange& change, bool changed, int first, int count);
     // Every line of the document as it is now, without colours.
     void ForgetColours();
-    // Hands the line's colours to the block's layout, which draws them.
+    // Hands the line's colours to the block's layout, which draws them. The layout has no lines
+    // until the document lays it out again: inside a change report of the document or an edit
+    // block that comes by itself, elsewhere the line must be marked dirty.
     void ShowLineColours(const QTextBlock& block, int line);
     // One format for each colour, shared by every line that shows it.
     const QTextCharFormat& ColourFormat(COLORREF colour);

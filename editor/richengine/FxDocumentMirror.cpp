@@ -1,6 +1,8 @@
 // The plain-text copy of a document and the narrowing of its change reports.
 #include "editor/richengine/FxDocumentMirror.h"
 
+#include "framework/qt/FxQtText.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -61,6 +63,12 @@ bool FxDocumentMirror::Update(const QTextDocument& document, int position, int r
     change.removed = before.mid(head, before.size() - head - tail);
     change.inserted = after.mid(head, after.size() - head - tail);
     return true;
+}
+
+std::string FxEngineText(QString documentText) {
+    documentText.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
+    documentText.replace(QChar::LineSeparator, QLatin1Char('\r'));
+    return FxFromQString(documentText);
 }
 
 } // namespace kq::qnt

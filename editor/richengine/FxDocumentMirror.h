@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QTextDocument;
 
 namespace kq::qnt {
@@ -33,5 +35,8 @@ private:
 
 // The document's characters in [from, to), paragraph breaks as U+2029.
 QString FxDocumentRange(const QTextDocument& document, int from, int to);
+
+// The document's text as the engine holds it: paragraph breaks as CR, in the ANSI code page.
+std::string FxEngineText(QString documentText);
 
 } // namespace kq::qnt

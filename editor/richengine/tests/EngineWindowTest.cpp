@@ -520,6 +520,7 @@ TEST_F(EngineWindowTest, ACompositionKeepsItsLinesColours) {
     settle();
     const QTextLayout* layout = edit().document()->firstBlock().layout();
     ASSERT_EQ(layout->preeditAreaText(), QString::fromUtf8("\xed\x95\x9c"));
+    EXPECT_EQ(layout->lineCount(), 1) << "a line without a layout is drawn blank";
     auto drawnAt = [&](int column) { // in the line as drawn, the composition inside it
         QColor colour;
         bool underlined = false;
@@ -539,6 +540,7 @@ TEST_F(EngineWindowTest, ACompositionKeepsItsLinesColours) {
     QInputMethodEvent giveUp;
     QApplication::sendEvent(&edit(), &giveUp);
     settle();
+    EXPECT_EQ(layout->lineCount(), 1);
     EXPECT_EQ(text(), "Print \"ab\" 'rem");
     EXPECT_EQ(colourAt(0), QColor(0, 0, 200));
     EXPECT_EQ(colourAt(7), QColor(200, 50, 0));
