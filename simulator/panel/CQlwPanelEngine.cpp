@@ -68,11 +68,20 @@ const CQlwPanelEngine::Executor* CQlwPanelEngine::FindExecutor(int id) const {
 
 bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
     const std::int64_t start = clock_.monotonicMs();
+    // Mounted text lies only at the front of the engine's own ring.
+    const bool ownRing = &ring == &stream.receiveRing;
+    if (ownRing)
+        mounted_.CheckAgainst(static_cast<std::size_t>(ring.GetCount()));
+    const int outerDepth = mounted_.ParsingDepth();
     std::string consumed;
     bool result = true;
     while (ring.GetCount() > 0) {
         BYTE b = 0;
         ring.Remove(1, &b);
+        if (ownRing)
+            mounted_.TakeFront();
+        else
+            mounted_.SetParsingDepth(0);
         if (stream.dumping)
             consumed += static_cast<char>(b);
         if (!THCParseMBCS(b, execute)) {
@@ -82,16 +91,21 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
         if (clock_.monotonicMs() - start > kDrainBudgetMs)
             break;
     }
+    mounted_.SetParsingDepth(outerDepth);
     if (stream.dumping && !consumed.empty())
         DumpReceive(consumed);
     return result;
 }
 
 bool CQlwPanelEngine::SHCMParseMBCSNoTimeOut(const unsigned char* bytes, int count, int execute) {
-    for (int i = 0; i < count; ++i)
-        if (!THCParseMBCS(bytes[i], execute))
-            return false;
-    return true;
+    // These bytes come straight from their caller, never from mounted text.
+    const int outerDepth = mounted_.ParsingDepth();
+    mounted_.SetParsingDepth(0);
+    bool result = true;
+    for (int i = 0; i < count && result; ++i)
+        result = THCParseMBCS(bytes[i], execute);
+    mounted_.SetParsingDepth(outerDepth);
+    return result;
 }
 
 void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {
@@ -186,13 +200,21 @@ std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string
     return path;
 }
 
-void CQlwPanelEngine::MountInFront(const std::string& bytes) {
+void CQlwPanelEngine::MountInFront(const std::string& bytes, const std::string& name) {
     if (bytes.empty())
         return;
+    const int depth = mounted_.NextDepth();
+    if (depth > MountedText::kMaxDepth) {
+        ShowSysMessage("Commands Nested Too Deep : " + name + " (more than " +
+                           std::to_string(MountedText::kMaxDepth) + " levels)",
+                       kErrorNoticeMs, kErrorNoticeColor);
+        return;
+    }
     const std::string waiting = stream.receiveRing.ToBytes();
     stream.receiveRing.Clear();
     stream.receiveRing.AppendText(bytes);
     stream.receiveRing.AppendText(waiting);
+    mounted_.Push(bytes.size(), depth);
 }
 
 void CQlwPanelEngine::FGHCMount1(const std::string& path) {
@@ -205,13 +227,13 @@ void CQlwPanelEngine::FGHCMount1(const std::string& path) {
         return;
     std::string bytes;
     if (platform::readFile(*file, bytes) && bytes.size() <= static_cast<std::size_t>(stream.overflowBytes))
-        MountInFront(bytes);
+        MountInFront(bytes, file->string());
 }
 
 void CQlwPanelEngine::JGHCMount1(const std::string& name) {
     const auto it = variables.find(name);
     if (it != variables.end())
-        MountInFront(it->second);
+        MountInFront(it->second, name);
 }
 
 void CQlwPanelEngine::DumpTransmit(const std::string& hexText) {
@@ -403,6 +425,7 @@ void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
             HCPInitialize();
             ClearRawBuffer();
             stream.receiveRing.Clear();
+            mounted_.Forget();
             hashMatch_ = 0;
             skip = consumed;
         } else if (consumed < count) {
@@ -458,6 +481,7 @@ void CQlwPanelEngine::FeedDemo() {
 
 void CQlwPanelEngine::ResetEngine() {
     stream.receiveRing.Clear();
+    mounted_.Forget();
     clock_.sleepMs(50);
     InitGRStyle(1);
     SIInitialize();

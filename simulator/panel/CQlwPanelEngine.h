@@ -14,6 +14,7 @@
 #include "simulator/panel/CQlwHCParser.h"
 #include "simulator/panel/CQlwSettings.h"
 #include "simulator/panel/CQlwUtil.h"
+#include "simulator/panel/MountedText.h"
 #include "simulator/panel/PanelEventPacket.h"
 
 #include <array>
@@ -130,10 +131,12 @@ public:
     enum class Access { kRead, kWrite };
     std::optional<std::filesystem::path> CardPath(const std::string& panelPath, Access access,
                                                   bool notify = true);
-    // Puts a command file, or a variable's text, in front of the bytes waiting in the ring.
+    // Puts a command file, or a variable's text, in front of the bytes waiting in the ring. A text
+    // mounted deeper than MountedText::kMaxDepth inside other mounted texts is refused with a
+    // notice naming it.
     void FGHCMount1(const std::string& path);
     void JGHCMount1(const std::string& name);
-    void MountInFront(const std::string& bytes);
+    void MountInFront(const std::string& bytes, const std::string& name);
 
     // The computer's clock in whole milliseconds since 1970, rounded down.
     std::int64_t WallMs() {
@@ -234,6 +237,7 @@ private:
     std::optional<std::int64_t> lastPopup_;
     std::optional<std::int64_t> lastImmediateCopy_;
     int popupRow_ = -5;
+    MountedText mounted_;
     std::minstd_rand random_;
     std::array<Executor, 1000> executors_{};
 };
