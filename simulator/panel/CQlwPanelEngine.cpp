@@ -257,6 +257,16 @@ std::int64_t area(const CQlwRect& r) {
     return static_cast<std::int64_t>(r.right - r.left) * static_cast<std::int64_t>(r.bottom - r.top);
 }
 
+// The drawn rectangle grown by a pixel on every side and clipped to the panel: commands draw at any
+// coordinates, also at the ends of the integer range, so the growing is done in 64 bits.
+CQlwRect grownOnPanel(const CQlwRect& r, int width, int height) {
+    const auto clip = [](std::int64_t v, int high) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::max(high, 0)));
+    };
+    return {clip(std::int64_t{r.left} - 1, width), clip(std::int64_t{r.top} - 1, height),
+            clip(std::int64_t{r.right} + 1, width), clip(std::int64_t{r.bottom} + 1, height)};
+}
+
 } // namespace
 
 void CQlwPanelEngine::AfterExecute(CQlwHCCommand& command) {
@@ -268,8 +278,7 @@ void CQlwPanelEngine::AfterExecute(CQlwHCCommand& command) {
         }
         return;
     }
-    CQlwRect drawn{drawing.drawnRect.left - 1, drawing.drawnRect.top - 1, drawing.drawnRect.right + 1,
-                   drawing.drawnRect.bottom + 1};
+    CQlwRect drawn = grownOnPanel(drawing.drawnRect, PanelWidth(), PanelHeight());
     if (drawing.wholeRedraw) {
         drawn = WholeScreenRect();
         drawing.wholeRedraw = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 
 namespace kq {
 namespace {
@@ -204,6 +205,27 @@ TEST(UpdateStep, NearDrawingsMergeFarOnesAreCopiedAtOnce) {
     engine.feed("color 255;");
     EXPECT_EQ(engine.wholeRepaints, 1);
     EXPECT_EQ(engine.drawing.wholeRedraw, 0);
+}
+
+TEST(UpdateStep, DrawingsAtTheEndsOfTheIntegerRangeAreCopiedClippedToThePanel) {
+    CopyingEngine engine;
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine.SetExecutor(kCmdLine, [&engine](CQlwHCCommand&) {
+        engine.drawing.drawnRect = {kMin, kMin, kMax, kMax};
+        return true;
+    });
+    engine.feed("line 0,0,0,0;");
+    ASSERT_EQ(engine.copies.size(), 1u);
+    EXPECT_EQ(engine.copies[0], (CQlwRect{0, 0, 800, 480}));
+    engine.testClock().advance(1000);
+    engine.SetExecutor(kCmdLine, [&engine](CQlwHCCommand&) {
+        engine.drawing.drawnRect = {kMax, kMin, kMax, kMin};
+        return true;
+    });
+    engine.feed("line 0,0,0,0;");
+    ASSERT_EQ(engine.copies.size(), 2u);
+    EXPECT_EQ(engine.copies[1], (CQlwRect{800, 0, 800, 0}));
 }
 
 TEST(UpdateStep, CommandsThatEndEarlySkipIt) {
