@@ -200,6 +200,13 @@ std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string
     return path;
 }
 
+bool CQlwPanelEngine::SaveSettings() {
+    if (settings.Save(files.settingsPath))
+        return true;
+    ShowSysMessage("Settings Write Fail : " + files.settingsPath, kErrorNoticeMs, kErrorNoticeColor);
+    return false;
+}
+
 void CQlwPanelEngine::MountInFront(const std::string& bytes, const std::string& name) {
     if (bytes.empty())
         return;

@@ -146,7 +146,8 @@ public:
     // bits of milliseconds hold every year the panel can be set to, where the platform's own time
     // point (nanoseconds) ends in 2262.
     std::int64_t PanelNowMs() { return WallMs() + timed.clockOffsetMs; }
-    void SaveSettings() { settings.Save(files.settingsPath); }
+    // Writes Settings.txt; false, with a notice naming the file, when it cannot be written.
+    bool SaveSettings();
 
     // What the window supplies.
     virtual bool IsVirtualLink() const { return false; }

@@ -4,6 +4,7 @@
 #include "simulator/panel/CQlwEngineFiles.h"
 #include "simulator/panel/PanelEventPacket.h"
 #include "simulator/panel/tests/PanelTestEngine.h"
+#include "testing/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,33 @@ TEST_F(SystemCommandsTest, SettingsCommandsSaveAtOnce) {
     EXPECT_EQ(reloaded.enable_sysmsg, 0);
     engine.feed("enabledemo;");
     EXPECT_EQ(engine.takeNotice().text, "Demo Enabled");
+}
+
+TEST_F(SystemCommandsTest, ASettingsSaveThatFailsIsToldAndTheOldFileStays) {
+    // A folder that cannot be made, because a file of that name is in the way, stops the save
+    // even for a user whom permissions do not stop.
+    testing::writeFile(engine.root() / "blocker", "a file");
+    const std::string blocked = (engine.root() / "blocker" / "Settings.txt").string();
+    // A full disk keeps the file there as it was.
+    testing::FullDisk disk;
+    const std::string full = (disk.folder() / "Settings.txt").string();
+    const std::string old = "enable_demo=1&language=eng&recvmode=1&enable_sysmsg=1";
+    testing::writeFile(full, old + std::string(4096 - old.size(), ' ')); // one whole block
+    disk.fill();
+
+    for (const std::string& path : {blocked, full}) {
+        engine.files.settingsPath = path;
+        for (const char* command : {"enabledemo 0;", "enablesysmsg 0;", "setrecvmode 2;", "enabledemo;"}) {
+            SCOPED_TRACE(path + " " + command);
+            engine.feed(command);
+            EXPECT_EQ(engine.takeNotice().text, "Settings Write Fail : " + path);
+        }
+    }
+    EXPECT_EQ(testing::readFile(full).substr(0, old.size()), old);
+    // The commands still hold for this run.
+    EXPECT_EQ(engine.settings.enable_demo, 1);
+    EXPECT_EQ(engine.settings.enable_sysmsg, 0);
+    EXPECT_TRUE(engine.BinaryPackets());
 }
 
 TEST_F(SystemCommandsTest, ValuesOtherPartsUse) {
