@@ -43,8 +43,10 @@ bool writeText(const fs::path& path, const std::string& text, bool append) {
     return static_cast<bool>(out);
 }
 
-void noticeWriteFailure(CQlwPanelEngine& e, const std::string& fileName) {
-    e.ShowSysMessage("File Write Fail : " + fileName, kErrorNoticeMs, kErrorNoticeColor);
+// Names the file where it is on this computer, with this system's separators throughout: the panel's
+// own path has the Storage Card folder joined to it with a backslash.
+void noticeWriteFailure(CQlwPanelEngine& e, const fs::path& file) {
+    e.ShowSysMessage("File Write Fail : " + file.string(), kErrorNoticeMs, kErrorNoticeColor);
 }
 
 // Up to `limit` bytes from the offset; true only when all that was asked for arrived. A read the limit
@@ -83,7 +85,7 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         if (const auto path = e.CardPath(c.fileName, Access::kWrite)) {
             FxTraceSend(("writing {" + c.fileText + "}").c_str(), false);
             if (!writeText(*path, ExpandNewlineMarkers(c.fileText), false))
-                noticeWriteFailure(e, c.fileName);
+                noticeWriteFailure(e, *path);
         }
         return true;
     });
@@ -91,7 +93,7 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         if (const auto path = e.CardPath(c.fileName, Access::kWrite)) {
             FxTraceSend(("writing {" + c.fileText + "}").c_str(), false);
             if (!writeText(*path, ExpandNewlineMarkers(c.fileText), true))
-                noticeWriteFailure(e, c.fileName);
+                noticeWriteFailure(e, *path);
         }
         return true;
     });
@@ -109,7 +111,7 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         if (!from || !to || !fs::is_regular_file(*from, ec) || !platform::readFile(*from, bytes))
             return true;
         if (!platform::writeFileAtomic(*to, bytes))
-            noticeWriteFailure(e, c.fileName2);
+            noticeWriteFailure(e, *to);
         return true;
     });
     e.SetExecutor(kCmdMakeDir, [&e](CQlwHCCommand& c) {
