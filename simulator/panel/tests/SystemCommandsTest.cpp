@@ -203,27 +203,28 @@ class CopyingEngine : public testing::PanelTestEngine {
 public:
     void PresentRect(const CQlwRect& r) override { copies.push_back(r); }
     void InvalidateWhole() override { ++wholeRepaints; }
+    // Runs a drawing command that leaves that rectangle drawn.
+    void draws(CQlwRect r) {
+        SetExecutor(kCmdLine, [this, r](CQlwHCCommand&) {
+            drawing.drawnRect = r;
+            return true;
+        });
+        feed("line 0,0,0,0;");
+    }
     std::vector<CQlwRect> copies;
     int wholeRepaints = 0;
 };
 
 TEST(UpdateStep, NearDrawingsMergeFarOnesAreCopiedAtOnce) {
     CopyingEngine engine;
-    const auto draws = [&engine](CQlwRect r) {
-        engine.SetExecutor(kCmdLine, [&engine, r](CQlwHCCommand&) {
-            engine.drawing.drawnRect = r;
-            return true;
-        });
-        engine.feed("line 0,0,0,0;");
-    };
-    draws({10, 10, 20, 20}); // the first is copied at once
+    engine.draws({10, 10, 20, 20}); // the first is copied at once
     ASSERT_EQ(engine.copies.size(), 1u);
     EXPECT_EQ(engine.copies[0], (CQlwRect{9, 9, 21, 21}));
     engine.testClock().advance(5);
-    draws({22, 10, 30, 20}); // close by, within the interval: pending
+    engine.draws({22, 10, 30, 20}); // close by, within the interval: pending
     EXPECT_EQ(engine.copies.size(), 1u);
     EXPECT_EQ(engine.drawing.dirtyRect, (CQlwRect{21, 9, 31, 21}));
-    draws({700, 400, 710, 410}); // far away: both copied now, each by itself
+    engine.draws({700, 400, 710, 410}); // far away: both copied now, each by itself
     ASSERT_EQ(engine.copies.size(), 3u);
     EXPECT_EQ(engine.copies[1], (CQlwRect{21, 9, 31, 21}));
     EXPECT_EQ(engine.copies[2], (CQlwRect{699, 399, 711, 411}));
@@ -239,19 +240,11 @@ TEST(UpdateStep, DrawingsAtTheEndsOfTheIntegerRangeAreCopiedClippedToThePanel) {
     CopyingEngine engine;
     constexpr int kMin = std::numeric_limits<int>::min();
     constexpr int kMax = std::numeric_limits<int>::max();
-    engine.SetExecutor(kCmdLine, [&engine](CQlwHCCommand&) {
-        engine.drawing.drawnRect = {kMin, kMin, kMax, kMax};
-        return true;
-    });
-    engine.feed("line 0,0,0,0;");
+    engine.draws({kMin, kMin, kMax, kMax});
     ASSERT_EQ(engine.copies.size(), 1u);
     EXPECT_EQ(engine.copies[0], (CQlwRect{0, 0, 800, 480}));
     engine.testClock().advance(1000);
-    engine.SetExecutor(kCmdLine, [&engine](CQlwHCCommand&) {
-        engine.drawing.drawnRect = {kMax, kMin, kMax, kMin};
-        return true;
-    });
-    engine.feed("line 0,0,0,0;");
+    engine.draws({kMax, kMin, kMax, kMin});
     ASSERT_EQ(engine.copies.size(), 2u);
     EXPECT_EQ(engine.copies[1], (CQlwRect{800, 0, 800, 0}));
 }
