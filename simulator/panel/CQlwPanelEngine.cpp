@@ -72,7 +72,7 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
     const bool ownRing = &ring == &stream.receiveRing;
     if (ownRing)
         mounted_.CheckAgainst(static_cast<std::size_t>(ring.GetCount()));
-    const int outerDepth = mounted_.ParsingDepth();
+    const MountedText::ParsingScope scope(mounted_);
     std::string consumed;
     bool result = true;
     while (ring.GetCount() > 0) {
@@ -91,7 +91,6 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
         if (clock_.monotonicMs() - start > kDrainBudgetMs)
             break;
     }
-    mounted_.SetParsingDepth(outerDepth);
     if (stream.dumping && !consumed.empty())
         DumpReceive(consumed);
     return result;
@@ -99,13 +98,12 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
 
 bool CQlwPanelEngine::SHCMParseMBCSNoTimeOut(const unsigned char* bytes, int count, int execute) {
     // These bytes come straight from their caller, never from mounted text.
-    const int outerDepth = mounted_.ParsingDepth();
+    const MountedText::ParsingScope scope(mounted_);
     mounted_.SetParsingDepth(0);
-    bool result = true;
-    for (int i = 0; i < count && result; ++i)
-        result = THCParseMBCS(bytes[i], execute);
-    mounted_.SetParsingDepth(outerDepth);
-    return result;
+    for (int i = 0; i < count; ++i)
+        if (!THCParseMBCS(bytes[i], execute))
+            return false;
+    return true;
 }
 
 void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {

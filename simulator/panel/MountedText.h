@@ -23,9 +23,21 @@ public:
     void Push(std::size_t bytes, int depth);
     // One byte left the front of the ring to be parsed: the commands it ends run at its depth.
     void TakeFront();
-    // Parsing ended, or what is parsed now did not come from the ring.
+    // What is parsed now did not come from mounted text.
     void SetParsingDepth(int depth) { parsingDepth_ = depth; }
     int ParsingDepth() const { return parsingDepth_; }
+    // Puts the parsing depth back as it was when parsing ends, also when a command throws.
+    class ParsingScope {
+    public:
+        explicit ParsingScope(MountedText& mounted) : mounted_(mounted), outer_(mounted.parsingDepth_) {}
+        ~ParsingScope() { mounted_.parsingDepth_ = outer_; }
+        ParsingScope(const ParsingScope&) = delete;
+        ParsingScope& operator=(const ParsingScope&) = delete;
+
+    private:
+        MountedText& mounted_;
+        int outer_;
+    };
     // The ring was emptied: no mounted byte remains.
     void Forget() { pieces_.clear(); }
     // Bytes left the ring other than through the drain (the host cleared it): the pieces no longer

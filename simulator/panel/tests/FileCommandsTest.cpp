@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace kq {
 namespace {
 
@@ -228,6 +230,24 @@ TEST_F(FileCommandsTest, FilesNestedAFewLevelsDeepAllRun) {
     ASSERT_EQ(order.size(), 4u * 2 * MountedText::kMaxDepth);
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
               (std::vector<std::string>{"pset", "pset", "box", "line"}));
+}
+
+TEST_F(FileCommandsTest, ACommandThatThrowsDeepInsideMountedTextLeavesNoDepthBehind) {
+    testing::writeFile(engine.card("s.txt"), "line 0,0,1,1;filecmd 's.txt';");
+    testing::writeFile(engine.card("key.txt"), "box 0,0,1,1;");
+    engine.feed("fileeventon $on_key_press,'key.txt';");
+    int lines = 0;
+    engine.SetExecutor(kCmdLine, [&lines](CQlwHCCommand&) -> bool {
+        if (++lines == MountedText::kMaxDepth)
+            throw std::runtime_error("out of memory");
+        return true;
+    });
+    engine.stream.receiveRing.AppendText("filecmd 's.txt';");
+    EXPECT_THROW(engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1), std::runtime_error);
+    engine.stream.receiveRing.Clear();
+    engine.OnKeyChar('A'); // outside any parsing: mounted at the first level
+    EXPECT_EQ(engine.takeNotice().text, "");
+    EXPECT_EQ(engine.stream.receiveRing.ToBytes(), "box 0,0,1,1;");
 }
 
 TEST(PanelConditions, ComparisonsAndTheirJoins) {
