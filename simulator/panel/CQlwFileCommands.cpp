@@ -43,10 +43,8 @@ bool writeText(const fs::path& path, const std::string& text, bool append) {
     return static_cast<bool>(out);
 }
 
-// Names the file where it is on this computer, with this system's separators throughout: the panel's
-// own path has the Storage Card folder joined to it with a backslash.
 void noticeWriteFailure(CQlwPanelEngine& e, const fs::path& file) {
-    e.ShowSysMessage("File Write Fail : " + file.string(), kErrorNoticeMs, kErrorNoticeColor);
+    e.ShowSysMessage("File Write Fail : " + e.NoticeName(file), kErrorNoticeMs, kErrorNoticeColor);
 }
 
 // Up to `limit` bytes from the offset; true only when all that was asked for arrived. A read the limit

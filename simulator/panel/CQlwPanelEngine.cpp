@@ -198,10 +198,23 @@ std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string
     return path;
 }
 
+std::string CQlwPanelEngine::NoticeName(const std::filesystem::path& file) const {
+    for (const std::string& folder : {files.storageFolder, files.flashDiskFolder}) {
+        if (folder.empty())
+            continue;
+        const std::filesystem::path inside = file.lexically_relative(PanelToHostSeparators(folder));
+        if (!inside.empty() && *inside.begin() != "..")
+            return inside.generic_string();
+    }
+    return file.generic_string();
+}
+
 bool CQlwPanelEngine::SaveSettings() {
     if (settings.Save(files.settingsPath))
         return true;
-    ShowSysMessage("Settings Write Fail : " + files.settingsPath, kErrorNoticeMs, kErrorNoticeColor);
+    // The folder is the user's own, and its whole path would not fit the popup.
+    ShowSysMessage("Settings Write Fail : " + std::filesystem::path(files.settingsPath).filename().string(),
+                   kErrorNoticeMs, kErrorNoticeColor);
     return false;
 }
 
@@ -232,7 +245,7 @@ void CQlwPanelEngine::FGHCMount1(const std::string& path) {
         return;
     std::string bytes;
     if (platform::readFile(*file, bytes) && bytes.size() <= static_cast<std::size_t>(stream.overflowBytes))
-        MountInFront(bytes, file->string());
+        MountInFront(bytes, NoticeName(*file));
 }
 
 void CQlwPanelEngine::JGHCMount1(const std::string& name) {

@@ -131,6 +131,9 @@ public:
     enum class Access { kRead, kWrite };
     std::optional<std::filesystem::path> CardPath(const std::string& panelPath, Access access,
                                                   bool notify = true);
+    // A file of the Storage Card (or the flash disk) as a notice names it: from its folder on, with
+    // one kind of separator, so that it fits the popup.
+    std::string NoticeName(const std::filesystem::path& file) const;
     // Puts a command file, or a variable's text, in front of the bytes waiting in the ring. A text
     // mounted deeper than MountedText::kMaxDepth inside other mounted texts is refused with a
     // notice naming it.

@@ -162,10 +162,10 @@ TEST_F(FileCommandsTest, MountingThatNeverEndsStopsAtTheDepthLimit) {
          {{"self.txt", "filecmd 'self.txt';"}},
          "filecmd 'self.txt';",
          "self.txt"},
-        {"two files that mount each other",
-         {{"a.txt", "filecmd 'b.txt';\r\n"}, {"b.txt", "filecmd 'a.txt';"}},
-         "filecmd 'a.txt';",
-         ".txt"},
+        {"two files in a folder that mount each other",
+         {{"sub/a.txt", "filecmd 'sub\\b.txt';\r\n"}, {"sub/b.txt", "filecmd 'sub\\a.txt';"}},
+         "filecmd 'sub\\a.txt';",
+         "sub/"},
         {"a file that mounts itself twice",
          {{"twice.txt", "filecmd 'twice.txt';filecmd 'twice.txt';"}},
          "filecmd 'twice.txt';",
@@ -179,6 +179,7 @@ TEST_F(FileCommandsTest, MountingThatNeverEndsStopsAtTheDepthLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::PanelTestEngine e;
+        fs::create_directories(e.card("sub"));
         for (const auto& [name, text] : c.files)
             testing::writeFile(e.card(name), text);
         e.SetVariable("#loop", "varcmd #loop;");
@@ -199,9 +200,8 @@ TEST_F(FileCommandsTest, MountingThatNeverEndsStopsAtTheDepthLimit) {
         EXPECT_EQ(e.stream.receiveRing.GetCount(), 0);
         EXPECT_GT(runs, MountedText::kMaxDepth);
         const std::string notice = e.takeNotice().text;
-        EXPECT_EQ(notice.rfind("Commands Nested Too Deep : ", 0), 0u) << notice;
-        EXPECT_NE(notice.find(c.named), std::string::npos) << notice;
-        EXPECT_NE(notice.find("(more than 8 levels)"), std::string::npos) << notice;
+        EXPECT_EQ(notice.rfind(std::string("Commands Nested Too Deep : ") + c.named, 0), 0u) << notice;
+        EXPECT_NE(notice.find(" (more than 8 levels)"), std::string::npos) << notice;
         const std::string lcd = BuildEventPacket(kEventLcdState, LcdStatePayload(false), 0, false);
         const std::string sent = e.takeSent();
         ASSERT_GE(sent.size(), lcd.size());

@@ -117,10 +117,8 @@ TEST(FullDiskSaves, ARefusedWriteKeepsTheOldFileAndIsReported) {
     testing::writeFile(disk.folder() / "t.bin", "old target");
     disk.fill();
 
-    // The notice names the file where it is on this computer, with one kind of separator.
-    const auto failed = [&disk](const char* name) {
-        return "File Write Fail : " + (disk.folder() / name).string();
-    };
+    // The notice names the file from the Storage Card on, with one kind of separator.
+    const auto failed = [](const char* name) { return std::string("File Write Fail : ") + name; };
     engine.feed("fcreate 'f.txt','new text';");
     EXPECT_EQ(testing::readFile(disk.folder() / "f.txt"), old);
     EXPECT_EQ(engine.takeNotice().text, failed("f.txt"));

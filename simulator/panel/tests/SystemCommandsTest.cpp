@@ -122,7 +122,7 @@ TEST_F(SystemCommandsTest, ASettingsSaveThatFailsIsToldAndTheOldFileStays) {
         for (const char* command : {"enabledemo 0;", "enablesysmsg 0;", "setrecvmode 2;", "enabledemo;"}) {
             SCOPED_TRACE(path + " " + command);
             engine.feed(command);
-            EXPECT_EQ(engine.takeNotice().text, "Settings Write Fail : " + path);
+            EXPECT_EQ(engine.takeNotice().text, "Settings Write Fail : Settings.txt");
         }
     }
     EXPECT_EQ(testing::readFile(full).substr(0, old.size()), old);
