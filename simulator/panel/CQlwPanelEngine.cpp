@@ -81,7 +81,7 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
         if (ownRing)
             mounted_.TakeFront();
         else
-            mounted_.SetParsingDepth(0);
+            mounted_.ParsingUnmounted();
         if (stream.dumping)
             consumed += static_cast<char>(b);
         if (!THCParseMBCS(b, execute)) {
@@ -99,7 +99,7 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
 bool CQlwPanelEngine::SHCMParseMBCSNoTimeOut(const unsigned char* bytes, int count, int execute) {
     // These bytes come straight from their caller, never from mounted text.
     const MountedText::ParsingScope scope(mounted_);
-    mounted_.SetParsingDepth(0);
+    mounted_.ParsingUnmounted();
     for (int i = 0; i < count; ++i)
         if (!THCParseMBCS(bytes[i], execute))
             return false;

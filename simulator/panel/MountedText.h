@@ -14,8 +14,8 @@ namespace kq {
 // others, is caught by its depth.
 class MountedText {
 public:
-    // Deeper mounts are refused: a panel program nests its command files a few levels at most, and
-    // a text that mounts itself more than once grows with the power of this depth.
+    // Deeper mounts are refused: a panel program nests its command files a few levels at most, and a
+    // text that mounts itself twice runs two to the power of this depth times before it stops.
     static constexpr int kMaxDepth = 8;
 
     // The depth of a text mounted now.
@@ -24,8 +24,7 @@ public:
     // One byte left the front of the ring to be parsed: the commands it ends run at its depth.
     void TakeFront();
     // What is parsed now did not come from mounted text.
-    void SetParsingDepth(int depth) { parsingDepth_ = depth; }
-    int ParsingDepth() const { return parsingDepth_; }
+    void ParsingUnmounted() { parsingDepth_ = 0; }
     // Puts the parsing depth back as it was when parsing ends, also when a command throws.
     class ParsingScope {
     public:
