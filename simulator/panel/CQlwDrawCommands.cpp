@@ -76,8 +76,10 @@ void RegisterDrawingCommands(CQlwMWindow& w) {
         return true;
     });
     w.SetExecutor(kCmdPset, [&w, colour](CQlwHCCommand& c) {
-        SetPanelPixel(w.ScreenDC()->dc(), c.x1, c.y1, colour());
-        w.drawing.drawnRect = {c.x1, c.y1, c.x1, c.y1};
+        const int x = ClampPanelCoord(c.x1);
+        const int y = ClampPanelCoord(c.y1);
+        SetPanelPixel(w.ScreenDC()->dc(), x, y, colour());
+        w.drawing.drawnRect = {x, y, x, y};
         return true;
     });
     w.SetExecutor(kCmdBox, [&w, colour](CQlwHCCommand& c) {

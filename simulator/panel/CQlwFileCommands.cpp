@@ -43,8 +43,8 @@ bool writeText(const fs::path& path, const std::string& text, bool append) {
     return static_cast<bool>(out);
 }
 
-void noticeWriteFailure(CQlwPanelEngine& e, const std::string& fileName) {
-    e.ShowSysMessage("File Write Fail : " + fileName, kErrorNoticeMs, kErrorNoticeColor);
+void noticeWriteFailure(CQlwPanelEngine& e, const fs::path& file) {
+    e.ShowSysMessage("File Write Fail : " + e.NoticeName(file), kErrorNoticeMs, kErrorNoticeColor);
 }
 
 // Up to `limit` bytes from the offset; true only when all that was asked for arrived. A read the limit
@@ -83,7 +83,7 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         if (const auto path = e.CardPath(c.fileName, Access::kWrite)) {
             FxTraceSend(("writing {" + c.fileText + "}").c_str(), false);
             if (!writeText(*path, ExpandNewlineMarkers(c.fileText), false))
-                noticeWriteFailure(e, c.fileName);
+                noticeWriteFailure(e, *path);
         }
         return true;
     });
@@ -91,7 +91,7 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         if (const auto path = e.CardPath(c.fileName, Access::kWrite)) {
             FxTraceSend(("writing {" + c.fileText + "}").c_str(), false);
             if (!writeText(*path, ExpandNewlineMarkers(c.fileText), true))
-                noticeWriteFailure(e, c.fileName);
+                noticeWriteFailure(e, *path);
         }
         return true;
     });
@@ -109,7 +109,7 @@ void RegisterFileCommands(CQlwPanelEngine& e) {
         if (!from || !to || !fs::is_regular_file(*from, ec) || !platform::readFile(*from, bytes))
             return true;
         if (!platform::writeFileAtomic(*to, bytes))
-            noticeWriteFailure(e, c.fileName2);
+            noticeWriteFailure(e, *to);
         return true;
     });
     e.SetExecutor(kCmdMakeDir, [&e](CQlwHCCommand& c) {

@@ -68,11 +68,20 @@ const CQlwPanelEngine::Executor* CQlwPanelEngine::FindExecutor(int id) const {
 
 bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
     const std::int64_t start = clock_.monotonicMs();
+    // Mounted text lies only at the front of the engine's own ring.
+    const bool ownRing = &ring == &stream.receiveRing;
+    if (ownRing)
+        mounted_.CheckAgainst(static_cast<std::size_t>(ring.GetCount()));
+    const MountedText::ParsingScope scope(mounted_);
     std::string consumed;
     bool result = true;
     while (ring.GetCount() > 0) {
         BYTE b = 0;
         ring.Remove(1, &b);
+        if (ownRing)
+            mounted_.TakeFront();
+        else
+            mounted_.ParsingUnmounted();
         if (stream.dumping)
             consumed += static_cast<char>(b);
         if (!THCParseMBCS(b, execute)) {
@@ -88,6 +97,9 @@ bool CQlwPanelEngine::SHCMParseMBCSTimeOut(CRevolver& ring, int execute) {
 }
 
 bool CQlwPanelEngine::SHCMParseMBCSNoTimeOut(const unsigned char* bytes, int count, int execute) {
+    // These bytes come straight from their caller, never from mounted text.
+    const MountedText::ParsingScope scope(mounted_);
+    mounted_.ParsingUnmounted();
     for (int i = 0; i < count; ++i)
         if (!THCParseMBCS(bytes[i], execute))
             return false;
@@ -186,13 +198,41 @@ std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string
     return path;
 }
 
-void CQlwPanelEngine::MountInFront(const std::string& bytes) {
+std::string CQlwPanelEngine::NoticeName(const std::filesystem::path& file) const {
+    for (const std::string& folder : {files.storageFolder, files.flashDiskFolder}) {
+        if (folder.empty())
+            continue;
+        const std::filesystem::path inside = file.lexically_relative(PanelToHostSeparators(folder));
+        if (!inside.empty() && *inside.begin() != "..")
+            return inside.generic_string();
+    }
+    return file.generic_string();
+}
+
+bool CQlwPanelEngine::SaveSettings() {
+    if (settings.Save(files.settingsPath))
+        return true;
+    // The folder is the user's own, and its whole path would not fit the popup.
+    ShowSysMessage("Settings Write Fail : " + std::filesystem::path(files.settingsPath).filename().string(),
+                   kErrorNoticeMs, kErrorNoticeColor);
+    return false;
+}
+
+void CQlwPanelEngine::MountInFront(const std::string& bytes, const std::string& name) {
     if (bytes.empty())
         return;
+    const int depth = mounted_.NextDepth();
+    if (depth > MountedText::kMaxDepth) {
+        ShowSysMessage("Commands Nested Too Deep : " + name + " (more than " +
+                           std::to_string(MountedText::kMaxDepth) + " levels)",
+                       kErrorNoticeMs, kErrorNoticeColor);
+        return;
+    }
     const std::string waiting = stream.receiveRing.ToBytes();
     stream.receiveRing.Clear();
     stream.receiveRing.AppendText(bytes);
     stream.receiveRing.AppendText(waiting);
+    mounted_.Push(bytes.size(), depth);
 }
 
 void CQlwPanelEngine::FGHCMount1(const std::string& path) {
@@ -205,13 +245,13 @@ void CQlwPanelEngine::FGHCMount1(const std::string& path) {
         return;
     std::string bytes;
     if (platform::readFile(*file, bytes) && bytes.size() <= static_cast<std::size_t>(stream.overflowBytes))
-        MountInFront(bytes);
+        MountInFront(bytes, NoticeName(*file));
 }
 
 void CQlwPanelEngine::JGHCMount1(const std::string& name) {
     const auto it = variables.find(name);
     if (it != variables.end())
-        MountInFront(it->second);
+        MountInFront(it->second, name);
 }
 
 void CQlwPanelEngine::DumpTransmit(const std::string& hexText) {
@@ -235,6 +275,16 @@ std::int64_t area(const CQlwRect& r) {
     return static_cast<std::int64_t>(r.right - r.left) * static_cast<std::int64_t>(r.bottom - r.top);
 }
 
+// The drawn rectangle grown by a pixel on every side and clipped to the panel: commands draw at any
+// coordinates, also at the ends of the integer range, so the growing is done in 64 bits.
+CQlwRect grownOnPanel(const CQlwRect& r, int width, int height) {
+    const auto clip = [](std::int64_t v, int high) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::max(high, 0)));
+    };
+    return {clip(std::int64_t{r.left} - 1, width), clip(std::int64_t{r.top} - 1, height),
+            clip(std::int64_t{r.right} + 1, width), clip(std::int64_t{r.bottom} + 1, height)};
+}
+
 } // namespace
 
 void CQlwPanelEngine::AfterExecute(CQlwHCCommand& command) {
@@ -246,8 +296,7 @@ void CQlwPanelEngine::AfterExecute(CQlwHCCommand& command) {
         }
         return;
     }
-    CQlwRect drawn{drawing.drawnRect.left - 1, drawing.drawnRect.top - 1, drawing.drawnRect.right + 1,
-                   drawing.drawnRect.bottom + 1};
+    CQlwRect drawn = grownOnPanel(drawing.drawnRect, PanelWidth(), PanelHeight());
     if (drawing.wholeRedraw) {
         drawn = WholeScreenRect();
         drawing.wholeRedraw = 0;
@@ -403,6 +452,7 @@ void CQlwPanelEngine::OnReceive(const unsigned char* bytes, int count) {
             HCPInitialize();
             ClearRawBuffer();
             stream.receiveRing.Clear();
+            mounted_.Forget();
             hashMatch_ = 0;
             skip = consumed;
         } else if (consumed < count) {
@@ -458,6 +508,7 @@ void CQlwPanelEngine::FeedDemo() {
 
 void CQlwPanelEngine::ResetEngine() {
     stream.receiveRing.Clear();
+    mounted_.Forget();
     clock_.sleepMs(50);
     InitGRStyle(1);
     SIInitialize();

@@ -14,6 +14,7 @@
 #include "simulator/panel/CQlwHCParser.h"
 #include "simulator/panel/CQlwSettings.h"
 #include "simulator/panel/CQlwUtil.h"
+#include "simulator/panel/MountedText.h"
 #include "simulator/panel/PanelEventPacket.h"
 
 #include <array>
@@ -130,10 +131,15 @@ public:
     enum class Access { kRead, kWrite };
     std::optional<std::filesystem::path> CardPath(const std::string& panelPath, Access access,
                                                   bool notify = true);
-    // Puts a command file, or a variable's text, in front of the bytes waiting in the ring.
+    // A file of the Storage Card (or the flash disk) as a notice names it: from its folder on, with
+    // one kind of separator, so that it fits the popup.
+    std::string NoticeName(const std::filesystem::path& file) const;
+    // Puts a command file, or a variable's text, in front of the bytes waiting in the ring. A text
+    // mounted deeper than MountedText::kMaxDepth inside other mounted texts is refused with a
+    // notice naming it.
     void FGHCMount1(const std::string& path);
     void JGHCMount1(const std::string& name);
-    void MountInFront(const std::string& bytes);
+    void MountInFront(const std::string& bytes, const std::string& name);
 
     // The computer's clock in whole milliseconds since 1970, rounded down.
     std::int64_t WallMs() {
@@ -143,7 +149,8 @@ public:
     // bits of milliseconds hold every year the panel can be set to, where the platform's own time
     // point (nanoseconds) ends in 2262.
     std::int64_t PanelNowMs() { return WallMs() + timed.clockOffsetMs; }
-    void SaveSettings() { settings.Save(files.settingsPath); }
+    // Writes Settings.txt; false, with a notice naming the file, when it cannot be written.
+    bool SaveSettings();
 
     // What the window supplies.
     virtual bool IsVirtualLink() const { return false; }
@@ -234,6 +241,7 @@ private:
     std::optional<std::int64_t> lastPopup_;
     std::optional<std::int64_t> lastImmediateCopy_;
     int popupRow_ = -5;
+    MountedText mounted_;
     std::minstd_rand random_;
     std::array<Executor, 1000> executors_{};
 };

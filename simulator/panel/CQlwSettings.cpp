@@ -3,11 +3,34 @@
 
 #include "platform/UserLanguage.h"
 #include "platform/WholeFile.h"
-#include "simulator/panel/PanelKeyword.h"
 
+#include <charconv>
 #include <filesystem>
+#include <string_view>
 
 namespace kq {
+
+namespace {
+
+// A number of the settings line: decimal digits with an optional sign, blanks around them allowed.
+// Anything else, and a value outside [low, high] (also one beyond the int range), is the fallback.
+int settingNumber(std::string_view text, int low, int high, int fallback) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high)
+        return fallback;
+    return value;
+}
+
+} // namespace
 
 std::string CQlwSettings::DefaultLanguage() {
     return platform::EnvironmentIsKorean() ? "kor" : "eng";
@@ -32,13 +55,13 @@ void CQlwSettings::FromLine(const std::string& line) {
             const std::string value =
                 pair.substr(eq + 1, second == std::string::npos ? std::string::npos : second - eq - 1);
             if (key == "enable_demo")
-                enable_demo = PanelAtoi(value);
+                enable_demo = settingNumber(value, 0, 1, kDefaultEnableDemo);
             else if (key == "language")
                 language = value;
             else if (key == "recvmode")
-                recvmode = PanelAtoi(value);
+                recvmode = settingNumber(value, kRecvText, kRecvBinary, kDefaultRecvMode);
             else if (key == "enable_sysmsg")
-                enable_sysmsg = PanelAtoi(value);
+                enable_sysmsg = settingNumber(value, 0, 1, kDefaultEnableSysMsg);
         }
         start = end + 1;
     }

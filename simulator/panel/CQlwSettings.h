@@ -8,14 +8,16 @@ namespace kq {
 
 class CQlwSettings {
 public:
-    enum : int { kRecvBinary = 2 };
+    enum : int { kRecvText = 1, kRecvBinary = 2 };
     CQlwSettings() : language(DefaultLanguage()) {}
     virtual ~CQlwSettings() = default;
 
     bool BinaryPackets() const { return recvmode == kRecvBinary; }
 
     // Takes the known keys of the file (letter case counts); a missing or unreadable file, unknown
-    // keys and pairs without "=" leave the values as they are.
+    // keys and pairs without "=" leave the values as they are. A number that is not a whole decimal
+    // number, or lies outside what its key allows (0 or 1 for the two switches, the text or binary
+    // mode), gives the key its default.
     void Load(const std::string& path);
     // Writes the whole line, creating the folders; false when it cannot be written.
     bool Save(const std::string& path) const;
@@ -25,9 +27,13 @@ public:
     // "kor" for a user whose language is Korean, else "eng".
     static std::string DefaultLanguage();
 
-    int enable_demo = 1;
-    int enable_sysmsg = 1;
-    int recvmode = 1;
+    static constexpr int kDefaultEnableDemo = 1;
+    static constexpr int kDefaultEnableSysMsg = 1;
+    static constexpr int kDefaultRecvMode = kRecvText;
+
+    int enable_demo = kDefaultEnableDemo;
+    int enable_sysmsg = kDefaultEnableSysMsg;
+    int recvmode = kDefaultRecvMode;
     std::string language;
 };
 

@@ -111,10 +111,12 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
     e.SetExecutor(kCmdShowCursor, cursor(1));
     e.SetExecutor(kCmdHideCursor, cursor(0));
     e.SetExecutor(kCmdEnableDemo, [&e](CQlwHCCommand& c) {
-        e.ShowSysMessage(std::string("Demo ") + (c.demoEnable ? "Enabled" : "Disabled"), kInfoNoticeMs,
-                         kInfoNoticeColor);
+        // The switch holds for this run either way; a save that failed says so instead, as the next
+        // run would not have it.
         e.settings.enable_demo = c.demoEnable;
-        e.SaveSettings();
+        if (e.SaveSettings())
+            e.ShowSysMessage(std::string("Demo ") + (c.demoEnable ? "Enabled" : "Disabled"), kInfoNoticeMs,
+                             kInfoNoticeColor);
         return true;
     });
     e.SetExecutor(kCmdEnableSysMsg, [&e](CQlwHCCommand& c) {

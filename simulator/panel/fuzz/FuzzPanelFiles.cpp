@@ -85,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     kq::CQlwSettings settings;
     settings.FromLine(body);
+    if (settings.enable_demo < 0 || settings.enable_demo > 1 || settings.enable_sysmsg < 0 ||
+        settings.enable_sysmsg > 1 || settings.recvmode < 1 || settings.recvmode > 2)
+        std::abort();
     std::string error;
     kq::IsConditionFulfillMulti(body, engine.variables, &error);
     if (const auto path = kq::StorageHostPath(body, {cardFolder().string()})) {

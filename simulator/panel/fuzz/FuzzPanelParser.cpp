@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes through the panel engine's receive path, parser, table and validation in
-// chunks, with every command executed by recording handlers, and checks the parser's bounds.
+// chunks, with every command executed by recording handlers and followed by the update step, and
+// checks the parser's bounds and that what waits to be copied lies on the panel.
 #include "platform/Clock.h"
 #include "simulator/panel/CQlwPanelEngine.h"
 
@@ -43,12 +44,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int validated = 0;
     for (int id = 0; id < 1000; ++id)
         if (!engine.FindExecutor(id))
-            engine.SetExecutor(id, [&validated](kq::CQlwHCCommand& c) {
+            engine.SetExecutor(id, [&validated, &engine, id](kq::CQlwHCCommand& c) {
                 ++validated;
                 if (c.fileName.size() > 4096 || c.printText.size() > 1024)
                     std::abort();
+                // A drawing leaves its corners behind as given, anywhere in the integer range, for
+                // the update step.
+                if (kq::IsDrawingCommand(id))
+                    engine.drawing.drawnRect = {c.x1, c.y1, c.x2, c.y2};
                 return true;
             });
+    // What waits to be copied to the window lies on the panel.
+    const auto checkPending = [&engine] {
+        const kq::CQlwRect& r = engine.drawing.dirtyRect;
+        if (r.left != kq::CQlwPanelEngine::kNoDirtyRect &&
+            (r.left < 0 || r.top < 0 || r.right > engine.PanelWidth() || r.bottom > engine.PanelHeight()))
+            std::abort();
+    };
 
     for (std::size_t i = 2; i < size; i += chunk) {
         const std::size_t n = std::min(chunk, size - i);
@@ -59,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (engine.GetRawBytes().size() > static_cast<std::size_t>(kq::CQlwHCParser::kRawBufferBytes))
             std::abort();
         engine.TakePendingSysMessage();
+        checkPending();
         clock.advance(data[i] % 8 == 0 ? 4000 : 1);
     }
     // A drain stops when a command (a delay) has used up its time budget and leaves the rest for
@@ -67,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int before = engine.stream.receiveRing.GetCount();
         engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, execute);
         engine.TakePendingSysMessage();
+        checkPending();
         if (engine.stream.receiveRing.GetCount() >= before)
             std::abort();
     }

@@ -76,6 +76,47 @@ TEST(EngineSettings, SaveWritesOneLineAndLoadTakesOnlyKnownKeys) {
     EXPECT_EQ(missing.ToLine(), CQlwSettings().ToLine());
 }
 
+TEST(EngineSettings, NumbersOutsideWhatTheirKeyAllowsGiveItsDefault) {
+    struct Case {
+        const char* value;
+        int demo;     // what enable_demo and enable_sysmsg become
+        int recvmode; // what recvmode becomes
+    } cases[] = {
+        {"0", 0, 1},
+        {"1", 1, 1},
+        {"2", 1, 2},
+        {" 0 ", 0, 1},
+        {"+0", 0, 1},
+        {"0\r\n", 0, 1},
+        {"-1", 1, 1},
+        {"3", 1, 1},
+        {"99999999999999999999", 1, 1},
+        {"4294967296", 1, 1}, // 0 when wrapped to 32 bits
+        {"4294967298", 1, 1}, // 2 when wrapped
+        {"-2147483649", 1, 1},
+        {"-4294967294", 1, 1}, // 2 when wrapped
+        {"", 1, 1},
+        {"junk", 1, 1},
+        {"0junk", 1, 1},
+        {"2.0", 1, 1},
+        {"&H2", 1, 1},
+        {"+-0", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("value \"") + c.value + "\"");
+        CQlwSettings s;
+        // Each key starts away from its default, so that the default shows.
+        s.enable_demo = 0;
+        s.enable_sysmsg = 0;
+        s.recvmode = 2;
+        const std::string v = c.value;
+        s.FromLine("enable_demo=" + v + "&recvmode=" + v + "&enable_sysmsg=" + v);
+        EXPECT_EQ(s.enable_demo, c.demo);
+        EXPECT_EQ(s.enable_sysmsg, c.demo);
+        EXPECT_EQ(s.recvmode, c.recvmode);
+    }
+}
+
 TEST(DumpFiles, AFileAboveTheLimitKeepsItsLastKilobyteBeforeTheAppend) {
     testing::TempDir dir;
     const fs::path file = dir / "dump.txt";

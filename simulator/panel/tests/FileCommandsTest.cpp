@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace kq {
 namespace {
 
@@ -145,6 +147,107 @@ TEST_F(FileCommandsTest, FilecmdRunsTheFileAheadOfWhatWaits) {
     engine.stream.overflowBytes = 10;
     engine.feed("filecmd 'cmds.txt';");
     EXPECT_EQ(engine.stream.receiveRing.GetCount(), 0);
+}
+
+// Mounted text that mounts itself again, directly, through another file, through a file event or
+// through a variable, ends at the depth limit with a notice, and what was received after it runs.
+TEST_F(FileCommandsTest, MountingThatNeverEndsStopsAtTheDepthLimit) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        const char* start;
+        const char* named; // the text the notice names
+    } cases[] = {
+        {"a file that mounts itself",
+         {{"self.txt", "filecmd 'self.txt';"}},
+         "filecmd 'self.txt';",
+         "self.txt"},
+        {"two files in a folder that mount each other",
+         {{"sub/a.txt", "filecmd 'sub\\b.txt';\r\n"}, {"sub/b.txt", "filecmd 'sub\\a.txt';"}},
+         "filecmd 'sub\\a.txt';",
+         "sub/"},
+        {"a file that mounts itself twice",
+         {{"twice.txt", "filecmd 'twice.txt';filecmd 'twice.txt';"}},
+         "filecmd 'twice.txt';",
+         "twice.txt"},
+        {"a file event whose file raises the event again",
+         {{"date.txt", "getdate;"}},
+         "fileeventon $on_date,'date.txt';getdate;",
+         "date.txt"},
+        {"a variable that runs itself", {}, "varcmd #loop;", "#loop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::PanelTestEngine e;
+        fs::create_directories(e.card("sub"));
+        for (const auto& [name, text] : c.files)
+            testing::writeFile(e.card(name), text);
+        e.SetVariable("#loop", "varcmd #loop;");
+        // Each command that mounts takes a little of the drain's time, so that an endless mounting
+        // shows as a ring that never empties rather than as a drain that never returns.
+        int runs = 0;
+        for (int id : {kCmdFileCmd, kCmdVarCmd, kCmdGetDate}) {
+            const CQlwPanelEngine::Executor original = *e.FindExecutor(id);
+            e.SetExecutor(id, [&e, &runs, original](CQlwHCCommand& command) {
+                ++runs;
+                e.testClock().advance(1);
+                return original(command);
+            });
+        }
+        e.stream.receiveRing.AppendText(std::string(c.start) + "getlcdstate;");
+        for (int tick = 0; tick < 5000 && e.stream.receiveRing.GetCount() > 0; ++tick)
+            e.SHCMParseMBCSTimeOut(e.stream.receiveRing, 1);
+        EXPECT_EQ(e.stream.receiveRing.GetCount(), 0);
+        EXPECT_GT(runs, MountedText::kMaxDepth);
+        const std::string notice = e.takeNotice().text;
+        EXPECT_EQ(notice.rfind(std::string("Commands Nested Too Deep : ") + c.named, 0), 0u) << notice;
+        EXPECT_NE(notice.find(" (more than 8 levels)"), std::string::npos) << notice;
+        const std::string lcd = BuildEventPacket(kEventLcdState, LcdStatePayload(false), 0, false);
+        const std::string sent = e.takeSent();
+        ASSERT_GE(sent.size(), lcd.size());
+        EXPECT_EQ(sent.substr(sent.size() - lcd.size()), lcd);
+    }
+}
+
+TEST_F(FileCommandsTest, FilesNestedAFewLevelsDeepAllRun) {
+    std::vector<std::string> order;
+    for (int id : {kCmdLine, kCmdBox, kCmdPset})
+        engine.SetExecutor(id, [&order, id](CQlwHCCommand&) {
+            order.push_back(id == kCmdLine ? "line" : id == kCmdBox ? "box" : "pset");
+            return true;
+        });
+    testing::writeFile(engine.card("l1.txt"), "filecmd 'l2.txt';line 0,0,1,1;");
+    testing::writeFile(engine.card("l2.txt"), "filecmd 'l3.txt';box 0,0,1,1;");
+    testing::writeFile(engine.card("l3.txt"), "varcmd #v;pset 1,1;");
+    engine.SetVariable("#v", "pset 0,0;");
+    // Nesting counts levels inside one another, not files run one after the other.
+    std::string received;
+    for (int i = 0; i < 2 * MountedText::kMaxDepth; ++i)
+        received += "filecmd 'l1.txt';";
+    engine.stream.receiveRing.AppendText(received);
+    engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1);
+    EXPECT_EQ(engine.takeNotice().text, "");
+    ASSERT_EQ(order.size(), 4u * 2 * MountedText::kMaxDepth);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string>{"pset", "pset", "box", "line"}));
+}
+
+TEST_F(FileCommandsTest, ACommandThatThrowsDeepInsideMountedTextLeavesNoDepthBehind) {
+    testing::writeFile(engine.card("s.txt"), "line 0,0,1,1;filecmd 's.txt';");
+    testing::writeFile(engine.card("key.txt"), "box 0,0,1,1;");
+    engine.feed("fileeventon $on_key_press,'key.txt';");
+    int lines = 0;
+    engine.SetExecutor(kCmdLine, [&lines](CQlwHCCommand&) -> bool {
+        if (++lines == MountedText::kMaxDepth)
+            throw std::runtime_error("out of memory");
+        return true;
+    });
+    engine.stream.receiveRing.AppendText("filecmd 's.txt';");
+    EXPECT_THROW(engine.SHCMParseMBCSTimeOut(engine.stream.receiveRing, 1), std::runtime_error);
+    engine.stream.receiveRing.Clear();
+    engine.OnKeyChar('A'); // outside any parsing: mounted at the first level
+    EXPECT_EQ(engine.takeNotice().text, "");
+    EXPECT_EQ(engine.stream.receiveRing.ToBytes(), "box 0,0,1,1;");
 }
 
 TEST(PanelConditions, ComparisonsAndTheirJoins) {

@@ -117,14 +117,18 @@ TEST(FullDiskSaves, ARefusedWriteKeepsTheOldFileAndIsReported) {
     testing::writeFile(disk.folder() / "t.bin", "old target");
     disk.fill();
 
+    // The notice names the file from the Storage Card on, with one kind of separator.
+    const auto failed = [](const char* name) { return std::string("File Write Fail : ") + name; };
     engine.feed("fcreate 'f.txt','new text';");
     EXPECT_EQ(testing::readFile(disk.folder() / "f.txt"), old);
-    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.files.storageFolder + "\\f.txt");
+    EXPECT_EQ(engine.takeNotice().text, failed("f.txt"));
     engine.feed("fcopy 'a.bin','t.bin';");
     EXPECT_EQ(testing::readFile(disk.folder() / "t.bin"), "old target");
-    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.files.storageFolder + "\\t.bin");
+    EXPECT_EQ(engine.takeNotice().text, failed("t.bin"));
     engine.feed("fappend 'f.txt','" + std::string(1000, 'n') + "';");
-    EXPECT_EQ(engine.takeNotice().text, "File Write Fail : " + engine.files.storageFolder + "\\f.txt");
+    EXPECT_EQ(engine.takeNotice().text, failed("f.txt"));
+    engine.feed("fcreate 'ro2\\log.txt','new text';");
+    EXPECT_EQ(engine.takeNotice().text, failed("ro2/log.txt"));
     EXPECT_FALSE(CQlwFileUtil::FxWriteWholeFile((disk.folder() / "t.bin").string(), "new target"));
     EXPECT_EQ(testing::readFile(disk.folder() / "t.bin"), "old target");
 }

@@ -4,10 +4,12 @@
 #include "simulator/panel/CQlwEngineFiles.h"
 #include "simulator/panel/PanelEventPacket.h"
 #include "simulator/panel/tests/PanelTestEngine.h"
+#include "testing/FullDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 
 namespace kq {
 namespace {
@@ -103,6 +105,33 @@ TEST_F(SystemCommandsTest, SettingsCommandsSaveAtOnce) {
     EXPECT_EQ(engine.takeNotice().text, "Demo Enabled");
 }
 
+TEST_F(SystemCommandsTest, ASettingsSaveThatFailsIsToldAndTheOldFileStays) {
+    // A folder that cannot be made, because a file of that name is in the way, stops the save
+    // even for a user whom permissions do not stop.
+    testing::writeFile(engine.root() / "blocker", "a file");
+    const std::string blocked = (engine.root() / "blocker" / "Settings.txt").string();
+    // A full disk keeps the file there as it was.
+    testing::FullDisk disk;
+    const std::string full = (disk.folder() / "Settings.txt").string();
+    const std::string old = "enable_demo=1&language=eng&recvmode=1&enable_sysmsg=1";
+    testing::writeFile(full, old + std::string(4096 - old.size(), ' ')); // one whole block
+    disk.fill();
+
+    for (const std::string& path : {blocked, full}) {
+        engine.files.settingsPath = path;
+        for (const char* command : {"enabledemo 0;", "enablesysmsg 0;", "setrecvmode 2;", "enabledemo;"}) {
+            SCOPED_TRACE(path + " " + command);
+            engine.feed(command);
+            EXPECT_EQ(engine.takeNotice().text, "Settings Write Fail : Settings.txt");
+        }
+    }
+    EXPECT_EQ(testing::readFile(full).substr(0, old.size()), old);
+    // The commands still hold for this run.
+    EXPECT_EQ(engine.settings.enable_demo, 1);
+    EXPECT_EQ(engine.settings.enable_sysmsg, 0);
+    EXPECT_TRUE(engine.BinaryPackets());
+}
+
 TEST_F(SystemCommandsTest, ValuesOtherPartsUse) {
     engine.feed("touchautorepeat 1,500,100;setbufferwarning 1000;setdrawingspeed 80;hidecursor;dump;");
     EXPECT_EQ(engine.input.autoRepeat.enable, 1);
@@ -174,27 +203,28 @@ class CopyingEngine : public testing::PanelTestEngine {
 public:
     void PresentRect(const CQlwRect& r) override { copies.push_back(r); }
     void InvalidateWhole() override { ++wholeRepaints; }
+    // Runs a drawing command that leaves that rectangle drawn.
+    void draws(CQlwRect r) {
+        SetExecutor(kCmdLine, [this, r](CQlwHCCommand&) {
+            drawing.drawnRect = r;
+            return true;
+        });
+        feed("line 0,0,0,0;");
+    }
     std::vector<CQlwRect> copies;
     int wholeRepaints = 0;
 };
 
 TEST(UpdateStep, NearDrawingsMergeFarOnesAreCopiedAtOnce) {
     CopyingEngine engine;
-    const auto draws = [&engine](CQlwRect r) {
-        engine.SetExecutor(kCmdLine, [&engine, r](CQlwHCCommand&) {
-            engine.drawing.drawnRect = r;
-            return true;
-        });
-        engine.feed("line 0,0,0,0;");
-    };
-    draws({10, 10, 20, 20}); // the first is copied at once
+    engine.draws({10, 10, 20, 20}); // the first is copied at once
     ASSERT_EQ(engine.copies.size(), 1u);
     EXPECT_EQ(engine.copies[0], (CQlwRect{9, 9, 21, 21}));
     engine.testClock().advance(5);
-    draws({22, 10, 30, 20}); // close by, within the interval: pending
+    engine.draws({22, 10, 30, 20}); // close by, within the interval: pending
     EXPECT_EQ(engine.copies.size(), 1u);
     EXPECT_EQ(engine.drawing.dirtyRect, (CQlwRect{21, 9, 31, 21}));
-    draws({700, 400, 710, 410}); // far away: both copied now, each by itself
+    engine.draws({700, 400, 710, 410}); // far away: both copied now, each by itself
     ASSERT_EQ(engine.copies.size(), 3u);
     EXPECT_EQ(engine.copies[1], (CQlwRect{21, 9, 31, 21}));
     EXPECT_EQ(engine.copies[2], (CQlwRect{699, 399, 711, 411}));
@@ -204,6 +234,19 @@ TEST(UpdateStep, NearDrawingsMergeFarOnesAreCopiedAtOnce) {
     engine.feed("color 255;");
     EXPECT_EQ(engine.wholeRepaints, 1);
     EXPECT_EQ(engine.drawing.wholeRedraw, 0);
+}
+
+TEST(UpdateStep, DrawingsAtTheEndsOfTheIntegerRangeAreCopiedClippedToThePanel) {
+    CopyingEngine engine;
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    engine.draws({kMin, kMin, kMax, kMax});
+    ASSERT_EQ(engine.copies.size(), 1u);
+    EXPECT_EQ(engine.copies[0], (CQlwRect{0, 0, 800, 480}));
+    engine.testClock().advance(1000);
+    engine.draws({kMax, kMin, kMax, kMin});
+    ASSERT_EQ(engine.copies.size(), 2u);
+    EXPECT_EQ(engine.copies[1], (CQlwRect{800, 0, 800, 0}));
 }
 
 TEST(UpdateStep, CommandsThatEndEarlySkipIt) {

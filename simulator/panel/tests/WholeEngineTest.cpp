@@ -84,5 +84,81 @@ TEST_F(WholeEngineTest, ANoticeWithoutTimeShowsError721InTheInformationColour) {
     EXPECT_EQ(window->drawing.wholeRedraw, 0);
 }
 
+// Coordinates at both ends of the integer range: each command draws what falls on the panel, and
+// the engine still answers.
+TEST_F(WholeEngineTest, CoordinatesAtTheEndsOfTheIntegerRange) {
+    testing::writeSolidBmp(card / "dot.bmp", 4, 4, 0xFF0000);
+    enum Drawn { kNothing, kSomething, kEither };
+    struct Case {
+        // MAX and MIN stand for the largest and smallest integers, LOW for one above the smallest,
+        // which is the mark of a parameter not given.
+        const char* commands;
+        Drawn drawn;
+    } cases[] = {
+        {"pset MAX,MAX;", kNothing},
+        {"pset MIN,MIN;", kNothing},
+        {"pset MIN,MAX;", kNothing},
+        {"line MAX,MAX,MAX,MAX;", kNothing},
+        {"line MIN,MIN,MAX,MAX;", kSomething},
+        {"moveto MIN,MIN;lineto MAX,MAX;", kSomething},
+        {"moveto MAX,MAX;lineto MAX,MIN;", kNothing},
+        {"box MAX,MAX,MIN,MIN;", kNothing},
+        {"box MAX,MAX,MAX,MAX;", kNothing},
+        {"boxfill MIN,MIN,MAX,MAX;", kSomething},
+        {"boxfill MAX,MAX,MAX,MAX,$pop,MAX,MAX;", kNothing},
+        {"boxfill MIN,MIN,MIN,MIN,&HFF,MAX;", kNothing},
+        {"circle MIN,MIN,MAX,MAX;", kEither},
+        {"circle MAX,MAX,MAX,MAX;", kNothing},
+        {"circlefill MIN,MIN,MAX,MAX;", kSomething},
+        {"circlefill MAX,MAX,MAX,MAX,&HFF,MAX;", kNothing},
+        {"circlefill MIN,MIN,MIN,MIN,&HFF,MIN;", kNothing},
+        {"arc MIN,MIN,MAX,MAX,MIN,MAX;", kEither},
+        {"arc MAX,MAX,MAX,MAX,0,359;", kNothing},
+        {"bezier MIN,MIN,MAX,MAX,MIN,MAX,MAX,MIN;", kEither},
+        {"bezier MAX,MAX,MAX,MAX,MAX,MAX,MAX,MAX;", kNothing},
+        {"roundbox MIN,MIN,MAX,MAX,MAX,MAX;", kEither},
+        {"roundbox MAX,MAX,MAX,MAX,MAX;", kNothing},
+        {"roundboxfill MIN,MIN,MAX,MAX,MAX,MAX,$push,MAX;", kEither},
+        {"roundboxfill MAX,MAX,MAX,MAX,MAX,MAX;", kNothing},
+        {"roundboxfill MIN,MIN,MIN,MIN,MIN,MIN;", kNothing},
+        {"dotsize MAX;line MIN,MIN,MAX,MAX;box MAX,MAX,MAX,MAX;dotsize 1;", kEither},
+        {"print 'x',MAX,MAX;", kNothing},
+        {"print 'x',LOW,LOW;", kNothing},
+        {"print 'x',MIN,MIN;", kSomething}, // at the text cursor
+        {"printchr 65,MAX,MAX;", kNothing},
+        {"textpos MAX,MAX;print 'x';", kNothing},
+        {"textpos MIN,MIN,MAX,MAX;print 'x';", kEither},
+        {"drawimage 'dot.bmp',MAX,MAX;", kNothing},
+        {"drawimage 'dot.bmp',LOW,LOW;", kNothing},
+        {"capturescreen MIN,MIN,MAX,MAX,1;paste MAX,MAX,1;", kNothing},
+        {"capturescreen 0,0,9,9,2;paste MIN,MIN,2,MIN,MIN,MAX,MAX;", kNothing},
+        {"button 9,MIN,MIN,MAX,MAX,'b';movectrl 9,MAX,MAX,MIN,MIN;delctrl 9;", kEither},
+        {"static 9,MAX,MAX,MAX,MAX,'s';delctrl 9;", kEither},
+    };
+    const std::string lcd = BuildEventPacket(kEventLcdState, LcdStatePayload(false), 0, false);
+    for (const Case& c : cases) {
+        std::string commands = c.commands;
+        for (const auto& [name, value] : {std::pair{"MAX", "2147483647"}, std::pair{"MIN", "-2147483648"},
+                                          std::pair{"LOW", "-2147483647"}})
+            for (std::size_t at; (at = commands.find(name)) != std::string::npos;)
+                commands.replace(at, 3, value);
+        SCOPED_TRACE(commands);
+        receive("clear;");
+        const QImage before = window->ScreenDC()->bitmap().copy();
+        receive(commands);
+        EXPECT_EQ(takeNotice(), ""); // every command was taken and run
+        const QImage& after = window->ScreenDC()->bitmap();
+        if (c.drawn == kNothing) {
+            EXPECT_TRUE(after == before);
+        } else if (c.drawn == kSomething) {
+            EXPECT_FALSE(after == before);
+        }
+        clock.advance(CQlwPanelEngine::kLcdStateIntervalMs);
+        takeSent();
+        receive("getlcdstate;");
+        EXPECT_EQ(takeSent(), lcd);
+    }
+}
+
 } // namespace
 } // namespace kq
