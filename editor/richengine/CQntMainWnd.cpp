@@ -177,9 +177,11 @@ bool CQntMainWnd::event(QEvent* e) {
         m_richEdit->SetChangeNotify(true);
         m_richEdit->SetRedraw(true);
         m_richEdit->SetSel(0, 0);
-        m_richEdit->setFocus();
         m_jobRunning = false;
         OnLoadEnd(static_cast<int>(message->m_wParam));
+        // Only now: a long load disabled the window until its end, and a disabled widget takes
+        // no focus.
+        m_richEdit->setFocus();
         break;
     default:
         break;
