@@ -11,6 +11,7 @@
 #include "editor/engine/DeviceLine.h"
 #include "editor/engine/WordPicking.h"
 #include "editor/preprocessor/Preprocess.h"
+#include "editor/preprocessor/PreprocessMessage.h"
 #include "framework/FxSaveFailure.h"
 #include "framework/FxStrings.h"
 #include "platform/CodePage.h"
@@ -33,7 +34,7 @@ CEdtMWindow::CEdtMWindow(QWidget* parent, CEdtEnginePaths paths)
     m_options.preview.SetSuggestHint(&m_hint);
     m_options.main.SetDefaults(0, 1, 1);
     m_options.main.ApplyToStyle();
-    m_korean = platform::ansiCodePage() == 949;
+    m_korean = UserLanguageIsKorean();
     m_view = new CEdtEView(1, &m_options.main, &m_options.main, &m_mainFonts, this, this);
     m_view->m_backupFolder = m_paths.backupFolder;
     m_barFont = QFont(QStringLiteral("Tahoma"));

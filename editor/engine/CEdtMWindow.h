@@ -135,7 +135,8 @@ public:
     CEdtFCState m_savedSelection;
     // The preference page looked at last (0 Appearance, 1 Phrase/etc); the sheet opens on it.
     int m_lastPreferencePage = 0;
-    // The find dialog speaks Korean (as the desktop's own dialog would under a Korean locale).
+    // The find dialog speaks Korean when the interface does: the user's language decides, never the
+    // code page of the text (a Korean text under an English interface keeps English dialogs).
     bool m_korean = false;
 
 protected:

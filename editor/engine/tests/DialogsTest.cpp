@@ -6,6 +6,7 @@
 #include "editor/engine/CEdtFindDialog.h"
 #include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtShtPreference.h"
+#include "editor/preprocessor/PreprocessMessage.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -90,6 +91,16 @@ TEST(FindDialog, ReplaceAndReplaceAllUndoAsOneStep) {
     EXPECT_EQ(e.prompts.messages.back(), "Search result: Finished searching 'nothing'.");
     e.window.CloseFindDialog();
     EXPECT_EQ(e.window.FindDialog(), nullptr);
+}
+
+// The dialog speaks the language of the interface, whatever code page the text is in.
+TEST(FindDialog, SpeaksTheInterfaceLanguageNotTheCodePages) {
+    const bool korean = UserLanguageIsKorean();
+    Engine e(korean ? 1252 : 949);
+    e.window.k_Find();
+    ASSERT_NE(e.window.FindDialog(), nullptr);
+    EXPECT_EQ(e.window.FindDialog()->windowTitle(), QString::fromUtf8(korean ? "찾기" : "Find"));
+    e.window.CloseFindDialog();
 }
 
 TEST(FindDialog, ScreenFilesInBothLanguages) {
