@@ -339,6 +339,45 @@ TEST(PreferenceSheet, NamesTheFontInUseAndShowsNamesAndSampleWhole) {
     e.window.k_Preference();
 }
 
+// Fixed pitch is measured where the font's own data does not say so; "Noto Sans Mono", for one,
+// is not marked fixed-pitch by fontconfig.
+TEST(PreferenceSheet, FixedWidthFontsAreMeasured) {
+    const std::vector<std::string> fixedOnly = FxEnumFontNames(true, false, true);
+    const auto listed = [&](const char* face) {
+        return std::find(fixedOnly.begin(), fixedOnly.end(), face) != fixedOnly.end();
+    };
+    int checked = 0;
+    for (const auto& [face, fixed] : {std::pair{"Noto Sans Mono", true}, std::pair{"DejaVu Sans Mono", true},
+                                      std::pair{"Nimbus Mono PS", true}, std::pair{"DejaVu Sans", false},
+                                      std::pair{"NanumGothic", false}}) {
+        if (!QFontDatabase::families().contains(QString::fromLatin1(face)))
+            continue;
+        ++checked;
+        EXPECT_EQ(listed(face), fixed) << face;
+    }
+    EXPECT_GT(checked, 0) << "none of the fonts of the table is installed";
+}
+
+// The face in use is listed and selected, even when the list shows fixed-width fonts only and the
+// face is not one of them.
+TEST(PreferenceSheet, TheFaceInUseIsAlwaysInTheList) {
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
+    for (const char* face : {"Courier New", "DejaVu Sans"}) {
+        Engine e;
+        e.window.MainOptionSet().SetString(kOptFontFace, face);
+        e.window.MainOptionSet().SetInt(kOptFixedFontsOnly, 1);
+        e.window.MainOptionSet().ApplyToStyle();
+        whenModal([&] {
+            CDlgPkAppearance* a = e.window.PreferenceSheet()->Appearance();
+            const QString shown = a->FontEdit()->text();
+            ASSERT_NE(a->FontList()->currentItem(), nullptr) << face << " shown as " << shown.toStdString();
+            EXPECT_EQ(a->FontList()->currentItem()->text(), shown);
+            e.window.PreferenceSheet()->reject();
+        });
+        e.window.k_Preference();
+    }
+}
+
 TEST(PreferenceSheet, FontNamesAreOrderedInThreeGroups) {
     const std::vector<std::string> faces = {"Mono B", "\xEB\x82\x98\xEB\x88\x94", "Arial-X", "Mono A",
                                             "b font"};
