@@ -150,6 +150,9 @@ private:
     void reapply();
 
     CEdtEnginePaths m_paths;
+    // The file the text was last loaded from or saved to; empty for a text of its own. A PDF
+    // printout goes beside it.
+    std::string m_textFile;
     CEdtOptionSets m_options;
     CEdtQtFonts m_mainFonts;
     CEdtQtFonts m_previewFonts;

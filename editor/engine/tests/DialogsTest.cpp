@@ -124,18 +124,34 @@ TEST(FindDialog, ScreenFilesInBothLanguages) {
     }
 }
 
-TEST(PrintDialog, OffersItsFileInTheHomeFolderNotTheWorkingOne) {
+// The desktop's own print dialog, as the engine opens it: its PDF file beside the text's file,
+// never in the working folder (the program's hidden build folder).
+TEST(PrintDialog, OffersItsFileBesideTheTextsFile) {
+    Engine e;
+    CEdtQtPrompts prompts;
+    e.window.SetPrompts(&prompts);
+    testing::TempDir project;
+    const std::string file = (project.path() / "pump.KQb").string();
+    e.window.k_MakeText("Print 1");
+    ASSERT_TRUE(e.window.k_SaveText(file.c_str()));
     const QString working = QDir::currentPath();
-    QString offered;
-    whenModal([&offered] {
-        offered = QDir::currentPath();
+    QString folder, offered;
+    whenModal([&] {
+        folder = QDir::currentPath();
+        const auto* field =
+            QApplication::activeModalWidget()->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(field, nullptr);
+        offered = field->text();
         QApplication::activeModalWidget()->close();
     });
-    QPrinter printer;
-    CEdtQtPrompts prompts;
-    EXPECT_FALSE(prompts.PrintDialog(printer, 1, 3));
-    EXPECT_EQ(offered, QDir::homePath());
+    e.window.k_PrintText();
+    EXPECT_EQ(folder, QString::fromStdString(project.path().string()));
+    EXPECT_TRUE(offered.startsWith(folder)) << offered.toStdString();
+    if (QPrinter().outputFormat() == QPrinter::PdfFormat) {
+        EXPECT_EQ(offered, QString::fromStdString((project.path() / "pump.pdf").string()));
+    }
     EXPECT_EQ(QDir::currentPath(), working);
+    e.window.SetPrompts(&e.prompts);
 }
 
 // Room for a title in a bold face with the frame's icon and buttons beside it.
