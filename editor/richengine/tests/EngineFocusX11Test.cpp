@@ -7,6 +7,7 @@
 #include "testing/TempDir.h"
 #include "testing/qt/ChildProcess.h"
 
+#include "CountingEngine.h"
 #include "RecordingPrompts.h"
 
 #include <QApplication>
@@ -26,16 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 constexpr int kWaitMs = 60000;
 
-// The engine window, counting the dialog's word that it closes.
-class CountingEngine : public CQntMainWnd {
-public:
-    int OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* dialog) override {
-        if (request & kFrDialogTerm)
-            ++terms;
-        return CQntMainWnd::OnFindReplaceMessage(request, dialog);
-    }
-    int terms = 0;
-};
+using testing::CountingEngine;
 
 void keys(const std::string& name) {
     ASSERT_EQ(kq::testing::runProgram({"xdotool", "key", "--delay", "30", name}, 60s), 0) << "xdotool key";

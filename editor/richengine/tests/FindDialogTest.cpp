@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "testing/TempDir.h"
 
+#include "CountingEngine.h"
 #include "RecordingPrompts.h"
 
 #include <QApplication>
@@ -24,16 +25,7 @@
 namespace kq::qnt {
 namespace {
 
-// The engine window, counting the dialog's word that it closes.
-class CountingEngine : public CQntMainWnd {
-public:
-    int OnFindReplaceMessage(unsigned request, CQntFindReplaceDialog* dialog) override {
-        if (request & kFrDialogTerm)
-            ++terms;
-        return CQntMainWnd::OnFindReplaceMessage(request, dialog);
-    }
-    int terms = 0;
-};
+using testing::CountingEngine;
 
 QPushButton* button(QWidget& dialog, const QString& text) {
     for (QPushButton* b : dialog.findChildren<QPushButton*>())
