@@ -11,8 +11,10 @@
 #include "editor/engine/DeviceLine.h"
 #include "editor/engine/WordPicking.h"
 #include "editor/preprocessor/Preprocess.h"
+#include "editor/preprocessor/PreprocessMessage.h"
 #include "framework/FxSaveFailure.h"
 #include "framework/FxStrings.h"
+#include "framework/qt/FxPrintout.h"
 #include "platform/CodePage.h"
 
 #include <QCoreApplication>
@@ -33,7 +35,7 @@ CEdtMWindow::CEdtMWindow(QWidget* parent, CEdtEnginePaths paths)
     m_options.preview.SetSuggestHint(&m_hint);
     m_options.main.SetDefaults(0, 1, 1);
     m_options.main.ApplyToStyle();
-    m_korean = platform::ansiCodePage() == 949;
+    m_korean = UserLanguageIsKorean();
     m_view = new CEdtEView(1, &m_options.main, &m_options.main, &m_mainFonts, this, this);
     m_view->m_backupFolder = m_paths.backupFolder;
     m_barFont = QFont(QStringLiteral("Tahoma"));
@@ -214,6 +216,7 @@ void CEdtMWindow::k_GotoStr(const std::string& text, int matchCase) {
 // Text.
 
 void CEdtMWindow::k_ClearText() {
+    m_textFile.clear();
     m_view->setFocus();
     m_view->RemoveGXJChar();
     m_view->ResetYUBuffer();
@@ -224,11 +227,17 @@ void CEdtMWindow::k_ClearText() {
 
 BOOL CEdtMWindow::k_LoadText(const char* path) {
     m_view->ClosePopups();
-    return m_view->LoadTextFile(path ? path : "");
+    if (!m_view->LoadTextFile(path ? path : ""))
+        return 0;
+    m_textFile = path;
+    return 1;
 }
 
 BOOL CEdtMWindow::k_SaveText(const char* path) {
-    return m_view->JFSave(std::string(path ? path : ""));
+    if (!m_view->JFSave(std::string(path ? path : "")))
+        return 0;
+    m_textFile = path;
+    return 1;
 }
 
 int CEdtMWindow::k_MakeText(const char* text) {
@@ -474,8 +483,12 @@ void CEdtMWindow::k_SetHelpTooltipColor(const char* name) {
 void CEdtMWindow::k_PrintText() {
     CEdtTextPrintJob job(*m_view, *m_prompts);
     QPrinter printer(QPrinter::HighResolution);
-    if (job.OnPreparePrinting(printer) && !job.Run(printer, printer.fromPage(), printer.toPage()) &&
-        job.m_startFailed)
+    bool confirmed = false;
+    {
+        const FxPrintoutFile pdf(printer, FxPrintoutPath(m_textFile));
+        confirmed = job.OnPreparePrinting(printer);
+    }
+    if (confirmed && !job.Run(printer, printer.fromPage(), printer.toPage()) && job.m_startFailed)
         m_prompts->Message(CFxPrintJob::StartFailureText(printer), "Print failure");
 }
 

@@ -135,7 +135,8 @@ public:
     CEdtFCState m_savedSelection;
     // The preference page looked at last (0 Appearance, 1 Phrase/etc); the sheet opens on it.
     int m_lastPreferencePage = 0;
-    // The find dialog speaks Korean (as the desktop's own dialog would under a Korean locale).
+    // The find dialog speaks Korean when the interface does: the user's language decides, never the
+    // code page of the text (a Korean text under an English interface keeps English dialogs).
     bool m_korean = false;
 
 protected:
@@ -149,6 +150,9 @@ private:
     void reapply();
 
     CEdtEnginePaths m_paths;
+    // The file the text was last loaded from or saved to; empty for a text of its own. A PDF
+    // printout goes beside it.
+    std::string m_textFile;
     CEdtOptionSets m_options;
     CEdtQtFonts m_mainFonts;
     CEdtQtFonts m_previewFonts;

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QDir>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -50,13 +49,7 @@ bool CEdtQtPrompts::PrintDialog(QPrinter& printer, int minPage, int maxPage) {
     dialog.setMinMax(minPage, maxPage);
     dialog.setFromTo(minPage, maxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    // The dialog offers its PDF file in the working folder, which is the program's hidden build
-    // folder: while it is up the working folder is the user's home.
-    const QString working = QDir::currentPath();
-    QDir::setCurrent(QDir::homePath());
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    QDir::setCurrent(working);
-    return accepted;
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void CEdtQtPrompts::OpenFolder(const std::string& path) {

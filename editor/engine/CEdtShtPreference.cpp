@@ -151,7 +151,7 @@ std::vector<std::string> FxEnumFontNames(bool fixedPitchOnly, bool plainNamesOnl
             continue;
         if (skipVertical && name[0] == '@')
             continue;
-        if (fixedPitchOnly && !QFontDatabase::isFixedPitch(family))
+        if (fixedPitchOnly && !IsFixedPitchFamily(family))
             continue;
         if (std::find(faces.begin(), faces.end(), name) == faces.end())
             faces.push_back(name);
@@ -234,16 +234,22 @@ void CDlgPkAppearance::Fill(int apply) {
     if (apply)
         m_set.ApplyToStyle();
     m_classes->setCurrentIndex(0);
+    // A face that is not installed is drawn in a stand-in: the sheet names the font in use, and
+    // that font is always in the list, whatever the list leaves out.
+    const QString face = UsedFontFamily(m_set.m_fontFace);
+    std::vector<std::string> faces = FxEnumFontNames(m_set.GetInt(kOptFixedFontsOnly, 1), false, true);
+    if (std::find(faces.begin(), faces.end(), face.toStdString()) == faces.end()) {
+        faces.push_back(face.toStdString());
+        faces = OrderFontNames(faces, false);
+    }
     m_fontList->clear();
-    for (const std::string& face : FxEnumFontNames(m_set.GetInt(kOptFixedFontsOnly, 1), false, true))
-        m_fontList->addItem(QString::fromStdString(face));
+    for (const std::string& f : faces)
+        m_fontList->addItem(QString::fromStdString(f));
     int size = prefixSearch(*m_sizeList, QString::number(m_set.m_fontSize));
     if (size < 0)
         size = prefixSearch(*m_sizeList, QStringLiteral("9"));
     m_sizeList->setCurrentRow(size);
     m_sizeEdit->setText(QString::number(m_set.m_fontSize));
-    // A face that is not installed is drawn in a stand-in: the sheet names the font in use.
-    const QString face = UsedFontFamily(m_set.m_fontFace);
     const auto found = m_fontList->findItems(face, Qt::MatchExactly);
     m_fontList->setCurrentRow(found.isEmpty() ? -1 : m_fontList->row(found.front()));
     m_fontEdit->setText(face);

@@ -59,10 +59,10 @@ void CEdtSuggestPopup::SetCandidates(const std::vector<std::string>& items, bool
         return;
     const QFontMetrics hm(m_hintFont);
     const QString hint = QString::fromUtf8(hintText.c_str());
-    const bool showHint = m_hint == nullptr || m_hint->IsSuggestHintShown(m_now());
-    if (showHint)
+    m_showHint = m_hint == nullptr || m_hint->IsSuggestHintShown(m_now());
+    if (m_showHint)
         w = std::max(w, hm.horizontalAdvance(hint));
-    const int height = GetListHeight() + (showHint ? hm.height() : 0) + 7;
+    const int height = GetListHeight() + (m_showHint ? hm.height() : 0) + 7;
     setGeometry(PlaceBesideLine(QSize(w + 11, height), QRect(x, y, 1, lineHeight), above));
 }
 
@@ -76,6 +76,9 @@ void CEdtSuggestPopup::paintEvent(QPaintEvent*) {
         m_hint->Start(m_now());
     QPainter p(this);
     p.fillRect(rect(), QColor(250, 250, 250));
+    // A pop-up sized without the hint has no room for it: drawn, it would show cut in half.
+    if (!m_showHint)
+        return;
     p.setFont(m_hintFont);
     p.setPen(QColor(145, 145, 145));
     p.drawText(QPoint(0, GetListHeight() + QFontMetrics(m_hintFont).ascent()),

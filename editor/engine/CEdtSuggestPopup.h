@@ -42,6 +42,8 @@ private:
     CEdtSuggestHint* m_hint;
     std::function<std::uint32_t()> m_now;
     std::string m_hintText;
+    // Whether the pop-up was last sized with room for the hint line.
+    bool m_showHint = true;
     QFont m_hintFont;
 };
 

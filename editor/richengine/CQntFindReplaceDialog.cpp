@@ -24,12 +24,17 @@ CQntFindReplaceDialog::CQntFindReplaceDialog(RichEngineServices* engine, bool re
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Fi&nd what:"), 0, 0);
+    // Each label carries the access key of the field beside it.
     m_findEdit = new QLineEdit(FxToQString(findText));
+    auto* findLabel = new QLabel("Fi&nd what:");
+    findLabel->setBuddy(m_findEdit);
+    grid->addWidget(findLabel, 0, 0);
     grid->addWidget(m_findEdit, 0, 1);
     if (replace) {
-        grid->addWidget(new QLabel("Re&place with:"), 1, 0);
         m_replaceEdit = new QLineEdit;
+        auto* replaceLabel = new QLabel("Re&place with:");
+        replaceLabel->setBuddy(m_replaceEdit);
+        grid->addWidget(replaceLabel, 1, 0);
         grid->addWidget(m_replaceEdit, 1, 1);
     }
     m_matchCase = new QCheckBox("Match &case");
@@ -66,7 +71,7 @@ CQntFindReplaceDialog::CQntFindReplaceDialog(RichEngineServices* engine, bool re
         buttons->addWidget(all);
     }
     auto* cancel = new QPushButton("Cancel");
-    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(cancel, &QPushButton::clicked, this, &CQntFindReplaceDialog::reject);
     buttons->addWidget(cancel);
     buttons->addStretch();
 
@@ -113,14 +118,24 @@ void CQntFindReplaceDialog::OnReplaceAll() {
     Send(kFrReplaceAll);
 }
 
-void CQntFindReplaceDialog::closeEvent(QCloseEvent* event) {
+// Esc, Cancel and the title bar's close box all end here (a close event goes on to reject()); the
+// engine hears once that the dialog closes, and the dialog then closes for good. Closing through
+// close() from reject() would be swallowed by the toolkit's guard against a close within a close.
+void CQntFindReplaceDialog::TellClosing() {
+    if (m_terminated)
+        return;
     Send(kFrDialogTerm);
     m_terminated = true;
+}
+
+void CQntFindReplaceDialog::closeEvent(QCloseEvent* event) {
+    TellClosing();
     QDialog::closeEvent(event);
 }
 
 void CQntFindReplaceDialog::reject() {
-    close();
+    TellClosing();
+    QDialog::reject();
 }
 
 } // namespace kq::qnt

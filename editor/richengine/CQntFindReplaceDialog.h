@@ -46,6 +46,7 @@ protected:
 
 private:
     void Send(unsigned request);
+    void TellClosing();
 
     RichEngineServices* m_engine;
     bool m_replaceMode;

@@ -17,6 +17,7 @@
 #include "editor/richengine/RichText.h"
 #include "editor/richengine/RtfText.h"
 #include "framework/SharedVariable.h"
+#include "framework/qt/FxPrintout.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
@@ -177,9 +178,11 @@ bool CQntMainWnd::event(QEvent* e) {
         m_richEdit->SetChangeNotify(true);
         m_richEdit->SetRedraw(true);
         m_richEdit->SetSel(0, 0);
-        m_richEdit->setFocus();
         m_jobRunning = false;
         OnLoadEnd(static_cast<int>(message->m_wParam));
+        // Only now: a long load disabled the window until its end, and a disabled widget takes
+        // no focus.
+        m_richEdit->setFocus();
         break;
     default:
         break;
@@ -308,14 +311,19 @@ int CQntMainWnd::i_LoadText(const char* path) {
     std::string bytes;
     if (!path || !platform::readFile(path, bytes))
         return 0;
+    m_textFile = path;
     return ReplaceText(FxIsRtfPath(path) ? RtfToPlainText(bytes) : bytes, false);
 }
 
 int CQntMainWnd::i_SaveText(const char* path) {
-    return path && FxRichEditSaveText(*m_richEdit, path) ? 1 : 0;
+    if (!path || !FxRichEditSaveText(*m_richEdit, path))
+        return 0;
+    m_textFile = path;
+    return 1;
 }
 
 void CQntMainWnd::i_ClearText() {
+    m_textFile.clear();
     EndReplacedLoad(); // a load still colouring would bring its text back
     m_richEdit->SetChangeNotify(false);
     m_richEdit->SetSel(0, -1);
@@ -472,7 +480,12 @@ void CQntMainWnd::i_PrintText() {
     QPrinter printer(QPrinter::HighResolution);
     CQntPrintJob job(m_richEdit, m_env.GetInt(kEnvFontPixel, 9), m_env.GetString(kEnvFontFace),
                      m_env.GetInt(kEnvTabSize, 4), *m_prompts);
-    if (job.Prepare(printer))
+    bool confirmed = false;
+    {
+        const FxPrintoutFile pdf(printer, FxPrintoutPath(m_textFile));
+        confirmed = job.Prepare(printer);
+    }
+    if (confirmed)
         job.Run(printer, job.m_minPage, job.m_maxPage);
 }
 

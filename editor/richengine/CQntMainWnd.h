@@ -139,6 +139,9 @@ private:
     int m_painted = 0;
     int m_findDialogFlags = 1; // search down
     std::string m_preferencePath;
+    // The file the text was last loaded from or saved to; empty for a text of its own. A PDF
+    // printout goes beside it.
+    std::string m_textFile;
     int m_lastReportedLine = -1;
     QPointer<QWidget> m_disabledTopLevel;
     std::shared_ptr<FxDiversifyOutput> m_output;

@@ -1,6 +1,7 @@
 // The real message boxes and file dialogs.
 #include "ide/shell/ShellDialogs.h"
 
+#include "framework/qt/FxPrintout.h"
 #include "platform/qt/TitleWidth.h"
 
 #include <QDialog>
@@ -108,17 +109,12 @@ QtShellDialogs::QtShellDialogs(QWidget* owner) : owner_(owner), printer_(std::ma
 QtShellDialogs::~QtShellDialogs() = default;
 
 bool QtShellDialogs::printerSetup(const std::string& pdfPath) {
-    const QFileInfo pdf(QFile::decodeName(pdfPath.c_str()));
-    printer_->setDocName(pdf.completeBaseName());
-    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
-        printer_->setOutputFileName(pdf.absoluteFilePath());
-    // The dialog offers a file in the working folder, which is the hidden build folder: for the
-    // length of the dialog the working folder is the one the PDF belongs in.
-    const QString working = QDir::currentPath();
-    QDir::setCurrent(pdf.absolutePath());
-    QPrintDialog dialog(printer_.get(), owner_);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    QDir::setCurrent(working);
+    bool accepted = false;
+    {
+        const FxPrintoutFile pdf(*printer_, pdfPath);
+        QPrintDialog dialog(printer_.get(), owner_);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
     printerChosen_ = printerChosen_ || accepted;
     return accepted;
 }

@@ -5,6 +5,7 @@
 #include "ide/shell/frmMain.h"
 
 #include "benchaid/BenchAid.h"
+#include "framework/qt/FxPrintout.h"
 #include "ide/ladder/qt/LadderDialogs.h"
 #include "ide/ladder/qt/QtPrintSurface.h"
 #include "ide/shell/PortList.h"
@@ -19,7 +20,6 @@
 #include "platform/Profile.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QTabBar>
 
 namespace kq::shell {
@@ -148,9 +148,7 @@ void frmMain::mnuPrinterSetup_Click() {
 std::string frmMain::printoutPath() const {
     // A PDF printout goes beside the project, or into the home folder for an untitled one.
     const ProjectState& project = records_->project;
-    if (project.untitled() || !std::filesystem::path(project.ProjectPath).has_parent_path())
-        return (std::filesystem::path(QDir::homePath().toStdString()) / "Untitled.pdf").string();
-    return project.base() + ".pdf";
+    return FxPrintoutPath(project.untitled() ? std::string() : project.ProjectPath);
 }
 
 void frmMain::mnuRef_Click() {

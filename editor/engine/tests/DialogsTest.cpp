@@ -6,6 +6,7 @@
 #include "editor/engine/CEdtFindDialog.h"
 #include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtShtPreference.h"
+#include "editor/preprocessor/PreprocessMessage.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -92,6 +93,16 @@ TEST(FindDialog, ReplaceAndReplaceAllUndoAsOneStep) {
     EXPECT_EQ(e.window.FindDialog(), nullptr);
 }
 
+// The dialog speaks the language of the interface, whatever code page the text is in.
+TEST(FindDialog, SpeaksTheInterfaceLanguageNotTheCodePages) {
+    const bool korean = UserLanguageIsKorean();
+    Engine e(korean ? 1252 : 949);
+    e.window.k_Find();
+    ASSERT_NE(e.window.FindDialog(), nullptr);
+    EXPECT_EQ(e.window.FindDialog()->windowTitle(), QString::fromUtf8(korean ? "찾기" : "Find"));
+    e.window.CloseFindDialog();
+}
+
 TEST(FindDialog, ScreenFilesInBothLanguages) {
     for (bool korean : {false, true}) {
         Engine e;
@@ -113,18 +124,34 @@ TEST(FindDialog, ScreenFilesInBothLanguages) {
     }
 }
 
-TEST(PrintDialog, OffersItsFileInTheHomeFolderNotTheWorkingOne) {
+// The desktop's own print dialog, as the engine opens it: its PDF file beside the text's file,
+// never in the working folder (the program's hidden build folder).
+TEST(PrintDialog, OffersItsFileBesideTheTextsFile) {
+    Engine e;
+    CEdtQtPrompts prompts;
+    e.window.SetPrompts(&prompts);
+    testing::TempDir project;
+    const std::string file = (project.path() / "pump.KQb").string();
+    e.window.k_MakeText("Print 1");
+    ASSERT_TRUE(e.window.k_SaveText(file.c_str()));
     const QString working = QDir::currentPath();
-    QString offered;
-    whenModal([&offered] {
-        offered = QDir::currentPath();
+    QString folder, offered;
+    whenModal([&] {
+        folder = QDir::currentPath();
+        const auto* field =
+            QApplication::activeModalWidget()->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(field, nullptr);
+        offered = field->text();
         QApplication::activeModalWidget()->close();
     });
-    QPrinter printer;
-    CEdtQtPrompts prompts;
-    EXPECT_FALSE(prompts.PrintDialog(printer, 1, 3));
-    EXPECT_EQ(offered, QDir::homePath());
+    e.window.k_PrintText();
+    EXPECT_EQ(folder, QString::fromStdString(project.path().string()));
+    EXPECT_TRUE(offered.startsWith(folder)) << offered.toStdString();
+    if (QPrinter().outputFormat() == QPrinter::PdfFormat) {
+        EXPECT_EQ(offered, QString::fromStdString((project.path() / "pump.pdf").string()));
+    }
     EXPECT_EQ(QDir::currentPath(), working);
+    e.window.SetPrompts(&e.prompts);
 }
 
 // Room for a title in a bold face with the frame's icon and buttons beside it.
@@ -326,6 +353,45 @@ TEST(PreferenceSheet, NamesTheFontInUseAndShowsNamesAndSampleWhole) {
         s->reject();
     });
     e.window.k_Preference();
+}
+
+// Fixed pitch is measured where the font's own data does not say so; "Noto Sans Mono", for one,
+// is not marked fixed-pitch by fontconfig.
+TEST(PreferenceSheet, FixedWidthFontsAreMeasured) {
+    const std::vector<std::string> fixedOnly = FxEnumFontNames(true, false, true);
+    const auto listed = [&](const char* face) {
+        return std::find(fixedOnly.begin(), fixedOnly.end(), face) != fixedOnly.end();
+    };
+    int checked = 0;
+    for (const auto& [face, fixed] : {std::pair{"Noto Sans Mono", true}, std::pair{"DejaVu Sans Mono", true},
+                                      std::pair{"Nimbus Mono PS", true}, std::pair{"DejaVu Sans", false},
+                                      std::pair{"NanumGothic", false}}) {
+        if (!QFontDatabase::families().contains(QString::fromLatin1(face)))
+            continue;
+        ++checked;
+        EXPECT_EQ(listed(face), fixed) << face;
+    }
+    EXPECT_GT(checked, 0) << "none of the fonts of the table is installed";
+}
+
+// The face in use is listed and selected, even when the list shows fixed-width fonts only and the
+// face is not one of them.
+TEST(PreferenceSheet, TheFaceInUseIsAlwaysInTheList) {
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
+    for (const char* face : {"Courier New", "DejaVu Sans"}) {
+        Engine e;
+        e.window.MainOptionSet().SetString(kOptFontFace, face);
+        e.window.MainOptionSet().SetInt(kOptFixedFontsOnly, 1);
+        e.window.MainOptionSet().ApplyToStyle();
+        whenModal([&] {
+            CDlgPkAppearance* a = e.window.PreferenceSheet()->Appearance();
+            const QString shown = a->FontEdit()->text();
+            ASSERT_NE(a->FontList()->currentItem(), nullptr) << face << " shown as " << shown.toStdString();
+            EXPECT_EQ(a->FontList()->currentItem()->text(), shown);
+            e.window.PreferenceSheet()->reject();
+        });
+        e.window.k_Preference();
+    }
 }
 
 TEST(PreferenceSheet, FontNamesAreOrderedInThreeGroups) {

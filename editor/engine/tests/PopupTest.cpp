@@ -136,6 +136,11 @@ TEST(Popups, TheKeyHintShowsForThirtySecondsFromTheFirstPaint) {
     now = 41000;
     popup.SetCandidates(items, true, 100, 100, 16, false, "<TAB> key to select");
     EXPECT_LT(popup.height(), withHint);
+    // Sized without the hint, the pop-up draws none: no cut-off line of it under the list.
+    EXPECT_EQ(popup.height(), popup.GetListHeight() + 7);
+    const QImage image = popup.grab().toImage();
+    const QRect below(0, popup.GetListHeight(), image.width(), image.height() - popup.GetListHeight());
+    EXPECT_EQ(kq::testing::countPixels(image, QColor(250, 250, 250), below), below.width() * below.height());
 }
 
 } // namespace

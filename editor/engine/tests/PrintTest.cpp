@@ -4,7 +4,10 @@
 
 #include "editor/engine/CEdtTextPrintJob.h"
 
+#include <QDir>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -58,6 +61,46 @@ TEST(Printing, AnEmptyTextPrintsOnePageAndARangeItsPages) {
     for (const auto& entry : std::filesystem::directory_iterator(e.dir.path()))
         pdfs += entry.path().extension() == ".pdf";
     EXPECT_EQ(pdfs, 2) << "no further file";
+}
+
+// The print dialog offers its PDF file beside the text's file and named after it, as it shows it
+// to the user; a text without a file prints to Untitled.pdf in the home folder.
+TEST(Printing, TheDialogOffersThePdfBesideTheFile) {
+    Engine e;
+    testing::TempDir project;
+    const std::string file = (project.path() / "pump.KQb").string();
+    e.window.k_MakeText("Print 1");
+    ASSERT_TRUE(e.window.k_SaveText(file.c_str()));
+    const QString working = QDir::currentPath();
+    const auto expectOffered = [&](const std::filesystem::path& pdf) {
+        bool seen = false;
+        e.prompts.seeDialog = [&](QPrinter& printer) {
+            seen = true;
+            EXPECT_EQ(QDir::currentPath(), QString::fromStdString(pdf.parent_path().string()));
+            EXPECT_EQ(printer.docName(), QString::fromStdString(pdf.stem().string()));
+            QPrintDialog dialog(&printer);
+            const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(field, nullptr);
+            if (printer.outputFormat() == QPrinter::PdfFormat) {
+                EXPECT_EQ(field->text(), QString::fromStdString(pdf.string()));
+            } else {
+                EXPECT_TRUE(field->text().startsWith(QString::fromStdString(pdf.parent_path().string())))
+                    << field->text().toStdString();
+            }
+        };
+        e.window.k_PrintText();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(QDir::currentPath(), working);
+    };
+    expectOffered(project.path() / "pump.pdf");
+    // Loaded from another folder, the printout goes there.
+    testing::TempDir other;
+    const std::string loaded = (other.path() / "valve.KQb").string();
+    std::filesystem::copy_file(file, loaded);
+    ASSERT_TRUE(e.window.k_LoadText(loaded.c_str()));
+    expectOffered(other.path() / "valve.pdf");
+    e.window.k_ClearText();
+    expectOffered(std::filesystem::path(QDir::homePath().toStdString()) / "Untitled.pdf");
 }
 
 TEST(Printing, AJobThatCannotStartSaysWhy) {

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     }
     bool PrintDialog(QPrinter& printer, int minPage, int maxPage) override {
         pages = {minPage, maxPage};
+        if (seeDialog)
+            seeDialog(printer);
         if (!printTo.empty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(printTo));
@@ -73,6 +76,8 @@ public:
     int fromPage = 0;
     int toPage = 0;
     std::pair<int, int> pages{0, 0};
+    // Looks at the printer as the print dialog is about to show it.
+    std::function<void(QPrinter&)> seeDialog;
 };
 
 inline CEdtEnginePaths pathsIn(const testing::TempDir& dir) {
