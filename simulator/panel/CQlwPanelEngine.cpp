@@ -146,8 +146,7 @@ void CQlwPanelEngine::AsHCPFinish(int reset, int execute) {
 }
 
 std::vector<std::string> CQlwPanelEngine::OverlayLines() {
-    const auto& v = developer->version;
-    std::string ver = "Ver " + std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]);
+    std::string ver = "Ver " + developer->VersionText(".", 3);
     if (developer->FxIsLogMarkerPresent())
         ver += "(K)";
     return {ver, std::string("CM:") + __DATE__ + ", " + __TIME__,
