@@ -3,7 +3,6 @@
 
 #include "platform/CodePage.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -47,19 +46,6 @@ QFont makeFont(const std::string& face, int points) {
 
 QString UsedFontFamily(const std::string& face) {
     return QFontInfo(makeFont(face, 9)).family();
-}
-
-bool IsFixedPitchFamily(const QString& family) {
-    if (QFontDatabase::isFixedPitch(family))
-        return true;
-    QFont font(family);
-    font.setPixelSize(32);
-    font.setKerning(false);
-    const QFontMetricsF metrics(font);
-    // Letters the family lacks would be measured in a stand-in font.
-    const QChar narrow(u'i'), wide(u'W');
-    return metrics.inFont(narrow) && metrics.inFont(wide) &&
-           metrics.horizontalAdvance(narrow) == metrics.horizontalAdvance(wide);
 }
 
 CEdtQtFonts::CEdtQtFonts() {

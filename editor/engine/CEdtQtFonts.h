@@ -26,10 +26,6 @@ int CharsetOfCodePage(int codePage);
 // fixed-width family that stands in for it.
 QString UsedFontFamily(const std::string& face);
 
-// Whether a family sets every character in one width: as its font data says, or, where that says
-// nothing (fontconfig leaves some monospaced families unmarked), as its narrowest and widest
-// Latin letters measure.
-bool IsFixedPitchFamily(const QString& family);
 
 class CEdtQtFonts : public CEdtStyleMeasurer {
 public:

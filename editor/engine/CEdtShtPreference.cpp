@@ -6,13 +6,14 @@
 #include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/DialogUnits.h"
 #include "editor/engine/EngineServices.h"
+#include "framework/FxFontNames.h"
+#include "framework/qt/FxDisplayFonts.h"
 #include "platform/CodePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,16 +43,6 @@ const char* const kSampleText = "#define HUNDRED 100\r\n"
                                 "End Sub";
 
 const char* const kRestoreQuestion = "Restore to the original settings really?";
-
-bool isPlainAscii(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
-    });
-}
-
-bool startsWithLetter(const std::string& s) {
-    return !s.empty() && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
-}
 
 // The first entry, from entry 1 on and entry 0 last, that begins with the text, ignoring case.
 int prefixSearch(const QListWidget& list, const QString& text) {
@@ -121,42 +112,9 @@ QComboBox* dropList(QWidget* parent, const QStringList& items, const QRect& r) {
 
 } // namespace
 
-std::vector<std::string> OrderFontNames(const std::vector<std::string>& faces, bool plainNamesOnly) {
-    std::vector<std::string> plain;
-    std::vector<std::string> letter;
-    std::vector<std::string> other;
-    for (const std::string& f : faces) {
-        if (isPlainAscii(f))
-            plain.push_back(f);
-        else if (startsWithLetter(f))
-            letter.push_back(f);
-        else
-            other.push_back(f);
-    }
-    for (auto* g : {&plain, &letter, &other})
-        std::sort(g->begin(), g->end());
-    if (plainNamesOnly)
-        return plain;
-    std::vector<std::string> out = other;
-    out.insert(out.end(), letter.begin(), letter.end());
-    out.insert(out.end(), plain.begin(), plain.end());
-    return out;
-}
-
 std::vector<std::string> FxEnumFontNames(bool fixedPitchOnly, bool plainNamesOnly, bool skipVertical) {
-    std::vector<std::string> faces;
-    for (const QString& family : QFontDatabase::families()) {
-        const std::string name = family.toStdString();
-        if (name.empty() || name == "Terminal" || name == "Fixedsys")
-            continue;
-        if (skipVertical && name[0] == '@')
-            continue;
-        if (fixedPitchOnly && !IsFixedPitchFamily(family))
-            continue;
-        if (std::find(faces.begin(), faces.end(), name) == faces.end())
-            faces.push_back(name);
-    }
-    return OrderFontNames(faces, plainNamesOnly);
+    return FxEnumDisplayFonts(fixedPitchOnly, plainNamesOnly, skipVertical,
+                              [](const QString& family) { return family.toStdString(); });
 }
 
 // Appearance.
@@ -240,7 +198,7 @@ void CDlgPkAppearance::Fill(int apply) {
     std::vector<std::string> faces = FxEnumFontNames(m_set.GetInt(kOptFixedFontsOnly, 1), false, true);
     if (std::find(faces.begin(), faces.end(), face.toStdString()) == faces.end()) {
         faces.push_back(face.toStdString());
-        faces = OrderFontNames(faces, false);
+        faces = FxArrangeFontNames(faces, false, false);
     }
     m_fontList->clear();
     for (const std::string& f : faces)

@@ -28,8 +28,6 @@ class EngineServices;
 // of other scripts first, then names starting with an ASCII letter, then plain ASCII names, each
 // group in byte order.
 std::vector<std::string> FxEnumFontNames(bool fixedPitchOnly, bool plainNamesOnly, bool skipVertical);
-// The same ordering over a given list of faces (UTF-8), for faces already filtered.
-std::vector<std::string> OrderFontNames(const std::vector<std::string>& faces, bool plainNamesOnly);
 
 class CDlgPkAppearance : public QWidget {
     Q_OBJECT

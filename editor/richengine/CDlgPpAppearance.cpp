@@ -8,11 +8,11 @@
 #include "editor/richengine/CQntRichEditCtrl.h"
 #include "editor/richengine/RichEngineServices.h"
 #include "framework/qt/FxControls.h"
+#include "framework/qt/FxDisplayFonts.h"
 #include "framework/qt/FxQtText.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,20 +25,9 @@
 namespace kq::qnt {
 
 const std::vector<std::string>& EnumDisplayFonts() {
-    static const std::vector<std::string> fonts = [] {
-        std::vector<std::string> out;
-        for (const QString& family : QFontDatabase::families()) {
-            if (!QFontDatabase::isFixedPitch(family) || family.startsWith('@'))
-                continue;
-            const bool plain = std::all_of(family.begin(), family.end(), [](QChar c) {
-                return c.unicode() < 128 && (c.isLetterOrNumber() || c == ' ');
-            });
-            if (plain)
-                out.push_back(family.toStdString());
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
+    // Plain Latin names only, so their bytes are the same in every code page.
+    static const std::vector<std::string> fonts =
+        FxEnumDisplayFonts(true, true, true, [](const QString& family) { return family.toStdString(); });
     return fonts;
 }
 
@@ -111,6 +100,9 @@ void CDlgPpAppearance::EnvToDlgppAppearance() {
     m_fontNames->setCurrentIndex(face);
     if (face < 0)
         m_fontNames->setEditText(FxToQString(m_work->GetString(kEnvFontFace)));
+    // A long name shows from its start, as the narrow box would otherwise show only its end.
+    if (m_fontNames->lineEdit())
+        m_fontNames->lineEdit()->setCursorPosition(0);
     m_filled = true;
     m_preview->SetSel(0, -1);
     m_preview->ReplaceSel("Dim a As String\na=\"hi\" 'declaration");

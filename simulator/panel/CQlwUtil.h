@@ -39,10 +39,6 @@ struct CQlwTextUtil {
     static std::string FxRandomText(const PanelRand& rand, int length, bool digitsOnly);
 };
 
-// The display's font families as the engine lists them: "Terminal", "Fixedsys", repeats, empty
-// names and (when asked) vertical "@" names left out; names of other scripts first, then names that
-// begin with a Latin letter, then plain Latin names, each group in byte order.
-StringArray ArrangeFontNames(const StringArray& families, bool plainOnly, bool skipVertical);
 
 struct CQlwFileUtil {
     // Panel paths use "\" between folders.

@@ -1,13 +1,13 @@
 // The engine's window helpers over Qt's windows, fonts and combo boxes.
 #include "simulator/panel/CQlwWndUtil.h"
 
+#include "framework/qt/FxDisplayFonts.h"
 #include "framework/qt/FxQtText.h"
 #include "simulator/panel/CQlwUtil.h"
 #include "simulator/panel/PanelConditions.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QImage>
 #include <QResizeEvent>
 #include <QWidget>
@@ -85,11 +85,7 @@ void CQlwWndUtil::FxFillComboBox(QComboBox* combo, const StringArray& items) {
 }
 
 void CQlwWndUtil::EnumDisplayFonts(StringArray& out, bool fixedPitchOnly, bool plainOnly, bool skipVertical) {
-    StringArray families;
-    for (const QString& family : QFontDatabase::families())
-        if (!fixedPitchOnly || QFontDatabase::isFixedPitch(family))
-            families.push_back(FxFromQString(family));
-    out = ArrangeFontNames(families, plainOnly, skipVertical);
+    out = FxEnumDisplayFonts(fixedPitchOnly, plainOnly, skipVertical, FxFromQString);
 }
 
 } // namespace kq

@@ -394,13 +394,5 @@ TEST(PreferenceSheet, TheFaceInUseIsAlwaysInTheList) {
     }
 }
 
-TEST(PreferenceSheet, FontNamesAreOrderedInThreeGroups) {
-    const std::vector<std::string> faces = {"Mono B", "\xEB\x82\x98\xEB\x88\x94", "Arial-X", "Mono A",
-                                            "b font"};
-    EXPECT_EQ(OrderFontNames(faces, false), (std::vector<std::string>{"\xEB\x82\x98\xEB\x88\x94", "Arial-X",
-                                                                      "Mono A", "Mono B", "b font"}));
-    EXPECT_EQ(OrderFontNames(faces, true), (std::vector<std::string>{"Mono A", "Mono B", "b font"}));
-}
-
 } // namespace
 } // namespace kq::edt::test

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -788,6 +789,8 @@ TEST_F(EngineWindowTest, PreferenceSheetAppliesOnOkOnly) {
         CDlgPpAppearance* page = sheet->m_appearance;
         page->EnvToDlgppAppearance();
         kq::testing::saveScreen(*sheet, "richengine_preference_appearance");
+        // The face's name is shown from its start, also when the box is narrower than the name.
+        EXPECT_EQ(page->m_fontNames->lineEdit()->cursorPosition(), 0);
         page->m_sizes->setEditText("abc");
         EXPECT_EQ(engine->m_workEnv.GetInt(kEnvFontPixel, 0), 9);
         page->m_sizes->setEditText("14");
@@ -854,6 +857,20 @@ TEST_F(EngineWindowTest, PrintsToPdfWithPages) {
     prompts.printDialog = [](QPrinter&) { return false; };
     engine->i_PrintText();
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The font list holds the monospaced families, also those whose font data does not say so.
+TEST(RichPreference, TheFontListHoldsTheMonospacedFamilies) {
+    const std::vector<std::string>& fonts = EnumDisplayFonts();
+    int checked = 0;
+    for (const auto& [face, fixed] : {std::pair{"Noto Sans Mono", true}, std::pair{"DejaVu Sans Mono", true},
+                                      std::pair{"Nimbus Mono PS", true}, std::pair{"DejaVu Sans", false}}) {
+        if (!QFontDatabase::families().contains(QString::fromLatin1(face)))
+            continue;
+        ++checked;
+        EXPECT_EQ(std::find(fonts.begin(), fonts.end(), face) != fonts.end(), fixed) << face;
+    }
+    EXPECT_GT(checked, 0) << "none of the fonts of the table is installed";
 }
 
 } // namespace

@@ -95,17 +95,6 @@ TEST(EngineUtilTest, EachEngineDrawsItsOwnRandomValuesWhateverTheClock) {
     }
 }
 
-TEST(EngineUtilTest, FontNamesComeOnceByGroupWithoutTheTerminalFonts) {
-    const StringArray families{"Tahoma", "@Gulim",   "Terminal",     "\xB1\xBC\xB8\xB2",
-                               "Arial",  "Fixedsys", "Noto Sans-KR", "",
-                               "Arial",  "9pt"};
-    EXPECT_EQ(ArrangeFontNames(families, false, true),
-              (StringArray{"\xB1\xBC\xB8\xB2", "Noto Sans-KR", "9pt", "Arial", "Tahoma"}));
-    EXPECT_EQ(ArrangeFontNames(families, true, true), (StringArray{"9pt", "Arial", "Tahoma"}));
-    EXPECT_EQ(ArrangeFontNames(families, true, false), (StringArray{"9pt", "Arial", "Tahoma"}));
-    EXPECT_EQ(ArrangeFontNames(families, false, false).size(), 6u); // "@Gulim" among the others
-}
-
 TEST(EngineUtilTest, PanelPathsAreCutAtBackslashes) {
     EXPECT_EQ(CQlwFileUtil::FxFileNameOfPath("C:\\a\\b.bmp"), "b.bmp");
     EXPECT_EQ(CQlwFileUtil::FxFileNameOfPath("b.bmp"), "b.bmp");

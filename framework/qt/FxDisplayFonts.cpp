@@ -1,0 +1,41 @@
+// Font families of the display.
+#include "framework/qt/FxDisplayFonts.h"
+
+#include "framework/FxFontNames.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+namespace kq {
+
+bool FxIsFixedPitchFamily(const QString& family) {
+    if (QFontDatabase::isFixedPitch(family))
+        return true;
+    QFont font(family);
+    font.setPixelSize(32);
+    font.setKerning(false);
+    const QFontMetricsF metrics(font);
+    // Letters the family lacks would be measured in a stand-in font.
+    const QChar narrow(u'i'), wide(u'W');
+    return metrics.inFont(narrow) && metrics.inFont(wide) &&
+           metrics.horizontalAdvance(narrow) == metrics.horizontalAdvance(wide);
+}
+
+QStringList FxDisplayFontFamilies(bool fixedPitchOnly) {
+    QStringList out;
+    for (const QString& family : QFontDatabase::families())
+        if (!fixedPitchOnly || FxIsFixedPitchFamily(family))
+            out.push_back(family);
+    return out;
+}
+
+StringArray FxEnumDisplayFonts(bool fixedPitchOnly, bool plainOnly, bool skipVertical,
+                               std::string (*toBytes)(const QString&)) {
+    StringArray families;
+    for (const QString& family : FxDisplayFontFamilies(fixedPitchOnly))
+        families.push_back(toBytes(family));
+    return FxArrangeFontNames(families, plainOnly, skipVertical);
+}
+
+} // namespace kq
