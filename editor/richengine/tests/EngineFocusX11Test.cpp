@@ -98,7 +98,9 @@ TEST_F(EngineFocusX11Test, TheFindDialogClosesByEscAndByTheWindowManager) {
         engine->i_Find();
         QPointer<CQntFindReplaceDialog> dialog = engine->m_openFindDialog;
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.data(), kWaitMs));
+        // Not qWaitForWindowActive: a dialog counts as active while the window it belongs to has the
+        // keyboard, and a key typed before the window manager moves the keyboard goes to the editor.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog.data(); }, kWaitMs));
         keys(key);
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, kWaitMs))
             << "the dialog is still shown";
