@@ -4,6 +4,7 @@
 #include "benchaid/DrlistFont.h"
 #include "framework/qt/CFxWndUtil.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,6 +13,21 @@ namespace kq {
 
 const QColor CDrlistCandidateBox::kFrame(150, 150, 150);
 const QColor CDrlistCandidateBox::kHintText(130, 130, 230);
+
+namespace {
+
+constexpr int kHintMargin = 4; // before the hint, and kept after it where the box grows for it
+
+QString hintText() {
+    return QStringLiteral("Press <Tab> key");
+}
+
+// The width of a box that shows the hint whole, in the face it is drawn with.
+int hintWidth() {
+    return kHintMargin + QFontMetrics(DrlistFont(8)).horizontalAdvance(hintText()) + kHintMargin;
+}
+
+} // namespace
 
 CDrlistCandidateBox::CDrlistCandidateBox(QWidget* host)
     : QWidget(host), list_(new CDrlistCandidateList(this)) {
@@ -34,6 +50,8 @@ void CDrlistCandidateBox::Open(int x, int y, const CDrlistSpec& spec) {
         listHeight = available;
         width += 25; // room for the vertical scroll bar
     }
+    // Where Tahoma is missing its stand-in may be wider: the box then grows to show the hint whole.
+    width = std::max(width, hintWidth());
     if (x + width + 15 > host->width())
         x = host->width() - width - 15;
 
@@ -52,8 +70,8 @@ void CDrlistCandidateBox::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.setFont(DrlistFont(8));
     p.setPen(kHintText);
-    p.drawText(QRect(QPoint(4, height() - kHintHeight), rect().bottomRight()), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Press <Tab> key"));
+    p.drawText(QRect(QPoint(kHintMargin, height() - kHintHeight), rect().bottomRight()),
+               Qt::AlignLeft | Qt::AlignTop, hintText());
 }
 
 } // namespace kq

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,14 @@ namespace {
 
 using test::DrlistHost;
 using test::settle;
+
+const QString kHintText = QStringLiteral("Press <Tab> key");
+
+// The box is as wide as its rows make it, but never so narrow that the hint under them, with its 4
+// pixels of margin on both sides, is cut in the face it is drawn with.
+int boxWidthFor(int rowsWidth) {
+    return std::max(rowsWidth, 4 + QFontMetrics(DrlistFont(8)).horizontalAdvance(kHintText) + 4);
+}
 
 class DrlistWindowTest : public ::testing::Test {
 protected:
@@ -204,7 +213,7 @@ TEST_F(DrlistWindowTest, TheBoxOpensUnderTheCaretAndStaysInsideTheHost) {
     const int caretX = manager.edit()->CaretPos().x();
     EXPECT_EQ(box->pos(), QPoint(40 + caretX, 60 + 20 + 3));
     EXPECT_EQ(box->height(), row.height() * 2 + 5 + 15);
-    EXPECT_EQ(box->width(), std::max(row.width() + 5, 90));
+    EXPECT_EQ(box->width(), boxWidthFor(std::max(row.width() + 5, 90)));
     EXPECT_EQ(box->list()->geometry(), QRect(3, 1, box->width() - 4, row.height() * 2 + 5 - 2));
     key(Qt::Key_Escape);
 
@@ -221,7 +230,7 @@ TEST_F(DrlistWindowTest, TheBoxOpensUnderTheCaretAndStaysInsideTheHost) {
     const QSize manyRow = box->list()->RowSize();
     const int y = 200 + 20 + 3;
     const int available = 300 - y - 20;
-    const int width = std::max(manyRow.width() + 5, 90) + 25;
+    const int width = boxWidthFor(std::max(manyRow.width() + 5, 90) + 25);
     EXPECT_EQ(box->geometry(), QRect(600 - width - 15, y, width, available + 15));
 }
 
@@ -460,6 +469,95 @@ TEST_F(DrlistScreenTest, PromptWithTheListOpen) {
             bluish += c.blue() > c.red() + 40 ? 1 : 0;
         }
     EXPECT_GT(bluish, 10);
+}
+
+// The columns of an image, between x0 and x1, in which the hint's light blue shows in the band of
+// rows [top, bottom]: the text's ink from its first to its last column.
+std::pair<int, int> hintInk(const QImage& image, int x0, int x1, int top, int bottom) {
+    int first = -1, last = -1;
+    for (int x = x0; x < x1; ++x)
+        for (int y = top; y <= bottom; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 40 && c.blue() > c.green() + 40) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+// Another face stands in for Tahoma, where Tahoma is missing, for the life of the object.
+class TahomaStandIn {
+public:
+    explicit TahomaStandIn(const char* face) {
+        if (face)
+            QFont::insertSubstitution(QStringLiteral("Tahoma"), QString::fromLatin1(face));
+    }
+    ~TahomaStandIn() { QFont::removeSubstitutions(QStringLiteral("Tahoma")); }
+    TahomaStandIn(const TahomaStandIn&) = delete;
+    TahomaStandIn& operator=(const TahomaStandIn&) = delete;
+};
+
+// The hint under the rows shows whole in the face that draws it, wherever Tahoma is missing and its
+// stand-in is wider; the box keeps its own width wherever the hint fits in it.
+TEST_F(DrlistScreenTest, TheHintLineShowsWholeInTheFaceItIsDrawnWith) {
+    struct Case {
+        const char* name;
+        const char* stand; // the face that stands in for Tahoma; null: whatever the machine gives
+        const char* items;
+        const char* typed;
+        bool rowsDecide; // the hint fits in the width that the rows give the box
+    };
+    const Case cases[] = {
+        {"drlist_hint", nullptr, "CTU|CTD|KCTU|KCTD", "ct", false},
+        {"drlist_hint_long_rows", nullptr, "MAINPROGRAM_COUNTER_RESET|MAINPROGRAM_START", "m", true},
+        {"drlist_hint_narrow_face", "NanumGothic", "CTU|CTD|KCTU|KCTD", "ct", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TahomaStandIn standIn(c.stand);
+        if (c.stand) {
+            const QString face = QFontInfo(DrlistFont(8)).family();
+            ASSERT_TRUE(face == QLatin1String(c.stand) || face == QLatin1String("Tahoma"))
+                << face.toStdString();
+        }
+        const QFontMetrics hint(DrlistFont(8));
+        manager.registry().SetList(0, 1, c.items);
+        open(0, "", QPoint(40, 60));
+        type(c.typed);
+        CDrlistCandidateBox* box = manager.box();
+        ASSERT_NE(box, nullptr);
+        const int rowsWidth = std::max(box->list()->RowSize().width() + 5, 90);
+        const QImage image = kq::testing::renderWidget(host);
+        kq::testing::saveScreen(image, c.name);
+
+        EXPECT_GE(box->width(), 4 + hint.horizontalAdvance(kHintText) + 1); // margin, text, frame
+        EXPECT_EQ(box->width(), boxWidthFor(rowsWidth));
+        if (c.rowsDecide) {
+            EXPECT_EQ(box->width(), rowsWidth);
+        }
+
+        // Drawn whole: the same ink as the hint drawn where nothing can cut it.
+        QImage alone(box->width() + 200, CDrlistCandidateBox::kHintHeight, image.format());
+        alone.fill(Qt::white);
+        {
+            QPainter p(&alone);
+            p.setFont(DrlistFont(8));
+            p.setPen(CDrlistCandidateBox::kHintText);
+            p.drawText(QRect(4, 0, alone.width() - 4, alone.height()), Qt::AlignLeft | Qt::AlignTop,
+                       kHintText);
+        }
+        const QRect b = box->geometry();
+        const auto drawn = hintInk(image, b.left(), b.right() + 1,
+                                   b.bottom() + 1 - CDrlistCandidateBox::kHintHeight, b.bottom());
+        const auto whole = hintInk(alone, 0, alone.width(), 0, alone.height() - 1);
+        ASSERT_GE(whole.first, 0);
+        EXPECT_EQ(drawn.first - b.left(), whole.first);
+        EXPECT_EQ(drawn.second - b.left(), whole.second);
+        EXPECT_LT(drawn.second, b.right()) << "the ink stays inside the frame";
+        key(Qt::Key_Escape);
+    }
 }
 
 TEST_F(DrlistScreenTest, TooltipInEnglishAndKorean) {

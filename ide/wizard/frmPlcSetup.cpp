@@ -305,6 +305,11 @@ bool frmPlcSetup::saveProjectCopy() {
 }
 
 void frmPlcSetup::cmdSave_Click() {
+    // A combination the program cannot hold is refused before anything is asked or saved: the
+    // questions and the project copy would all be for nothing, since the source is never replaced
+    // by a program cut short.
+    if (MakeBasicCode().failed)
+        return;
     const WizardProduct product = m_host.product();
     if (m_host.ask(wizardmsg::saveFirstQuestion(product), product.title + " ") == WizardHost::Answer::Yes &&
         !saveProjectCopy())
@@ -312,8 +317,8 @@ void frmPlcSetup::cmdSave_Click() {
     if (m_host.ask(wizardmsg::replaceQuestion(product), product.title + " ") != WizardHost::Answer::Yes)
         return;
     MakeImage();
-    // A program cut short by an invalid option would replace the user's source with half a
-    // program; the source stays and the wizard stays open for the option to be changed.
+    // The questions and the copy leave the choices as they were; should the program fail now all
+    // the same, the user's source is still never replaced with half a program.
     if (MakeBasicCode().failed)
         return;
     m_host.makeText(m_generated);

@@ -169,6 +169,21 @@ std::string outOfRange(const char* what, std::int64_t value) {
     return std::string(what) + " out of range: " + std::to_string(value);
 }
 
+// Refuses a relative target outside [next + low, next + high], naming the exact distance. The
+// target is compared before anything is subtracted: a damaged object file may give any 64-bit
+// value, whose distance from the instruction need not fit in 64 bits. `next` is a word address of
+// the program memory, far from either end of the range.
+std::optional<std::string> distanceOutOfRange(const char* what, std::int64_t target, std::int64_t next,
+                                              int low, int high) {
+    if (target >= next + low && target <= next + high) {
+        return std::nullopt;
+    }
+    const auto t = static_cast<std::uint64_t>(target);
+    const auto n = static_cast<std::uint64_t>(next);
+    const std::string distance = target >= next ? std::to_string(t - n) : "-" + std::to_string(n - t);
+    return std::string(what) + " out of range: " + distance;
+}
+
 constexpr std::array<const char*, 14> kFieldNames = {"IMM8",  "IMMNOT8", "IMM6",  "REL7",  "REL12",
                                                      "ABS22", "ABS16",   "IO6",   "IO5",   "BIT3",
                                                      "DISP6", "SREG3",   "DATA8", "DATA16"};
@@ -345,18 +360,18 @@ std::optional<std::string> patchField(Field field, std::uint8_t* code, std::int6
         w = static_cast<std::uint16_t>((w & 0xFF30) | ((value & 0x30) << 2) | (value & 0x0F));
         break;
     case Field::Rel7: {
-        const std::int64_t d = value - (pcWord + 1);
-        if (d < -64 || d > 63) {
-            return outOfRange("Branch distance", d);
+        if (auto e = distanceOutOfRange("Branch distance", value, pcWord + 1, -64, 63)) {
+            return e;
         }
+        const std::int64_t d = value - (pcWord + 1);
         w = static_cast<std::uint16_t>((w & 0xFC07) | ((d & 0x7F) << 3));
         break;
     }
     case Field::Rel12: {
-        const std::int64_t d = value - (pcWord + 1);
-        if (d < -2048 || d > 2047) {
-            return outOfRange("Jump distance", d);
+        if (auto e = distanceOutOfRange("Jump distance", value, pcWord + 1, -2048, 2047)) {
+            return e;
         }
+        const std::int64_t d = value - (pcWord + 1);
         w = static_cast<std::uint16_t>((w & 0xF000) | (d & 0x0FFF));
         break;
     }

@@ -150,18 +150,54 @@ TEST_F(PlcSetupFormTest, SecondQuestionAnsweredNoKeepsTheForm) {
     EXPECT_EQ(image, WizardImage{});
 }
 
-TEST_F(PlcSetupFormTest, AnInvalidOptionNeverReplacesTheSource) {
-    auto f = open(); // QM510
-    f->chkHcount1->setChecked(true);
-    host.answers = {WizardHost::Answer::No, WizardHost::Answer::Yes};
-    f->cmdSave->click();
-    const auto messages = host.of("message");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Can't use High counter at QM510 ");
-    EXPECT_EQ(messages[0].title, "SETUP wizard Error !");
-    EXPECT_TRUE(host.madeTexts.empty());
-    EXPECT_NE(f->result(), QDialog::Accepted);
-    EXPECT_EQ(f->GeneratedText().find(" Loop"), std::string::npos);
+TEST_F(PlcSetupFormTest, AnInvalidCombinationIsRefusedBeforeAnythingIsAsked) {
+    struct Case {
+        int device;
+        QAbstractButton* (*option)(frmPlcSetup&);
+        const char* message;
+        int deviceThatCan;
+    };
+    const Case cases[] = {
+        {0, [](frmPlcSetup& f) -> QAbstractButton* { return f.chkHcount1; },
+         "Can't use High counter at QM510 ", 1},
+        {0, [](frmPlcSetup& f) -> QAbstractButton* { return f.optHcount0; },
+         "Can't use High counter at QM510 ", 1},
+        {0, [](frmPlcSetup& f) -> QAbstractButton* { return f.optPWM0; }, "Can't use PWM1,2,3 at QM510 ", 1},
+        {1, [](frmPlcSetup& f) -> QAbstractButton* { return f.chkPWM3; }, "Can't use PWM3,4,5 at QM520 ", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto f = open();
+        f->cboDevice->setCurrentIndex(c.device);
+        c.option(*f)->setChecked(true);
+        host.calls.clear();
+        // Answers that would save a copy of the project and replace the source, were they asked.
+        host.answers = {WizardHost::Answer::Yes, WizardHost::Answer::Yes, WizardHost::Answer::Yes};
+        host.chosen = {(dir.path() / "copy.kql").string()};
+        f->cmdSave->click();
+        ASSERT_EQ(host.calls.size(), 1u);
+        EXPECT_EQ(host.calls[0].kind, "message");
+        EXPECT_EQ(host.calls[0].text, c.message);
+        EXPECT_EQ(host.calls[0].title, "SETUP wizard Error !");
+        EXPECT_TRUE(host.madeTexts.empty());
+        EXPECT_TRUE(host.savedAt.empty());
+        EXPECT_EQ(host.path, "/home/user/motor.kql");
+        EXPECT_EQ(image, WizardImage{});
+        EXPECT_NE(f->result(), QDialog::Accepted);
+
+        // The wizard stays open for the choice to be changed, and then replaces the source.
+        f->cboDevice->setCurrentIndex(c.deviceThatCan);
+        host.calls.clear();
+        host.answers = {WizardHost::Answer::No, WizardHost::Answer::Yes};
+        f->cmdSave->click();
+        EXPECT_EQ(host.of("ask").size(), 2u);
+        EXPECT_TRUE(host.of("message").empty());
+        ASSERT_EQ(host.madeTexts.size(), 1u);
+        EXPECT_NE(host.madeTexts[0].find(" Loop\r\n"), std::string::npos);
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        host.madeTexts.clear();
+        image = WizardImage{};
+    }
 }
 
 TEST_F(PlcSetupFormTest, ProjectCopyTakesTheExtensionAndRestoresThePath) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 namespace kq::linker {
@@ -121,6 +122,70 @@ TEST(LinkerErrors, AreReported) {
             all += e + "\n";
         }
         EXPECT_NE(all.find(c.message), std::string::npos) << all;
+    }
+}
+
+// A damaged or crafted object file may push any 64-bit value into a relative field: the linker
+// refuses what lies out of reach, naming the exact distance, and never computes a distance that
+// does not fit in 64 bits.
+TEST(LinkerErrors, RelativeTargetsAnywhereInTheSixtyFourBitRange) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const auto m = assembleText(" RSEG MAINPROG\n BREQ 0\n RJMP 0\n");
+    ASSERT_EQ(m.relocations.size(), 2u);
+    ASSERT_EQ(m.relocations[0].field, assembler::Field::Rel7);
+    ASSERT_EQ(m.relocations[1].field, assembler::Field::Rel12);
+    constexpr std::int64_t kBreqNext = 0xC000 / 2 + 1; // the word after each instruction
+    constexpr std::int64_t kRjmpNext = kBreqNext + 1;
+    struct Case {
+        std::size_t relocation;
+        std::int64_t value;
+        const char* error; // empty when the target is in reach
+    };
+    const Case cases[] = {
+        {0, kMin, "Branch distance out of range: -9223372036854800385"},
+        {0, kMin + 1, "Branch distance out of range: -9223372036854800384"},
+        {0, kMax, "Branch distance out of range: 9223372036854751230"},
+        {0, kMax - 1, "Branch distance out of range: 9223372036854751229"},
+        {0, kBreqNext - 64, ""},
+        {0, kBreqNext + 63, ""},
+        {0, kBreqNext, ""},
+        {0, kBreqNext - 65, "Branch distance out of range: -65"},
+        {0, kBreqNext + 64, "Branch distance out of range: 64"},
+        {0, -1, "Branch distance out of range: -24578"},
+        {1, kMin, "Jump distance out of range: -9223372036854800386"},
+        {1, kMin + 1, "Jump distance out of range: -9223372036854800385"},
+        {1, kMax, "Jump distance out of range: 9223372036854751229"},
+        {1, kMax - 1, "Jump distance out of range: 9223372036854751228"},
+        {1, kRjmpNext - 2048, ""},
+        {1, kRjmpNext + 2047, ""},
+        {1, kRjmpNext - 2049, "Jump distance out of range: -2049"},
+        {1, kRjmpNext + 2048, "Jump distance out of range: 2048"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.relocation) + " " + std::to_string(c.value));
+        // The other instruction jumps to the word after itself.
+        assembler::ObjectModule crafted = m;
+        crafted.relocations[0].expression = {{assembler::RpnItem::Op::Push, kBreqNext}};
+        crafted.relocations[1].expression = {{assembler::RpnItem::Op::Push, kRjmpNext}};
+        crafted.relocations[c.relocation].expression = {{assembler::RpnItem::Op::Push, c.value}};
+        std::string error;
+        const auto read = assembler::readObject(assembler::writeObject(crafted), error);
+        ASSERT_TRUE(read) << error;
+        const auto r = link({*read}, {place("-Z(CODE)MAINPROG=C000")});
+        if (*c.error) {
+            ASSERT_EQ(r.errors.size(), 1u);
+            EXPECT_EQ(r.errors[0], crafted.relocations[c.relocation].where + ": " + c.error);
+            continue;
+        }
+        ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+        // The offset field holds the distance in two's complement, below the opcode's bits.
+        const std::int64_t distance = c.value - (c.relocation == 0 ? kBreqNext : kRjmpNext);
+        if (c.relocation == 0) {
+            EXPECT_EQ(word(r.image, 0), 0xF001 | ((distance & 0x7F) << 3));
+        } else {
+            EXPECT_EQ(word(r.image, 2), 0xC000 | (distance & 0xFFF));
+        }
     }
 }
 
