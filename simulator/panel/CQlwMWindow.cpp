@@ -227,6 +227,7 @@ void CQlwMWindow::DTPrint() {
     lastOverlay_ = now;
     overlayPhase_ ^= 1;
     overlayLines_ = OverlayLines();
+    overlayFont_ = FitOverlayFont(overlayLines_);
     update(OverlayRect());
 }
 
@@ -333,6 +334,23 @@ QRect CQlwMWindow::DumpLabelRect() const {
 
 QRect CQlwMWindow::OverlayRect() const {
     return QRect(QPoint(width() - 130, 30), QPoint(width() - 5, 90));
+}
+
+QFont CQlwMWindow::FitOverlayFont(const std::vector<std::string>& lines) const {
+    // 8 points on the panel's 96 dots to the inch. A cut line would show another number, so a
+    // wider face steps down until the longest line ends at the box's edge.
+    constexpr int kOverlayPixels = 11;
+    const int room = OverlayRect().right() - OverlayTextLeft();
+    QFont font("Tahoma");
+    for (int pixels = kOverlayPixels; pixels >= 1; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return metrics.horizontalAdvance(QString::fromStdString(line)) <= room;
+            }))
+            break;
+    }
+    return font;
 }
 
 void CQlwMWindow::PresentRect(const CQlwRect& rect) {
@@ -448,15 +466,12 @@ void CQlwMWindow::paintEvent(QPaintEvent*) {
     if (overlayOn_ && !overlayLines_.empty()) {
         // Over the panel as the dump label is, never into its picture.
         p.fillRect(OverlayRect(), FxQColor(kOverlayColors[overlayPhase_]));
-        // 8 points on the panel's 96 dots to the inch; a wider stand-in for the face is cut at the box.
-        QFont font("Tahoma");
-        font.setPixelSize(11);
-        p.setFont(font);
+        p.setFont(overlayFont_);
         p.setClipRect(OverlayRect());
         p.setPen(Qt::black);
-        const int ascent = QFontMetrics(font).ascent();
+        const int ascent = QFontMetrics(overlayFont_).ascent();
         for (std::size_t i = 0; i < overlayLines_.size(); ++i)
-            p.drawText(QPoint(width() - 127, 31 + 11 * static_cast<int>(i) + ascent),
+            p.drawText(QPoint(OverlayTextLeft(), 31 + 11 * static_cast<int>(i) + ascent),
                        QString::fromStdString(overlayLines_[i]));
     }
 }

@@ -128,6 +128,10 @@ public:
     const std::filesystem::path& OverlayMarkerPath() const override { return overlayMarkerPath; }
     QRect DumpLabelRect() const;
     QRect OverlayRect() const;
+    int OverlayTextLeft() const { return width() - 127; }
+    // The face in which the overlay draws its lines: "Tahoma" at 8 points, or smaller where the face
+    // that stands in for it is wider, so that every line ends inside the box.
+    const QFont& OverlayFont() const { return overlayFont_; }
     // The developers' status overlay: on only with the developer switch on and the overlay marker
     // present; read at creation, and again by whoever changed either. Timer 612 runs while it is on.
     void ReadOverlaySetting();
@@ -173,6 +177,7 @@ private:
     void mouseRelease(QMouseEvent* event);
     // The serial port closed under the panel: the notice says why, the host shows it closed.
     void PortLost(const std::string& error);
+    QFont FitOverlayFont(const std::vector<std::string>& lines) const;
 
     FxMessageHost* messages_;
     std::unique_ptr<FxMessageHost> ownMessages_;
@@ -182,6 +187,7 @@ private:
     int overlayPhase_ = 0;
     std::optional<std::int64_t> lastOverlay_;
     std::vector<std::string> overlayLines_;
+    QFont overlayFont_;
     PanelKeyJourney keyJourney_;
     std::unique_ptr<platform::WavePlayer> sound_;
 };

@@ -50,13 +50,14 @@ void showcasePage(std::string& s, bool korean) {
     s += "YProgress 6,630,340,660,460,10000;SetCtrl 6,$position,6000;";
     s += "XSlider 4,250,385,610,415,100;";
     s += "YSlider 5,680,340,710,460,100;";
-    s += "Static 7,250,425,610,455,'Static text',$center;";
+    s += "Static 7,480,260,610,300,'Static text',$center;";
     s += "TextFont 40,'Tahoma',1;TextColor &H800000,$transparent;Print 'Lumiscreen Demo',250,8;";
     s += "TextFont 14,'Tahoma',0;TextColor &HFFFFFF,&H800000;";
-    s += "Print 'This demo will disappear as the first command is executed.',20,440;";
+    // Below the gradient and the controls, each line clear of the other.
+    s += "Print 'This demo will disappear as the first command is executed.',20,431;";
     if (korean)
         s += "TextColor &H000000,&H00FFFF;Print '" +
-             platform::fromUtf8("첫 번째 명령이 실행되면 이 데모는 사라집니다.") + "',20,460;";
+             platform::fromUtf8("첫 번째 명령이 실행되면 이 데모는 사라집니다.") + "',20,455;";
     // A gradient of one-pixel lines, each in its own colour.
     for (int y = 65; y <= 429; ++y) {
         const int k = y - 65;

@@ -91,10 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     kq::IsConditionFulfillMulti(body, engine.variables, &error);
     if (const auto path = kq::StorageHostPath(body, {cardFolder().string()})) {
-        std::error_code ec;
-        const fs::path real = fs::weakly_canonical(*path, ec);
-        const std::string root = fs::weakly_canonical(cardFolder(), ec).string() + "/";
-        if (!ec && real.string().compare(0, root.size(), root) != 0)
+        // A path the system cannot resolve (a name too long for it) opens nothing, so only a resolved
+        // one is held to the card; the card's own result must not clear the path's error.
+        std::error_code pathError;
+        std::error_code rootError;
+        const fs::path real = fs::weakly_canonical(*path, pathError);
+        const std::string root = fs::weakly_canonical(cardFolder(), rootError).string() + "/";
+        if (!pathError && !rootError && real.string().compare(0, root.size(), root) != 0)
             std::abort();
     }
     return 0;

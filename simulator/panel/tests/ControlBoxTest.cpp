@@ -162,6 +162,53 @@ TEST_F(ControlBoxTest, TheStatusOverlayNeedsTheSwitchAndItsMarkerAndUkmRemovesTh
     EXPECT_EQ(overlayColour(), panel);
 }
 
+// Where "Tahoma" is missing its stand-in is wider: a line cut at the box would show another number
+// ("Warning bytes : 52428" for 524288), so every line ends inside the box, in the face drawn.
+TEST_F(ControlBoxTest, EveryLineOfTheStatusOverlayEndsInsideItsBox) {
+    switchDeveloperOn();
+    window->overlayMarkerPath = card / "Storage Card" / "overlay.marker";
+    card.write("Storage Card/overlay.marker", "");
+    window->ReadOverlaySetting();
+    window->stream.receiveRing.AppendText(std::string(123456, ' '));
+    window->OnTimer(CQlwMWindow::kTimerOverlay);
+    const QRect box = window->OverlayRect();
+    const int room = box.right() - window->OverlayTextLeft();
+
+    const QFont& font = window->OverlayFont();
+    const QFontMetrics metrics(font);
+    const std::vector<std::string> lines = window->OverlayLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "Buffer Untreated : 123456");
+    for (const std::string& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(line)), room)
+            << line << " in " << QFontInfo(font).family().toStdString();
+    // Not smaller than it must be: 8 points, or the first size below at which the lines fit.
+    ASSERT_LE(font.pixelSize(), 11);
+    if (font.pixelSize() < 11) {
+        QFont larger = font;
+        larger.setPixelSize(font.pixelSize() + 1);
+        const QFontMetrics largerMetrics(larger);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return largerMetrics.horizontalAdvance(QString::fromStdString(line)) > room;
+        }));
+    }
+
+    // By the pixels: every line leaves ink, and none reaches the box's right edge, where a cut glyph
+    // would.
+    const QImage image = testing::renderWidget(*window);
+    const QColor back = image.pixelColor(box.left() + 1, box.bottom() - 1);
+    for (int row = 0; row < 5; ++row) {
+        int inkRight = -1;
+        for (int y = 31 + 11 * row; y < 42 + 11 * row; ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (image.pixelColor(x, y) != back)
+                    inkRight = std::max(inkRight, x);
+        EXPECT_GE(inkRight, window->OverlayTextLeft()) << lines[row];
+        EXPECT_LT(inkRight, box.right() - 1) << lines[row];
+    }
+    testing::saveScreen(image.copy(box.adjusted(-10, -10, 5, 10)), "panel_engine_overlay_long_lines");
+}
+
 TEST_F(ControlBoxTest, DotSizeIsEightWithCtrlHeld) {
     click(kCbDotSize, Qt::ControlModifier);
     EXPECT_EQ(window->dotSize, 8);

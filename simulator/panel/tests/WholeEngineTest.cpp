@@ -1,5 +1,7 @@
 // One realistic panel program through the receive ring and timer 1: drawing, text, a picture,
 // variables, widgets and a screen; the picture by its pixels, the replies by their packets.
+#include "platform/CodePage.h"
+#include "simulator/panel/CQlwCommandTable.h"
 #include "simulator/panel/CQlwSysMsgDlg.h"
 #include "simulator/panel/CQlwWidgets.h"
 #include "simulator/panel/tests/PanelWindowFixture.h"
@@ -82,6 +84,48 @@ TEST_F(WholeEngineTest, ANoticeWithoutTimeShowsError721InTheInformationColour) {
     // The next command copies the whole panel and clears the flag.
     run("moveto 1,1;");
     EXPECT_EQ(window->drawing.wholeRedraw, 0);
+}
+
+// The demonstration's first page: its caption, and the Korean line under it, stay in view, clear of
+// the page's own controls and of each other.
+TEST_F(WholeEngineTest, TheDemoCaptionStaysInViewBesideTheShowcase) {
+    for (const auto& [language, codePage] : {std::pair{"eng", 1252}, std::pair{"kor", 949}}) {
+        SCOPED_TRACE(language);
+        platform::setAnsiCodePage(codePage);
+        const std::string script = BuildDemoScript({language, {}, {}});
+        const std::string showcase = script.substr(0, script.find("SetCtrl 3,$position,1000;"));
+        // One command at a time, to take the rectangle of each printed line but the title.
+        std::vector<QRect> captions;
+        for (std::size_t start = 0, end; (end = showcase.find(';', start)) != std::string::npos;
+             start = end + 1) {
+            const std::string command = showcase.substr(start, end + 1 - start);
+            run(command);
+            if (command.rfind("Print '", 0) == 0 && command.find("Lumiscreen Demo") == std::string::npos) {
+                const CQlwRect& r = window->drawing.drawnRect;
+                captions.emplace_back(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+            }
+        }
+        platform::setAnsiCodePage(0);
+        EXPECT_EQ(takeNotice(), "");
+        ASSERT_EQ(captions.size(), language == std::string("kor") ? 2u : 1u);
+        EXPECT_EQ(window->WidgetCount(), 7);
+
+        const QImage shown = testing::renderWidget(*window);
+        const QImage& picture = window->ScreenDC()->bitmap();
+        for (const QRect& caption : captions) {
+            EXPECT_TRUE(QRect(0, 0, 800, 480).contains(caption)) << caption.top() << " " << caption.bottom();
+            int covered = 0;
+            for (int y = caption.top(); y <= caption.bottom(); ++y)
+                for (int x = caption.left(); x <= caption.right(); ++x)
+                    covered += shown.pixel(x, y) != picture.pixel(x, y);
+            EXPECT_EQ(covered, 0) << "of " << caption.width() << " x " << caption.height() << " at "
+                                  << caption.left() << "," << caption.top();
+        }
+        if (captions.size() == 2) {
+            EXPECT_FALSE(captions[0].intersects(captions[1]));
+        }
+        testing::saveScreen(shown, QString("panel_demo_showcase_") + language);
+    }
 }
 
 // Coordinates at both ends of the integer range: each command draws what falls on the panel, and
