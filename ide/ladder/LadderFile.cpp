@@ -231,7 +231,7 @@ bool LadderFile::emptyBeforeEnd() const {
             if (cell.Text == "END") {
                 return true;
             }
-            if (cell.Kind != Empty || !cell.Text.empty() || cell.Link != 0) {
+            if (cellUsed(cell)) {
                 return false;
             }
         }
@@ -362,7 +362,7 @@ bool LadderFile::SaveProject(const std::filesystem::path& projectPath) {
     return true;
 }
 
-bool LadderFile::ImportLadderFile(const std::filesystem::path& path) {
+bool LadderFile::ImportLadderFile(const std::filesystem::path& path, UndoRing& undo) {
     std::string bytes;
     if (!slurp(path, bytes)) {
         error("File Open Error :", "파일 오픈 에러 :", path);
@@ -422,23 +422,15 @@ bool LadderFile::ImportLadderFile(const std::filesystem::path& path) {
     }
     const int start = view_.CursorRow;
     const int count = static_cast<int>(rows.size());
-    for (int r = kLastProgramRow - count + 1; r <= kLastProgramRow; ++r) {
-        if (r < start) {
-            continue;
-        }
-        for (int c = 0; c <= kLastProgramColumn; ++c) {
-            const LadderCell& cell = grid_.at(r, c);
-            if (cell.Kind != Empty || !cell.Text.empty() || cell.Link != 0) {
-                error(
-                    "Not enough room for the imported ladder :", "레더를 삽입할 공간이 부족합니다. :", path);
-                return false;
-            }
-        }
-    }
-    if (start < 0 || start + count - 1 > kLastProgramRow) {
+    const int lastUsed = lastUsedRow(grid_);
+    // Rows in use are never pushed off the bottom of the grid.
+    if (start < 0 || start + count - 1 > kLastProgramRow || lastUsed + count > kLastProgramRow) {
         error("Not enough room for the imported ladder :", "레더를 삽입할 공간이 부족합니다. :", path);
         return false;
     }
+    // The import moves no row in use below lastUsed + count, and the rows below lastUsed are
+    // empty: a snapshot of the rows in use whose undo empties the rest takes the import back whole.
+    undo.save(grid_, lastUsed, true);
     for (int r = kLastProgramRow; r >= start + count; --r) {
         for (int c = 0; c <= kLastProgramColumn; ++c) {
             grid_.at(r, c) = grid_.at(r - count, c);

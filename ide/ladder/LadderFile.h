@@ -5,6 +5,7 @@
 #include "ide/ladder/LadderCompile.h"
 #include "ide/ladder/LadderGrid.h"
 #include "ide/ladder/LadderHost.h"
+#include "ide/ladder/UndoRing.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,8 @@ public:
     // Writes the grid up to its END cell; false (message shown) when nothing valid was written.
     bool WriteLadderFile(const std::filesystem::path& path);
     bool SaveProject(const std::filesystem::path& projectPath);
-    bool ImportLadderFile(const std::filesystem::path& path);
+    // Takes one snapshot into `undo` before it changes the grid, so that one undo takes it back.
+    bool ImportLadderFile(const std::filesystem::path& path, UndoRing& undo);
     // Sets DeviceCode from the model name and writes the define file into `folder`.
     void WriteDeviceModelFile(const std::filesystem::path& folder);
 

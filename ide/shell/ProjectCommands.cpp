@@ -280,7 +280,7 @@ void ProjectCommands::mnuImport_Click() {
     const auto chosen = host_.projectDialog(ProjectDialog::Import, importFilter());
     if (!chosen || chosen->empty())
         return;
-    if (!r_.ladderFile.ImportLadderFile(*chosen))
+    if (!r_.ladderFile.ImportLadderFile(*chosen, r_.undo))
         return;
     r_.ladderCompile.UpdateColumnMode();
     board_.redrawLadder();

@@ -174,5 +174,41 @@ TEST(MainWindowLadder, ToolbarCutCopyAndPasteTakeTheBoardsBlock) {
     EXPECT_TRUE(lw.dialogs.shown.empty());
 }
 
+int endCells(const ladder::LadderGrid& grid) {
+    int count = 0;
+    for (int r = 0; r <= ladder::kLastProgramRow; ++r)
+        for (int c = 0; c <= ladder::kLastProgramColumn; ++c)
+            count += grid.at(r, c).Text == "END" ? 1 : 0;
+    return count;
+}
+
+TEST(MainWindowLadder, OneUndoTakesBackALadderImport) {
+    LadderWindow lw;
+    lw.open("@3\n[END]", "A = 1\r\n");
+    IdeRecords& r = lw.w->records();
+    const std::string rung = writeProject(r, lw.dir, "rung", "|P5| - (M5)\n[END]", "");
+    ASSERT_EQ(r.view.CursorRow, 1);
+    QTest::keyClick(lw.board(), Qt::Key_F3);
+    ASSERT_EQ(r.grid.at(1, 0).Kind, ladder::NoContact);
+    lw.dialogs.files.push_back(rung);
+    lw.w->menuItem("mnuImport")->trigger();
+    ASSERT_EQ(r.grid.at(1, 0).Text, "P5");
+    ASSERT_EQ(r.grid.at(5, 0).Text, "END");
+
+    // Back to the board right after F3: the contact in row 1, one END in row 3.
+    QTest::keyClick(lw.board(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(r.grid.at(1, 0).Kind, ladder::NoContact);
+    EXPECT_EQ(r.grid.at(1, 0).Text, "");
+    EXPECT_EQ(r.grid.at(1, 2).Kind, ladder::Empty);
+    EXPECT_EQ(r.grid.at(3, 0).Text, "END");
+    EXPECT_EQ(endCells(r.grid), 1);
+    // The next undo takes back the F3.
+    QTest::keyClick(lw.board(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(r.grid.at(1, 0).Kind, ladder::Empty);
+    EXPECT_EQ(r.grid.at(3, 0).Text, "END");
+    EXPECT_EQ(endCells(r.grid), 1);
+    EXPECT_TRUE(lw.dialogs.shown.empty());
+}
+
 } // namespace
 } // namespace kq::shell::test
