@@ -239,6 +239,30 @@ bool LadderFile::emptyBeforeEnd() const {
     return true;
 }
 
+std::optional<RowSpan> LadderFile::rowsAfterEnd() const {
+    const int endRow = view_.EndRow;
+    std::optional<RowSpan> span;
+    if (endRow >= 0 && endRow <= kLastProgramRow) {
+        bool afterEnd = false;
+        for (int c = 0; c <= kLastProgramColumn && !span; ++c) {
+            const LadderCell& cell = grid_.at(endRow, c);
+            if (afterEnd && cellUsed(cell)) {
+                span = RowSpan{endRow, endRow};
+            }
+            afterEnd = afterEnd || cell.Text == "END";
+        }
+    }
+    const int last = lastUsedRow(grid_);
+    if (last > endRow) {
+        int first = endRow + 1;
+        while (rowEmpty(grid_, first)) {
+            ++first;
+        }
+        span = RowSpan{span ? span->first : first, last};
+    }
+    return span;
+}
+
 std::optional<std::string> LadderFile::ladderBytes(std::string& problem) const {
     std::string out = "VRLD3000";
     bool ended = false;
@@ -315,6 +339,9 @@ bool LadderFile::SaveProject(const std::filesystem::path& projectPath) {
     if (compile_.FindLadderEnd() == -1) {
         host_.messageBox(product_.pick("END Command Not Found !", "END 명령을 찾을 수 없습니다."),
                          product_.Title + " Error !", MessageIcon::Information);
+        return false;
+    }
+    if (const auto leftOut = rowsAfterEnd(); leftOut && saveWithoutRows && !saveWithoutRows(*leftOut)) {
         return false;
     }
     std::optional<std::string> bytes = "X";

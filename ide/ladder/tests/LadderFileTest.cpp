@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -387,6 +388,43 @@ TEST_F(LadderFileTest, RefusesWhatItCouldNotReadBack) {
     ASSERT_EQ(b.host.messages.size(), 1u);
     EXPECT_EQ(b.host.messages[0].text, "END Command Not Found !");
     EXPECT_NE(b.folder.read("proj.kql"), "X");
+}
+
+// The file ends at END: a save that would leave out what the board holds after it asks first, with
+// the rows from the first to the last one left out; refused, it writes nothing.
+TEST_F(LadderFileTest, ASaveThatLeavesOutRowsAfterEndAsksFirst) {
+    struct Case {
+        const char* board;
+        std::optional<std::pair<int, int>> asked;
+    };
+    const Case cases[] = {
+        {"|P0| - (M0)\n[END]", std::nullopt},
+        {"|P0| - (M0)\n[END]\n\n|P1| - (M1)\n\n\"note\"", std::pair{3, 5}},
+        {"|P0| - (M0)\n[END]\n.+", std::pair{2, 2}},                 // a link alone
+        {"|P0| - (M0)\n[END] . (M1)\n|P2| - (M2)", std::pair{1, 2}}, // a cell after END in its row
+        {"@3\n\"note\"", std::pair{3, 3}},                           // no element: the file is "X"
+        {"[END]\n\n|P1| - (M1)", std::pair{2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        b.grid = LadderGrid();
+        b.draw(c.board);
+        b.folder.write("proj.kql", "old");
+        std::optional<std::pair<int, int>> asked;
+        file.saveWithoutRows = [&](const RowSpan& span) {
+            asked = std::pair{span.first, span.last};
+            return false;
+        };
+        EXPECT_EQ(file.SaveProject(path), !c.asked);
+        EXPECT_EQ(asked, c.asked);
+        if (c.asked) {
+            EXPECT_EQ(b.folder.read("proj.kql"), "old");
+            file.saveWithoutRows = [](const RowSpan&) { return true; };
+            ASSERT_TRUE(file.SaveProject(path));
+        }
+        EXPECT_NE(b.folder.read("proj.kql"), "old");
+    }
+    EXPECT_TRUE(b.host.messages.empty());
 }
 
 TEST_F(LadderFileTest, ImportInsertsRowsAtTheCursor) {

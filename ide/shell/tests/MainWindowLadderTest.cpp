@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace kq::shell::test {
@@ -208,6 +209,40 @@ TEST(MainWindowLadder, OneUndoTakesBackALadderImport) {
     EXPECT_EQ(r.grid.at(3, 0).Text, "END");
     EXPECT_EQ(endCells(r.grid), 1);
     EXPECT_TRUE(lw.dialogs.shown.empty());
+}
+
+// END put on a rung with rungs below it: Download and Run's AutoSave asks before it stores the
+// ladder without them; No stops the road with the files as they were, Yes builds and asks once.
+TEST(MainWindowLadder, AutoSaveBeforeDownloadAndRunAsksAboutRowsBelowEnd) {
+    testing::SimModule sim;
+    LadderWindow lw;
+    lw.open("@1\n|P0| - - - - - - - - - - - - - (M0)\n\n|P1| - - - - - - - - - - - - - (M1)\n[END]",
+            "DIM A AS INTEGER\r\nSET LADDER ON\r\nA = 1\r\nEND\r\n", sim.portPath());
+    platform::writePrivateProfileString("Setup", "AutoSave", "1", "qmstudio.ini");
+    IdeRecords& r = lw.w->records();
+    ladder::placeCursor(r.view, 2, 0);
+    ladder::ladderToolbarButton(*lw.w->tbrLadder, 13)->trigger();
+    ASSERT_EQ(r.grid.at(2, 14).Text, "END");
+    const std::string ladderBefore = lw.dir.read("pump.kql");
+    const std::string question = "The ladder after END (rows 3 - 4) will not be saved.\r\n"
+                                 "Do you want to save without it ?";
+
+    lw.dialogs.answers = {link::MsgResult::No};
+    lw.w->menuItem("mnuRun")->trigger();
+    ASSERT_EQ(lw.dialogs.shown.size(), 1u);
+    EXPECT_EQ(lw.dialogs.shown[0].text, question);
+    EXPECT_EQ(lw.dialogs.shown[0].title, "Keldar Studio  Message");
+    EXPECT_EQ(lw.dir.read("pump.kql"), ladderBefore);
+    EXPECT_FALSE(std::filesystem::exists(lw.dir / "pump.obj"));
+    EXPECT_FALSE(r.project.Saved);
+
+    lw.dialogs.answers = {link::MsgResult::Yes};
+    lw.w->menuItem("mnuRun")->trigger();
+    ASSERT_EQ(lw.dialogs.shown.size(), 2u);
+    EXPECT_EQ(lw.dialogs.shown[1].text, question);
+    EXPECT_NE(lw.dir.read("pump.kql"), ladderBefore);
+    EXPECT_GT(lw.dir.read("pump.obj").size(), 15u);
+    EXPECT_TRUE(r.project.Saved);
 }
 
 } // namespace
