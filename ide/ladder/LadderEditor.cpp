@@ -58,11 +58,7 @@ void LadderEditor::SaveUndoSnapshot() {
         // A grid without elements may still hold texts; the snapshot keeps them all, and an undo
         // to it empties what was drawn below them since.
         view_.EndRow = 1;
-        lastRow = 2;
-        for (int r = lastRow + 1; r <= kLastProgramRow; ++r)
-            for (int c = 0; c <= kLastProgramColumn; ++c)
-                if (!grid_.at(r, c).Text.empty() || grid_.at(r, c).Link != 0)
-                    lastRow = r;
+        lastRow = std::max(2, lastUsedRow(grid_));
         emptyBelow = true;
     } else if (end.endRow >= 0) {
         view_.EndRow = static_cast<int16_t>(end.endRow);

@@ -20,15 +20,6 @@ BlockBufferCell& bufferCell(LadderViewState& view, int row, int column) {
     return view.blockBuffer[static_cast<std::size_t>(row) * kGridColumns + static_cast<std::size_t>(column)];
 }
 
-bool rowEmpty(const LadderGrid& grid, int row) {
-    for (int c = 0; c <= kLastProgramColumn; ++c) {
-        const LadderCell& cell = grid.at(row, c);
-        if (cell.Kind != Empty || !cell.Text.empty() || cell.Link != 0)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // --- mouse

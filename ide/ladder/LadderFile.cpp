@@ -231,12 +231,36 @@ bool LadderFile::emptyBeforeEnd() const {
             if (cell.Text == "END") {
                 return true;
             }
-            if (cell.Kind != Empty || !cell.Text.empty() || cell.Link != 0) {
+            if (cellUsed(cell)) {
                 return false;
             }
         }
     }
     return true;
+}
+
+std::optional<RowSpan> LadderFile::rowsAfterEnd() const {
+    const int endRow = view_.EndRow;
+    std::optional<RowSpan> span;
+    if (endRow >= 0 && endRow <= kLastProgramRow) {
+        bool afterEnd = false;
+        for (int c = 0; c <= kLastProgramColumn && !span; ++c) {
+            const LadderCell& cell = grid_.at(endRow, c);
+            if (afterEnd && cellUsed(cell)) {
+                span = RowSpan{endRow, endRow};
+            }
+            afterEnd = afterEnd || cell.Text == "END";
+        }
+    }
+    const int last = lastUsedRow(grid_);
+    if (last > endRow) {
+        int first = endRow + 1;
+        while (rowEmpty(grid_, first)) {
+            ++first;
+        }
+        span = RowSpan{span ? span->first : first, last};
+    }
+    return span;
 }
 
 std::optional<std::string> LadderFile::ladderBytes(std::string& problem) const {
@@ -317,6 +341,9 @@ bool LadderFile::SaveProject(const std::filesystem::path& projectPath) {
                          product_.Title + " Error !", MessageIcon::Information);
         return false;
     }
+    if (const auto leftOut = rowsAfterEnd(); leftOut && saveWithoutRows && !saveWithoutRows(*leftOut)) {
+        return false;
+    }
     std::optional<std::string> bytes = "X";
     if (view_.EndRow != 1 || !emptyBeforeEnd()) {
         bytes = savedBytes(projectPath);
@@ -362,7 +389,7 @@ bool LadderFile::SaveProject(const std::filesystem::path& projectPath) {
     return true;
 }
 
-bool LadderFile::ImportLadderFile(const std::filesystem::path& path) {
+bool LadderFile::ImportLadderFile(const std::filesystem::path& path, UndoRing& undo) {
     std::string bytes;
     if (!slurp(path, bytes)) {
         error("File Open Error :", "파일 오픈 에러 :", path);
@@ -422,23 +449,15 @@ bool LadderFile::ImportLadderFile(const std::filesystem::path& path) {
     }
     const int start = view_.CursorRow;
     const int count = static_cast<int>(rows.size());
-    for (int r = kLastProgramRow - count + 1; r <= kLastProgramRow; ++r) {
-        if (r < start) {
-            continue;
-        }
-        for (int c = 0; c <= kLastProgramColumn; ++c) {
-            const LadderCell& cell = grid_.at(r, c);
-            if (cell.Kind != Empty || !cell.Text.empty() || cell.Link != 0) {
-                error(
-                    "Not enough room for the imported ladder :", "레더를 삽입할 공간이 부족합니다. :", path);
-                return false;
-            }
-        }
-    }
-    if (start < 0 || start + count - 1 > kLastProgramRow) {
+    const int lastUsed = lastUsedRow(grid_);
+    // Rows in use are never pushed off the bottom of the grid.
+    if (start < 0 || start + count - 1 > kLastProgramRow || lastUsed + count > kLastProgramRow) {
         error("Not enough room for the imported ladder :", "레더를 삽입할 공간이 부족합니다. :", path);
         return false;
     }
+    // The import moves no row in use below lastUsed + count, and the rows below lastUsed are
+    // empty: a snapshot of the rows in use whose undo empties the rest takes the import back whole.
+    undo.save(grid_, lastUsed, true);
     for (int r = kLastProgramRow; r >= start + count; --r) {
         for (int c = 0; c <= kLastProgramColumn; ++c) {
             grid_.at(r, c) = grid_.at(r - count, c);

@@ -5,6 +5,7 @@
 #include "ide/ladder/LadderCompile.h"
 #include "ide/ladder/LadderGrid.h"
 #include "ide/ladder/LadderHost.h"
+#include "ide/ladder/UndoRing.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,12 @@ std::optional<std::string_view> modelForDeviceCode(int code);
 using LadderOptions = std::array<uint8_t, 8>;
 inline constexpr LadderOptions kDefaultLadderOptions{1, 0, 1, 0, 0, 1, 1, 1};
 
+// Rows of the board from `first` to `last` that hold something the file cannot store.
+struct RowSpan {
+    int first = 0;
+    int last = 0;
+};
+
 class LadderFile {
 public:
     LadderFile(LadderGrid& grid, LadderViewState& view, LadderCompile& compile, LadderTarget& target,
@@ -40,12 +47,16 @@ public:
     std::function<bool(const std::filesystem::path& basicPath, const std::filesystem::path& writeTo)>
         saveBasicText;
     std::function<void()> projectSaved;
+    // Asked before a save that would leave out what the board holds after its END cell (the file
+    // ends there): false cancels the save, and nothing is written.
+    std::function<bool(const RowSpan& leftOut)> saveWithoutRows;
 
     bool ReadLadderFile(const std::filesystem::path& path);
     // Writes the grid up to its END cell; false (message shown) when nothing valid was written.
     bool WriteLadderFile(const std::filesystem::path& path);
     bool SaveProject(const std::filesystem::path& projectPath);
-    bool ImportLadderFile(const std::filesystem::path& path);
+    // Takes one snapshot into `undo` before it changes the grid, so that one undo takes it back.
+    bool ImportLadderFile(const std::filesystem::path& path, UndoRing& undo);
     // Sets DeviceCode from the model name and writes the define file into `folder`.
     void WriteDeviceModelFile(const std::filesystem::path& folder);
 
@@ -60,6 +71,8 @@ private:
     bool save(const std::filesystem::path& path, const std::string& bytes);
     void saveError(const std::filesystem::path& path);
     bool emptyBeforeEnd() const;
+    // What the board holds after its END cell (END row found by the caller), if anything.
+    std::optional<RowSpan> rowsAfterEnd() const;
 
     LadderGrid& grid_;
     LadderViewState& view_;

@@ -31,6 +31,24 @@ LadderEnd searchLadderEnd(const LadderGrid& grid) {
     return end;
 }
 
+bool cellUsed(const LadderCell& cell) {
+    return cell.Kind != Empty || !cell.Text.empty() || cell.Link != 0;
+}
+
+bool rowEmpty(const LadderGrid& grid, int row) {
+    for (int c = 0; c <= kLastProgramColumn; ++c)
+        if (cellUsed(grid.at(row, c)))
+            return false;
+    return true;
+}
+
+int lastUsedRow(const LadderGrid& grid) {
+    int row = kLastProgramRow;
+    while (row >= 0 && rowEmpty(grid, row))
+        --row;
+    return row;
+}
+
 int roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }

@@ -141,6 +141,12 @@ struct LadderEnd {
 };
 LadderEnd searchLadderEnd(const LadderGrid& grid);
 
+// A cell is in use when it holds an element, a text or a link; so is a row with such a cell.
+bool cellUsed(const LadderCell& cell);
+bool rowEmpty(const LadderGrid& grid, int row);
+// The last row of the program in use, -1 for an empty grid.
+int lastUsedRow(const LadderGrid& grid);
+
 // Rounds to the nearest integer, a half going to the even neighbour (the form runtime's rounding).
 int roundHalfEven(double value);
 

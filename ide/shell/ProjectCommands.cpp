@@ -44,6 +44,9 @@ ProjectCommands::ProjectCommands(IdeRecords& records, ShellHost& host, ladder::L
         return saveBasicText(path.string(), writeTo.string());
     };
     r_.ladderFile.projectSaved = [this] { markSaved(); };
+    r_.ladderFile.saveWithoutRows = [this](const ladder::RowSpan& leftOut) {
+        return saveWithoutRows(leftOut);
+    };
 }
 
 std::string ProjectCommands::projectFilter() const {
@@ -106,6 +109,22 @@ bool ProjectCommands::saveBasicText(const std::string& path, const std::string& 
         return true;
     message("File Save Error :" + path, "파일 세이브도중 에러가 발생했습니다. " + path, " Error !");
     return false;
+}
+
+bool ProjectCommands::saveWithoutRows(const ladder::RowSpan& leftOut) {
+    // A project unchanged since its last save stores what the user agreed to then: the build
+    // road's second save and a repeated Save do not ask again.
+    if (r_.project.Saved)
+        return true;
+    const bool one = leftOut.first == leftOut.last;
+    const std::string rows =
+        std::to_string(leftOut.first) + (one ? "" : " - " + std::to_string(leftOut.last));
+    const std::string text = r_.profile.pick(
+        "The ladder after END (" + std::string(one ? "row " : "rows ") + rows +
+            ") will not be saved.\r\nDo you want to save without it ?",
+        "END 뒤의 레더(" + rows + " 행)는 저장되지 않습니다.\r\n그 부분을 빼고 저장하시겠습니까?");
+    return host_.messageBox(text, r_.profile.Title + " Message", link::MsgIcon::Warning,
+                            link::MsgButtons::YesNo) == link::MsgResult::Yes;
 }
 
 void ProjectCommands::mnuNew_Click() {
@@ -280,7 +299,7 @@ void ProjectCommands::mnuImport_Click() {
     const auto chosen = host_.projectDialog(ProjectDialog::Import, importFilter());
     if (!chosen || chosen->empty())
         return;
-    if (!r_.ladderFile.ImportLadderFile(*chosen))
+    if (!r_.ladderFile.ImportLadderFile(*chosen, r_.undo))
         return;
     r_.ladderCompile.UpdateColumnMode();
     board_.redrawLadder();

@@ -45,6 +45,8 @@ private:
     void message(const std::string& english, const std::string& korean, const std::string& titleSuffix);
     // Writes the BASIC text of `path` into `writeTo`; a failure is reported under path's name.
     bool saveBasicText(const std::string& path, const std::string& writeTo);
+    // Whether to save although the file cannot hold the board's rows after its END cell.
+    bool saveWithoutRows(const ladder::RowSpan& leftOut);
     bool monitorRefuses();
 
     IdeRecords& r_;

@@ -3,6 +3,9 @@
 
 #include "platform/CodePage.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace kq::shell {
 
 std::string untitledName(const std::string& prefix) {
@@ -19,6 +22,14 @@ std::string basicFileName(const std::string& projectPath, const std::string& pre
         path.pop_back();
     path.resize(path.size() >= 4 ? path.size() - 4 : 0);
     return path + "." + prefix + "b";
+}
+
+std::string projectFolder(const std::string& projectPath) {
+    if (isUntitled(projectPath))
+        return {};
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(projectPath, ec);
+    return ec ? std::string() : absolute.parent_path().string();
 }
 
 bool hasProjectExtension(const std::string& name, const std::string& prefix) {

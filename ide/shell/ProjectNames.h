@@ -12,6 +12,8 @@ std::string untitledName(const std::string& prefix);
 bool isUntitled(const std::string& projectPath);
 // The project path less a final NUL and its last four characters, then "." + prefix + "b".
 std::string basicFileName(const std::string& projectPath, const std::string& prefix);
+// The folder that holds the project's files, made absolute; empty for an untitled project.
+std::string projectFolder(const std::string& projectPath);
 // Open and Save As: the upper-cased last three characters are the prefix followed by "L".
 bool hasProjectExtension(const std::string& name, const std::string& prefix);
 // The ladder files of the sister product line end in ".qxl" (any case).

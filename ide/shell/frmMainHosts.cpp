@@ -5,11 +5,13 @@
 #include "ide/shell/frmMain.h"
 
 #include "ide/ladder/qt/LadderToolbar.h"
+#include "ide/shell/ProjectNames.h"
 #include "platform/CodePage.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,7 +124,14 @@ std::optional<std::string> frmMain::openObjectDialog(const std::string& filter) 
 }
 
 std::optional<std::string> frmMain::projectDialog(ProjectDialog kind, const std::string& filter) {
-    return kind == ProjectDialog::SaveAs ? dialogs_->saveFile(filter, {}) : dialogs_->openFile(filter, {});
+    if (kind == ProjectDialog::SaveAs)
+        return dialogs_->saveFile(filter, {});
+    if (kind == ProjectDialog::Open)
+        return dialogs_->openFile(filter, {});
+    // The ladder to import mostly lies beside the project it goes into.
+    const std::string folder = projectFolder(records_->project.ProjectPath);
+    return dialogs_->openFile(filter,
+                              folder.empty() ? QFile::encodeName(QDir::homePath()).toStdString() : folder);
 }
 
 void frmMain::focusEditor() {

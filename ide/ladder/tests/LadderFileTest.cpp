@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -43,11 +44,26 @@ std::string trailer(int code, std::array<int, 8> options = {1, 0, 1, 0, 0, 1, 1,
     return out + static_cast<char>(endMark);
 }
 
+// What the user edits of every row in use (kind, link, text), one line per row, to compare boards.
+std::string edited(const LadderGrid& grid) {
+    std::string out;
+    for (int r = 0; r <= lastUsedRow(grid); ++r) {
+        out += std::to_string(r) + ":";
+        for (int c = 0; c <= kLastProgramColumn; ++c) {
+            const LadderCell& cell = grid.at(r, c);
+            out += " " + std::to_string(cell.Kind) + "/" + std::to_string(cell.Link) + "/" + cell.Text;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 class LadderFileTest : public ::testing::Test {
 protected:
     LadderBench b;
     LadderOptions options = kDefaultLadderOptions;
     LadderFile file{b.grid, b.view, *b.compile, b.target, options, b.host, b.product};
+    UndoRing undo;
     std::filesystem::path path = b.folder / "proj.kql";
 
     std::string sample() const {
@@ -296,7 +312,7 @@ TEST_F(LadderFileTest, CellTextWithALineBreakIsRefused) {
                                   rec(6, 0, 0, 0, 0, "END") + trailer(5);
         b.folder.write("part.kql", bytes);
         b.host.messages.clear();
-        EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql"));
+        EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql", undo));
         ASSERT_EQ(b.host.messages.size(), 1u);
         EXPECT_EQ(b.host.messages[0].text, std::string(kCellLineBreakEnglish) +
                                                " (column 2, row 0) : " + (b.folder / "part.kql").string());
@@ -374,6 +390,43 @@ TEST_F(LadderFileTest, RefusesWhatItCouldNotReadBack) {
     EXPECT_NE(b.folder.read("proj.kql"), "X");
 }
 
+// The file ends at END: a save that would leave out what the board holds after it asks first, with
+// the rows from the first to the last one left out; refused, it writes nothing.
+TEST_F(LadderFileTest, ASaveThatLeavesOutRowsAfterEndAsksFirst) {
+    struct Case {
+        const char* board;
+        std::optional<std::pair<int, int>> asked;
+    };
+    const Case cases[] = {
+        {"|P0| - (M0)\n[END]", std::nullopt},
+        {"|P0| - (M0)\n[END]\n\n|P1| - (M1)\n\n\"note\"", std::pair{3, 5}},
+        {"|P0| - (M0)\n[END]\n.+", std::pair{2, 2}},                 // a link alone
+        {"|P0| - (M0)\n[END] . (M1)\n|P2| - (M2)", std::pair{1, 2}}, // a cell after END in its row
+        {"@3\n\"note\"", std::pair{3, 3}},                           // no element: the file is "X"
+        {"[END]\n\n|P1| - (M1)", std::pair{2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        b.grid = LadderGrid();
+        b.draw(c.board);
+        b.folder.write("proj.kql", "old");
+        std::optional<std::pair<int, int>> asked;
+        file.saveWithoutRows = [&](const RowSpan& span) {
+            asked = std::pair{span.first, span.last};
+            return false;
+        };
+        EXPECT_EQ(file.SaveProject(path), !c.asked);
+        EXPECT_EQ(asked, c.asked);
+        if (c.asked) {
+            EXPECT_EQ(b.folder.read("proj.kql"), "old");
+            file.saveWithoutRows = [](const RowSpan&) { return true; };
+            ASSERT_TRUE(file.SaveProject(path));
+        }
+        EXPECT_NE(b.folder.read("proj.kql"), "old");
+    }
+    EXPECT_TRUE(b.host.messages.empty());
+}
+
 TEST_F(LadderFileTest, ImportInsertsRowsAtTheCursor) {
     // The file's END cell is in its row 4: rows 0..3 and one empty row go in.
     std::string imported = "VRLD3000";
@@ -385,7 +438,7 @@ TEST_F(LadderFileTest, ImportInsertsRowsAtTheCursor) {
     b.draw("|M0| - (M1)\n|M2| - (M3)\n[END]");
     b.view.CursorRow = 1;
     b.target.ModelName = "QM520";
-    ASSERT_TRUE(file.ImportLadderFile(b.folder / "part.kql"));
+    ASSERT_TRUE(file.ImportLadderFile(b.folder / "part.kql", undo));
     EXPECT_EQ(b.cell(0, 0).Text, "M0");
     for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(b.cell(1 + r, 0).Text, "P" + std::to_string(r));
@@ -396,6 +449,40 @@ TEST_F(LadderFileTest, ImportInsertsRowsAtTheCursor) {
     EXPECT_EQ(b.cell(7, 0).Text, "END");
     EXPECT_EQ(b.view.EndRow, 5);
     EXPECT_EQ(b.target.ModelName, "QM520"); // the trailer is not read
+}
+
+// One undo takes an import back whole: the rows it moved down, those below END included, go back
+// up and nothing of the import stays; an older edit is left for the next undo.
+TEST_F(LadderFileTest, OneUndoTakesAnImportBack) {
+    b.folder.write("part.kql", "VRLD3000" + rec(1, 0, 0, 0, 0, "P9") + emptyRecs(15) + rec(0) +
+                                   rec(6, 0, 0, 0, 0, "END") + trailer(0));
+    b.draw("|M0| - (M1)\n[END]\n\n\"note\"");
+    const std::string before = edited(b.grid);
+    undo.save(b.grid, 2); // an older edit
+    b.view.CursorRow = 1;
+    ASSERT_TRUE(file.ImportLadderFile(b.folder / "part.kql", undo));
+    EXPECT_EQ(b.cell(1, 0).Text, "P9");
+    EXPECT_EQ(b.cell(3, 0).Text, "END");
+    EXPECT_EQ(b.cell(5, 0).Text, "note");
+    ASSERT_TRUE(undo.undo(b.grid));
+    EXPECT_EQ(edited(b.grid), before);
+    ASSERT_TRUE(undo.undo(b.grid));
+    EXPECT_TRUE(undo.empty());
+
+    // Into an empty grid, and at a row below everything in use.
+    for (const int cursor : {0, 7}) {
+        SCOPED_TRACE(cursor);
+        b.grid = LadderGrid();
+        if (cursor > 0)
+            b.draw("[END]");
+        const std::string empty = edited(b.grid);
+        b.view.CursorRow = static_cast<int16_t>(cursor);
+        ASSERT_TRUE(file.ImportLadderFile(b.folder / "part.kql", undo));
+        EXPECT_EQ(b.cell(cursor, 0).Text, "P9");
+        ASSERT_TRUE(undo.undo(b.grid));
+        EXPECT_EQ(edited(b.grid), empty);
+        EXPECT_TRUE(undo.empty());
+    }
 }
 
 TEST_F(LadderFileTest, ImportRefusals) {
@@ -413,12 +500,13 @@ TEST_F(LadderFileTest, ImportRefusals) {
     for (const Case& c : cases) {
         b.host.messages.clear();
         b.folder.write("part.kql", c.bytes);
-        EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql")) << c.english;
+        EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql", undo)) << c.english;
         ASSERT_EQ(b.host.messages.size(), 1u) << c.english;
         EXPECT_EQ(b.host.messages[0].text, c.english + (b.folder / "part.kql").string());
     }
     EXPECT_EQ(b.cell(0, 0).Text, "M0");
     EXPECT_EQ(b.cell(1, 0).Text, "END");
+    EXPECT_TRUE(undo.empty()); // a refused import leaves nothing to undo
 
     // Rows holding a program are never pushed off the bottom of the grid.
     b.host.messages.clear();
@@ -426,7 +514,7 @@ TEST_F(LadderFileTest, ImportRefusals) {
                    "VRLD3000" + rec(1, 0, 0, 0, 0, "P1") + emptyRecs(15) + rec(6, 0, 0, 0, 0, "END"));
     b.cell(kLastProgramRow, 3).Kind = Wire;
     b.view.CursorRow = 0;
-    EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql"));
+    EXPECT_FALSE(file.ImportLadderFile(b.folder / "part.kql", undo));
     EXPECT_EQ(b.cell(kLastProgramRow, 3).Kind, Wire);
     EXPECT_EQ(b.cell(0, 0).Text, "M0");
 }

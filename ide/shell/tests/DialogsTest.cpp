@@ -412,5 +412,35 @@ TEST(ShellFileDialogs, OpenAtHomeThenWhereTheUserLastChoseAFile) {
     qputenv("HOME", savedHome);
 }
 
+// Ladder Import looks beside the open project, also one opened from the command line, before any
+// file was chosen in a dialog; an untitled project has no folder and looks at home.
+TEST(ShellFileDialogs, LadderImportOpensInTheProjectFolder) {
+    testing::ScopedXdgHome xdg;
+    testing::TempDir home;
+    testing::TempDir projects;
+    testing::TempDir elsewhere;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(QString::fromStdString(home.path().string())));
+    const auto savedCwd = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.path());
+    frmMain main; // with its own dialogs
+    const std::string project = writeProject(main.records(), projects, "pump", "[END]", "A = 1\r\n");
+    main.Form_Load(project, true);
+    const QString projectFolder = QString::fromStdString(projects.path().string());
+
+    QString shown;
+    answerFileDialog(shown, QString());
+    main.menuItem("mnuImport")->trigger();
+    EXPECT_EQ(shown, projectFolder);
+
+    main.menuItem("mnuNew")->trigger();
+    answerFileDialog(shown, QString());
+    main.menuItem("mnuImport")->trigger();
+    EXPECT_EQ(shown, QDir::homePath());
+
+    std::filesystem::current_path(savedCwd);
+    qputenv("HOME", savedHome);
+}
+
 } // namespace
 } // namespace kq::shell::test

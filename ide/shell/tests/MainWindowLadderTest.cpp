@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace kq::shell::test {
@@ -172,6 +173,76 @@ TEST(MainWindowLadder, ToolbarCutCopyAndPasteTakeTheBoardsBlock) {
     lw.w->toolbarButton(10)->trigger();
     EXPECT_EQ(r.grid.at(4, 0).Text, "P1");
     EXPECT_TRUE(lw.dialogs.shown.empty());
+}
+
+int endCells(const ladder::LadderGrid& grid) {
+    int count = 0;
+    for (int r = 0; r <= ladder::kLastProgramRow; ++r)
+        for (int c = 0; c <= ladder::kLastProgramColumn; ++c)
+            count += grid.at(r, c).Text == "END" ? 1 : 0;
+    return count;
+}
+
+TEST(MainWindowLadder, OneUndoTakesBackALadderImport) {
+    LadderWindow lw;
+    lw.open("@3\n[END]", "A = 1\r\n");
+    IdeRecords& r = lw.w->records();
+    const std::string rung = writeProject(r, lw.dir, "rung", "|P5| - (M5)\n[END]", "");
+    ASSERT_EQ(r.view.CursorRow, 1);
+    QTest::keyClick(lw.board(), Qt::Key_F3);
+    ASSERT_EQ(r.grid.at(1, 0).Kind, ladder::NoContact);
+    lw.dialogs.files.push_back(rung);
+    lw.w->menuItem("mnuImport")->trigger();
+    ASSERT_EQ(r.grid.at(1, 0).Text, "P5");
+    ASSERT_EQ(r.grid.at(5, 0).Text, "END");
+
+    // Back to the board right after F3: the contact in row 1, one END in row 3.
+    QTest::keyClick(lw.board(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(r.grid.at(1, 0).Kind, ladder::NoContact);
+    EXPECT_EQ(r.grid.at(1, 0).Text, "");
+    EXPECT_EQ(r.grid.at(1, 2).Kind, ladder::Empty);
+    EXPECT_EQ(r.grid.at(3, 0).Text, "END");
+    EXPECT_EQ(endCells(r.grid), 1);
+    // The next undo takes back the F3.
+    QTest::keyClick(lw.board(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(r.grid.at(1, 0).Kind, ladder::Empty);
+    EXPECT_EQ(r.grid.at(3, 0).Text, "END");
+    EXPECT_EQ(endCells(r.grid), 1);
+    EXPECT_TRUE(lw.dialogs.shown.empty());
+}
+
+// END put on a rung with rungs below it: Download and Run's AutoSave asks before it stores the
+// ladder without them; No stops the road with the files as they were, Yes builds and asks once.
+TEST(MainWindowLadder, AutoSaveBeforeDownloadAndRunAsksAboutRowsBelowEnd) {
+    testing::SimModule sim;
+    LadderWindow lw;
+    lw.open("@1\n|P0| - - - - - - - - - - - - - (M0)\n\n|P1| - - - - - - - - - - - - - (M1)\n[END]",
+            "DIM A AS INTEGER\r\nSET LADDER ON\r\nA = 1\r\nEND\r\n", sim.portPath());
+    platform::writePrivateProfileString("Setup", "AutoSave", "1", "qmstudio.ini");
+    IdeRecords& r = lw.w->records();
+    ladder::placeCursor(r.view, 2, 0);
+    ladder::ladderToolbarButton(*lw.w->tbrLadder, 13)->trigger();
+    ASSERT_EQ(r.grid.at(2, 14).Text, "END");
+    const std::string ladderBefore = lw.dir.read("pump.kql");
+    const std::string question = "The ladder after END (rows 3 - 4) will not be saved.\r\n"
+                                 "Do you want to save without it ?";
+
+    lw.dialogs.answers = {link::MsgResult::No};
+    lw.w->menuItem("mnuRun")->trigger();
+    ASSERT_EQ(lw.dialogs.shown.size(), 1u);
+    EXPECT_EQ(lw.dialogs.shown[0].text, question);
+    EXPECT_EQ(lw.dialogs.shown[0].title, "Keldar Studio  Message");
+    EXPECT_EQ(lw.dir.read("pump.kql"), ladderBefore);
+    EXPECT_FALSE(std::filesystem::exists(lw.dir / "pump.obj"));
+    EXPECT_FALSE(r.project.Saved);
+
+    lw.dialogs.answers = {link::MsgResult::Yes};
+    lw.w->menuItem("mnuRun")->trigger();
+    ASSERT_EQ(lw.dialogs.shown.size(), 2u);
+    EXPECT_EQ(lw.dialogs.shown[1].text, question);
+    EXPECT_NE(lw.dir.read("pump.kql"), ladderBefore);
+    EXPECT_GT(lw.dir.read("pump.obj").size(), 15u);
+    EXPECT_TRUE(r.project.Saved);
 }
 
 } // namespace

@@ -256,6 +256,71 @@ TEST_F(ProjectCommandsTest, CloseQuestion) {
     EXPECT_EQ(w.boxes.back().title, "KELDAR  Ladder Error !");
 }
 
+// The file ends at END: before a save that leaves out rows below it the user is told which and may
+// cancel, on every road that saves; a cancelled save writes nothing and the project stays changed.
+TEST_F(ProjectCommandsTest, ASaveThatLeavesOutRowsBelowEndAsksFirst) {
+    const std::string path = makeProject("p", "|P0| - (M0)\n[END]", "OLD\r\n");
+    cmd.openAtStartup(path, true);
+    ladder::parseLadderNotation(r.grid, "|P1| - (M1)\n\n|P2| - (M2)", 3);
+    r.project.Saved = false;
+    w.edit.text = "NEW\r\n";
+    const std::string ladderBefore = dir.read("p.kql");
+    const std::string question = "The ladder after END (rows 3 - 5) will not be saved.\r\n"
+                                 "Do you want to save without it ?";
+    const auto untouched = [&] {
+        EXPECT_EQ(dir.read("p.kql"), ladderBefore);
+        EXPECT_EQ(dir.read("p.KQb"), "OLD\r\n");
+        EXPECT_FALSE(r.project.Saved);
+    };
+
+    w.answers = {MsgResult::No};
+    cmd.mnuSave_Click();
+    ASSERT_EQ(w.boxes.size(), 2u); // the fake window notes a Yes/No box and its answer
+    EXPECT_EQ(w.boxes[0].text, question);
+    EXPECT_EQ(w.boxes[0].title, "Keldar Studio  Message");
+    EXPECT_TRUE(r.project.SaveCancelled); // Download and Run's AutoSave stops here
+    untouched();
+
+    w.files.push_back((dir / "copy").string());
+    w.answers = {MsgResult::No};
+    cmd.mnuSaveAs_Click();
+    EXPECT_EQ(w.boxes.back().text, question);
+    EXPECT_FALSE(std::filesystem::exists(dir / "copy.KQl"));
+    EXPECT_EQ(r.project.ProjectPath, path);
+    untouched();
+
+    // The close question and New: Yes to saving the change, then No keeps the window and the work.
+    w.answers = {MsgResult::Yes, MsgResult::No};
+    EXPECT_FALSE(cmd.QueryUnload());
+    w.answers = {MsgResult::Yes, MsgResult::No};
+    cmd.mnuNew_Click();
+    EXPECT_EQ(w.edit.text, "NEW\r\n");
+    EXPECT_EQ(r.grid.at(5, 0).Text, "P2");
+    untouched();
+
+    r.setLanguage(-1);
+    w.boxes.clear();
+    w.answers = {MsgResult::No};
+    cmd.mnuSave_Click();
+    EXPECT_EQ(w.boxes.at(0).text,
+              "END 뒤의 레더(3 - 5 행)는 저장되지 않습니다.\r\n그 부분을 빼고 저장하시겠습니까?");
+    untouched();
+    r.setLanguage(0);
+
+    // Yes saves as before: the file ends at END. A project saved since then is not asked again,
+    // as Download and Run's second save after the ladder build.
+    w.boxes.clear();
+    w.answers = {MsgResult::Yes};
+    cmd.mnuSave_Click();
+    EXPECT_TRUE(r.project.Saved);
+    EXPECT_EQ(dir.read("p.KQb"), "NEW\r\n");
+    const std::string saved = dir.read("p.kql");
+    EXPECT_NE(saved.find("END"), std::string::npos);
+    EXPECT_EQ(saved.find("P1"), std::string::npos);
+    cmd.mnuSave_Click();
+    EXPECT_EQ(w.boxes.size(), 2u);
+}
+
 TEST_F(ProjectCommandsTest, RecentEntries) {
     const std::string a = makeProject("a", "[END]", "A\r\n");
     const std::string b = makeProject("b", "[END]", "B\r\n");
