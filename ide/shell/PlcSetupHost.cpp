@@ -8,8 +8,8 @@ WizardProduct PlcSetupHost::product() {
     return WizardProduct{p.Title, p.ShortName, p.FilePrefix, p.korean()};
 }
 
-void PlcSetupHost::saveProject() {
-    r_.ladderFile.SaveProject(r_.project.ProjectPath);
+bool PlcSetupHost::saveProject() {
+    return r_.ladderFile.SaveProject(r_.project.ProjectPath);
 }
 
 std::string PlcSetupHost::showOpen(const std::string& filter) {

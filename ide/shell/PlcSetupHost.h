@@ -17,7 +17,7 @@ public:
     WizardProduct product() override;
     std::string projectPath() override { return r_.project.ProjectPath; }
     void setProjectPath(const std::string& path) override { r_.project.ProjectPath = path; }
-    void saveProject() override;
+    bool saveProject() override;
     std::string showOpen(const std::string& filter) override;
     std::string showSave(const std::string& filter) override;
     Answer ask(const std::string& text, const std::string& title) override;

@@ -18,8 +18,9 @@ public:
     // The current project path (UTF-8); set only for the time a copy is saved.
     virtual std::string projectPath() = 0;
     virtual void setProjectPath(const std::string& path) = 0;
-    // Saves the ladder file and the BASIC text under the current project path.
-    virtual void saveProject() = 0;
+    // Saves the ladder file and the BASIC text under the current project path; false when nothing
+    // was saved (the user declined, or the write failed and was reported).
+    virtual bool saveProject() = 0;
     // The main window's common dialog with the file name cleared, a filter of "text|pattern" pairs
     // and the read-only box hidden; the chosen path, or empty when cancelled.
     virtual std::string showOpen(const std::string& filter) = 0;

@@ -299,9 +299,10 @@ bool frmPlcSetup::saveProjectCopy() {
         m_host.ask(wizardmsg::overwriteQuestion(path), product.title) != WizardHost::Answer::Yes)
         return false;
     m_host.setProjectPath(path);
-    m_host.saveProject();
+    // The user asked for the copy to keep the source the wizard replaces: without it, stop.
+    const bool saved = m_host.saveProject();
     m_host.setProjectPath(remembered);
-    return true;
+    return saved;
 }
 
 void frmPlcSetup::cmdSave_Click() {

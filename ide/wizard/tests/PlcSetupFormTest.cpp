@@ -233,6 +233,18 @@ TEST_F(PlcSetupFormTest, ProjectCopyTakesTheExtensionAndRestoresThePath) {
     host.answers = {WizardHost::Answer::Yes};
     g->cmdSave->click();
     EXPECT_EQ(host.of("ask").size(), 1u);
+
+    // A copy that was not written (declined or failed) keeps the source: nothing is replaced.
+    host.calls.clear();
+    host.saveSucceeds = false;
+    host.answers = {WizardHost::Answer::Yes, WizardHost::Answer::Yes};
+    host.chosen = {(dir.path() / "unsaved").string()};
+    g->cmdSave->click();
+    EXPECT_EQ(host.savedAt.size(), 2u);
+    EXPECT_EQ(host.of("ask").size(), 1u);
+    EXPECT_EQ(host.madeTexts.size(), 1u);
+    EXPECT_EQ(host.path, "/home/user/motor.kql");
+    EXPECT_NE(g->result(), QDialog::Accepted);
 }
 
 TEST_F(PlcSetupFormTest, WizardFileSavedAndLoadedThroughTheForm) {

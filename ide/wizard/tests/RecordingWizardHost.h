@@ -22,6 +22,7 @@ public:
     std::vector<Call> calls;
     std::vector<std::string> madeTexts;
     std::vector<std::string> savedAt;
+    bool saveSucceeds = true;
 
     WizardProduct product() override { return productTexts; }
     std::string projectPath() override { return path; }
@@ -29,7 +30,10 @@ public:
         calls.push_back({"setProjectPath", p, ""});
         path = p;
     }
-    void saveProject() override { savedAt.push_back(path); }
+    bool saveProject() override {
+        savedAt.push_back(path);
+        return saveSucceeds;
+    }
     std::string showOpen(const std::string& filter) override { return dialog("open", filter); }
     std::string showSave(const std::string& filter) override { return dialog("save", filter); }
     Answer ask(const std::string& text, const std::string& title) override {
