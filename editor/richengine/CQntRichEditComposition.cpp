@@ -1,5 +1,6 @@
 // Text composed through an input method: what it replaces and where it starts, for the record its
-// change makes, and the formats it lays over its line.
+// change makes, the formats it lays over its line, and the echo some input methods send of a
+// composition the toolkit ended.
 #include "editor/richengine/CQntRichEditCtrl.h"
 
 #include "editor/engine/VirtualKeys.h"
@@ -9,6 +10,16 @@
 namespace kq::qnt {
 
 void CQntRichEditCtrl::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->replacementLength() != 0)
+        m_imeEcho.Forget();
+    else if (m_imeEcho.Drops(event->preeditString().toStdString(), event->commitString().toStdString())) {
+        event->accept();
+        return;
+    }
+    // A commit that comes while the toolkit handles a click is its own: it commits the composition
+    // shown and then resets the input method, which may commit the same once more.
+    if (m_inMousePress && event->preeditString().isEmpty() && !event->commitString().isEmpty())
+        m_imeEcho.Expect(event->commitString().toStdString());
     const bool input = !event->commitString().isEmpty() || !event->preeditString().isEmpty() ||
                        event->replacementLength() > 0;
     if (input && !isReadOnly()) {

@@ -161,7 +161,10 @@ void CQntRichEditCtrl::mousePressEvent(QMouseEvent* event) {
     // What a click changes (the middle button pastes on X11) is no typed key and no Enter.
     m_lastClassification = 0;
     m_lastKey = 0;
+    m_imeEcho.Forget();
+    m_inMousePress = true;
     QTextEdit::mousePressEvent(event);
+    m_inMousePress = false;
     m_repaintCaretLine = 1;
     OnMayTransferLine(true);
     if (m_engine)

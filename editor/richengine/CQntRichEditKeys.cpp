@@ -74,6 +74,7 @@ void CQntRichEditCtrl::keyPressEvent(QKeyEvent* event) {
         ctrl = true;
         shift = false;
     }
+    m_imeEcho.Forget();
     const bool consumed = PreTranslateKeyDown(key, shift, ctrl);
     if (consumed)
         return;
