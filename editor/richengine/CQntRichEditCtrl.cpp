@@ -9,6 +9,7 @@
 #include "editor/richengine/RichText.h"
 #include "framework/qt/FxQtText.h"
 
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -169,6 +170,14 @@ void CQntRichEditCtrl::mousePressEvent(QMouseEvent* event) {
     OnMayTransferLine(true);
     if (m_engine)
         m_engine->FireChangeLineIfNecessary();
+}
+
+void CQntRichEditCtrl::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText())
+        return;
+    QMimeData storable;
+    storable.setText(FxStorableQString(source->text()));
+    QTextEdit::insertFromMimeData(&storable);
 }
 
 void CQntRichEditCtrl::mouseReleaseEvent(QMouseEvent* event) {
