@@ -5,6 +5,7 @@
 
 #include "editor/engine/CEdtEViewCore.h"
 #include "editor/engine/HelpLookup.h"
+#include "editor/engine/ImeEchoFilter.h"
 #include "framework/FxSaveFailure.h"
 
 #include <QAbstractScrollArea>
@@ -207,7 +208,7 @@ private:
     CEdtNPosition m_lastMouse;
     QPoint m_previousPointer;
     // What a finished composition typed, until the input method's echo of it has been dropped.
-    std::string m_imeEcho;
+    ImeEchoFilter m_imeEcho;
     // The last result an input method committed with no pre-edit after it, until a key or a
     // click; it becomes the expected echo when the focus leaves.
     std::string m_lastImeResult;

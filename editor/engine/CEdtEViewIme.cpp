@@ -171,7 +171,7 @@ void CEdtEView::FinishComposition() {
     typeImeResult(shown, 0);
     OnImeEndComposition();
     m_compositionEnded = 0;
-    m_imeEcho = shown;
+    m_imeEcho.Expect(shown);
     if (QInputMethod* im = QGuiApplication::inputMethod())
         im->reset();
 }
@@ -182,14 +182,10 @@ void CEdtEView::inputMethodEvent(QInputMethodEvent* event) {
         return;
     const std::string preedit = platform::fromUtf8(event->preeditString().toStdString());
     const std::string commit = platform::fromUtf8(event->commitString().toStdString());
-    if (!m_imeEcho.empty() && !m_composing && preedit.empty()) {
-        // The clearing of the pre-edit may come first, on its own.
-        if (commit.empty())
-            return;
-        if (std::exchange(m_imeEcho, {}) == commit)
-            return;
-    }
-    m_imeEcho.clear();
+    if (m_composing)
+        m_imeEcho.Forget();
+    else if (m_imeEcho.Drops(preedit, commit))
+        return;
     m_lastImeResult = preedit.empty() ? commit : std::string();
     if (IsImeRefused()) {
         if (!preedit.empty() || !commit.empty() || m_composing)

@@ -274,7 +274,7 @@ bool CEdtEView::event(QEvent* event) {
 
 void CEdtEView::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    m_imeEcho.clear();
+    m_imeEcho.Forget();
     m_lastImeResult.clear();
     if (!m_isMain)
         return;
@@ -329,7 +329,7 @@ void CEdtEView::focusOutEvent(QFocusEvent* event) {
     if (m_composing)
         FinishComposition();
     else if (!m_lastImeResult.empty())
-        m_imeEcho = m_lastImeResult;
+        m_imeEcho.Expect(m_lastImeResult);
     // The pop-ups take no focus, so the user has gone to another widget or window: they would
     // otherwise stay on top of it.
     ClosePopups();

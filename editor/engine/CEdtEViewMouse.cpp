@@ -12,7 +12,7 @@ void CEdtEView::onLeftDown(const QPoint& point) {
     m_helpShown = 0;
     DestroyHelpTip();
     CloseSuggestPopup();
-    m_imeEcho.clear();
+    m_imeEcho.Forget();
     m_lastImeResult.clear();
     FinishComposition();
     if (!m_caretShown)

@@ -9,6 +9,7 @@
 #include "editor/richengine/RichText.h"
 #include "framework/qt/FxQtText.h"
 
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -161,11 +162,22 @@ void CQntRichEditCtrl::mousePressEvent(QMouseEvent* event) {
     // What a click changes (the middle button pastes on X11) is no typed key and no Enter.
     m_lastClassification = 0;
     m_lastKey = 0;
+    m_imeEcho.Forget();
+    m_inMousePress = true;
     QTextEdit::mousePressEvent(event);
+    m_inMousePress = false;
     m_repaintCaretLine = 1;
     OnMayTransferLine(true);
     if (m_engine)
         m_engine->FireChangeLineIfNecessary();
+}
+
+void CQntRichEditCtrl::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText())
+        return;
+    QMimeData storable;
+    storable.setText(FxStorableQString(source->text()));
+    QTextEdit::insertFromMimeData(&storable);
 }
 
 void CQntRichEditCtrl::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 
 #include "editor/engine/CFxToolTipCtrl.h"
 #include "editor/engine/HelpLookup.h"
+#include "editor/engine/ImeEchoFilter.h"
 #include "editor/richengine/CFxTextAmendAction.h"
 #include "editor/richengine/FxColourLines.h"
 #include "editor/richengine/FxDocumentMirror.h"
@@ -125,6 +126,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // What the toolkit pastes by itself (the middle button on X11): text only, as the code page
+    // holds it.
+    void insertFromMimeData(const QMimeData* source) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -170,12 +174,16 @@ private:
     // composition's start, drawn over the colours of the line that holds it.
     QList<QTextLayout::FormatRange> m_preeditFormats;
     std::vector<std::pair<COLORREF, QTextCharFormat>> m_colourFormats; // a text has few colours
-    bool m_inLoad = false; // between BeginLoad and EndLoad, m_mirror is stale
+    bool m_inLoad = false;              // between BeginLoad and EndLoad, m_mirror is stale
     bool m_inInputMethod = false;       // an input-method event is being handled
     bool m_compositionRecorded = false; // the composition in progress has changed the text
+    bool m_inMousePress = false;        // the toolkit handles a button press
     int m_internal = 0;                 // depth of the engine's own changes, which are never the user's
     int m_redrawOff = 0;                // depth of SetRedraw(false)
     bool m_ctrlDown = false;
+    // What the toolkit committed of a composition on a click, until the input method's echo of it
+    // has been dropped.
+    edt::ImeEchoFilter m_imeEcho;
 };
 
 // Virtual-key code of a Qt key (letters and digits as themselves, punctuation as one code).

@@ -8,6 +8,7 @@
 #include "editor/richengine/FxRichClipboard.h"
 #include "editor/richengine/RichEditUtil.h"
 #include "editor/richengine/RichEngineServices.h"
+#include "framework/qt/FxQtText.h"
 
 #include <QKeyEvent>
 
@@ -74,15 +75,19 @@ void CQntRichEditCtrl::keyPressEvent(QKeyEvent* event) {
         ctrl = true;
         shift = false;
     }
+    m_imeEcho.Forget();
     const bool consumed = PreTranslateKeyDown(key, shift, ctrl);
     if (consumed)
         return;
-    if (key == edt::VK_RETURN && (mods & Qt::ShiftModifier)) {
-        // A line break is always a new paragraph, never a soft break inside one.
-        QKeyEvent plain(QEvent::KeyPress, event->key(), mods & ~Qt::ShiftModifier, event->text());
-        QTextEdit::keyPressEvent(&plain);
-    } else {
+    // A line break is always a new paragraph, never a soft break inside one; a character the code
+    // page lacks is typed as the '?' that storing it writes.
+    const Qt::KeyboardModifiers passed = key == edt::VK_RETURN ? mods & ~Qt::ShiftModifier : mods;
+    const QString text = FxStorableQString(event->text());
+    if (passed == mods && text == event->text()) {
         QTextEdit::keyPressEvent(event);
+    } else {
+        QKeyEvent typed(QEvent::KeyPress, event->key(), passed, text, event->isAutoRepeat(), event->count());
+        QTextEdit::keyPressEvent(&typed);
     }
     FlushChange();
 }

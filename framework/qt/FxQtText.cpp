@@ -16,6 +16,10 @@ std::string FxFromQString(const QString& text) {
     return platform::fromUtf8(text.toStdString());
 }
 
+QString FxStorableQString(const QString& text) {
+    return FxToQString(FxFromQString(text));
+}
+
 COLORREF FxGetSysColor(FxSysColor which) {
     const QPalette pal = QApplication::palette();
     switch (which) {

@@ -13,6 +13,9 @@ namespace kq {
 
 QString FxToQString(const std::string& ansi);
 std::string FxFromQString(const QString& text);
+// The text as the ANSI code page holds it: a character the code page lacks becomes the '?' that
+// storing the text writes for it.
+QString FxStorableQString(const QString& text);
 
 inline QColor FxQColor(COLORREF c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),

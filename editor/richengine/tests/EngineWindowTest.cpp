@@ -10,6 +10,7 @@
 #include "editor/richengine/CQntMainWnd.h"
 #include "editor/richengine/CQntProgressDialog.h"
 #include "editor/richengine/CQntShtPreference.h"
+#include "editor/richengine/FxRichClipboard.h"
 #include "editor/richengine/RichEditUtil.h"
 #include "editor/richengine/RichText.h"
 #include "framework/qt/FxQtText.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -506,6 +509,81 @@ TEST_F(EngineWindowTest, AnInputMethodCommitOverASelectionUndoesInOneStep) {
     EXPECT_EQ(text(), "a" + kNihon.substr(0, 2) + "d");
 }
 
+// Text the code page lacks (Hangul in 932 and 936) enters as the '?' that storing it writes,
+// however it comes in; what the code page holds around it enters whole. The screen then shows
+// what a save writes. (The middle-button paste is tried on a real X server.)
+TEST_F(EngineWindowTest, TextTheCodePageLacksEntersAsItIsStored) {
+    const QString mixed = QString::fromUtf16(u"a\uD55C\u65E5b"); // a한日b
+    const QString stored = QString("a?") + mixed.mid(2);
+    FxSystemClipboard systemClipboard;
+    struct Entry {
+        const char* how;
+        std::function<void()> enter;
+        QString entered;
+    };
+    const Entry entries[] = {
+        {"typed",
+         [&] {
+             for (const QChar ch : mixed) {
+                 QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                 QApplication::sendEvent(&edit(), &press);
+             }
+         },
+         stored},
+        {"composed and committed",
+         [&] {
+             QTextCharFormat underline;
+             underline.setFontUnderline(true);
+             QInputMethodEvent compose(mixed, {{QInputMethodEvent::TextFormat, 0, int(mixed.size()),
+                                                QVariant::fromValue(QTextFormat(underline))}});
+             QApplication::sendEvent(&edit(), &compose);
+             EXPECT_EQ(edit().textCursor().block().layout()->preeditAreaText(), stored)
+                 << "the composition shows what its commit stores";
+             QInputMethodEvent commit;
+             commit.setCommitString(mixed);
+             QApplication::sendEvent(&edit(), &commit);
+         },
+         stored},
+        {"pasted",
+         [&] {
+             engine->m_clipboard = &systemClipboard;
+             QGuiApplication::clipboard()->setText(mixed);
+             key(Qt::Key_V, Qt::ControlModifier);
+             engine->m_clipboard = &clipboard;
+         },
+         stored},
+        {"dropped", // the control takes no drops
+         [&] {
+             QMimeData data;
+             data.setText(mixed);
+             const QPoint at = edit().cursorRect().center();
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(edit().viewport(), &enter);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(edit().viewport(), &drop);
+         },
+         ""},
+    };
+    showAndPaint();
+    for (const int codePage : {932, 936}) {
+        platform::setAnsiCodePage(codePage);
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(std::string(entry.how) + " in code page " + std::to_string(codePage));
+            load("xy");
+            edit().setFocus();
+            edit().SetSel(1, 1);
+            entry.enter();
+            settle();
+            const QString shown = edit().toPlainText();
+            EXPECT_EQ(shown, "x" + entry.entered + "y");
+            EXPECT_EQ(QString::fromStdString(platform::toUtf8(text())), shown) << "what a save writes";
+            while (engine->i_CanUndo())
+                engine->i_Undo();
+            EXPECT_EQ(text(), "xy");
+        }
+    }
+}
+
 // The toolkit draws a composition with formats of its own on the caret's line; the line's
 // colours stay drawn around it and come back whole when it is given up.
 TEST_F(EngineWindowTest, ACompositionKeepsItsLinesColours) {
@@ -515,12 +593,13 @@ TEST_F(EngineWindowTest, ACompositionKeepsItsLinesColours) {
     edit().SetSel(6, 6);
     QTextCharFormat underline;
     underline.setFontUnderline(true);
-    QInputMethodEvent compose(QString::fromUtf8("\xed\x95\x9c"), // 한, composing before the string
-                              {{QInputMethodEvent::TextFormat, 0, 1, QVariant::fromValue(QTextFormat(underline))}});
+    QInputMethodEvent compose(
+        QString::fromUtf8("\xe3\x81\xab"), // に, composing before the string
+        {{QInputMethodEvent::TextFormat, 0, 1, QVariant::fromValue(QTextFormat(underline))}});
     QApplication::sendEvent(&edit(), &compose);
     settle();
     const QTextLayout* layout = edit().document()->firstBlock().layout();
-    ASSERT_EQ(layout->preeditAreaText(), QString::fromUtf8("\xed\x95\x9c"));
+    ASSERT_EQ(layout->preeditAreaText(), QString::fromUtf8("\xe3\x81\xab"));
     EXPECT_EQ(layout->lineCount(), 1) << "a line without a layout is drawn blank";
     auto drawnAt = [&](int column) { // in the line as drawn, the composition inside it
         QColor colour;

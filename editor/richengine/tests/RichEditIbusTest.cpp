@@ -9,7 +9,9 @@
 #include "testing/qt/ScreenShot.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -191,6 +193,31 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return composing(); }, kWaitMs)) << "nothing was composed";
     }
 
+    // A plain digit goes through the input method after everything sent before it, so once it
+    // shows, nothing of a syllable committed before it can still be on its way.
+    void typeMarkerAndWait() {
+        const auto markers = [&] { return edit().toPlainText().count(QLatin1Char('1')); };
+        const auto before = markers();
+        keys({"1"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return markers() > before; }, kWaitMs));
+    }
+    // A click at the text position; never so soon after the last one that the two make a double
+    // click.
+    void clickAt(int pos) {
+        if (lastClick.isValid())
+            QTest::qWait(std::max<qint64>(0, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100 -
+                                                 lastClick.elapsed()));
+        lastClick.start();
+        QTextCursor target(edit().document());
+        target.setPosition(pos);
+        const QPoint click = edit().viewport()->mapToGlobal(edit().cursorRect(target).center());
+        ASSERT_EQ(kq::testing::runProgram({"xdotool", "mousemove", std::to_string(click.x()),
+                                           std::to_string(click.y()), "click", "1"},
+                                          60s),
+                  0);
+    }
+
+    QElapsedTimer lastClick;
     kq::testing::ScopedXdgHome xdg;
     std::unique_ptr<CQntMainWnd> engine;
 };
@@ -224,7 +251,8 @@ TEST_F(RichEditIbusTest, TheComposedLineStaysDrawn) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !composing() && edit().document()->characterCount() >= before + 2; }, kWaitMs));
     EXPECT_TRUE(lineDrawn(0)) << "after the commit";
-    EXPECT_TRUE(line(0).text().endsWith(QString::fromUtf8("\xed\x95\x98") + "1")); // 하1
+    // 하 as code page 936 stores it, the '?' it has for Hangul.
+    EXPECT_TRUE(line(0).text().endsWith("?1")) << line(0).text().toStdString();
 
     // Composing again, then a click on the other line: the composition ends where it was.
     ASSERT_NO_FATAL_FAILURE(composeHa());
@@ -238,6 +266,28 @@ TEST_F(RichEditIbusTest, TheComposedLineStaysDrawn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !composing() && edit().LineFromChar(-1) == 1; }, kWaitMs));
     EXPECT_TRUE(lineDrawn(0)) << "after a click elsewhere";
     EXPECT_TRUE(lineDrawn(1));
+}
+
+// A click while a syllable is composed: the toolkit commits it where it was composed and resets the
+// input method, which the Hangul engine answers by committing it once more, at the click. The
+// syllable stands once, where it was composed; in a code page without Hangul it is stored as the
+// one '?' the code page gives it, and no second one comes at the click.
+TEST_F(RichEditIbusTest, AClickWhileComposingLeavesTheSyllableOnce) {
+    const struct {
+        int codePage;
+        std::string syllable; // 하 as the code page stores it
+    } cases[] = {{936, "?"}, {949, "\xC7\xCF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("code page " + std::to_string(c.codePage));
+        platform::setAnsiCodePage(c.codePage);
+        load("abc\r\ndef");
+        edit().SetSel(1, 1);
+        ASSERT_NO_FATAL_FAILURE(composeHa());
+        ASSERT_NO_FATAL_FAILURE(clickAt(line(1).position() + 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !composing() && edit().LineFromChar(-1) == 1; }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(typeMarkerAndWait());
+        EXPECT_EQ(FxRichEditGetWindowText(edit()), "a" + c.syllable + "bc\r\nde1f");
+    }
 }
 
 } // namespace

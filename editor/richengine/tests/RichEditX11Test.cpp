@@ -89,6 +89,20 @@ TEST_F(RichEditX11Test, MiddleButtonPasteUndoes) {
     EXPECT_EQ(text(), "XYabc1\r\ndef");
 }
 
+// The primary selection may hold what the code page lacks: it is pasted as the '?' that storing it
+// writes, so that the screen shows what a save writes.
+TEST_F(RichEditX11Test, MiddleButtonPasteOfTextTheCodePageLacks) {
+    load("xy");
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"a\uD55C\u65E5b"),
+                                          QClipboard::Selection); // a한日b
+    QTextCursor at(edit().document());
+    at.setPosition(1);
+    QTest::mouseClick(edit().viewport(), Qt::MiddleButton, {}, edit().cursorRect(at).center());
+    settle();
+    EXPECT_EQ(edit().toPlainText(), QString::fromUtf16(u"xa?\u65E5by"));
+    EXPECT_EQ(text(), "xa?\x93\xfa" + std::string("by")); // 日 in 932
+}
+
 // Random edits of every kind, the toolkit's own among them, then Undo down to the load: the loaded
 // text comes back; Redo up again: the edited text comes back.
 TEST_F(RichEditX11Test, UndoingEveryEditRestoresTheLoadedText) {
