@@ -51,12 +51,6 @@ struct LinkTimings {
     int checksumPauseMs = 10; // the pause before the image checksum is asked for
 };
 
-// The program bytes the downloader sends: a buffer and the image size within it.
-struct ImageRef {
-    std::vector<unsigned char>& bytes;
-    std::int32_t& size;
-};
-
 // Past the end of an image or a firmware area the pages carry erased-flash bytes.
 inline constexpr unsigned char kPageFill = 0xFF;
 
