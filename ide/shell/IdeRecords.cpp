@@ -54,7 +54,7 @@ void IdeRecords::setLanguage(std::int16_t flag) {
 }
 
 void IdeRecords::selectPortDevice() {
-    if (!port.isOpen())
+    if (!port.portOpen())
         port.setDevicePath(platform::serialDevicePath(linkState.PortNum, settings.file()));
 }
 
