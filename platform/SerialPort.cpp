@@ -39,8 +39,9 @@ SerialPort::~SerialPort() {
 }
 
 bool SerialPort::open() {
-    if (fd_ >= 0)
+    if (fd_ >= 0 && !lineLost())
         return true;
+    close();
     error_.clear();
     if (path_.empty()) {
         error_ = "No serial device is set for this port";

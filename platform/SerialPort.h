@@ -28,6 +28,14 @@ public:
     // Blocks up to `timeout` until at least one byte waits (true) or not (false); never spins.
     virtual bool waitReadable(std::chrono::milliseconds timeout) = 0;
     virtual const std::string& lastError() const = 0;
+    // True when the line hung up (the far end went away); a line that is merely quiet is not.
+    // Sets lastError().
+    virtual bool lineLost() = 0;
+
+    // Open for its users: open, and its line has not hung up. A port whose line hung up counts as
+    // closed, so that whoever needs it next opens it afresh (open() starts again); until then, or
+    // until it is closed, it still holds its device.
+    bool portOpen() { return isOpen() && !lineLost(); }
 };
 
 class SerialPort : public SerialLine {
@@ -41,7 +49,9 @@ public:
     void setDevicePath(const std::string& path) { path_ = path; }
     const std::string& devicePath() const { return path_; }
 
-    // Exclusive: TIOCEXCL plus a non-blocking flock, so a second user is refused.
+    // Exclusive: TIOCEXCL plus a non-blocking flock, so a second user is refused. An open port stays
+    // as it is, unless its line hung up: then the dead descriptor goes and the device its path now
+    // names (an adapter plugged in again, say) is opened afresh.
     bool open() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
@@ -67,8 +77,7 @@ public:
     // read; lastError() then says so. The port stays open until its owner closes it.
     void setHangUpHandler(std::function<void()> handler) { onHangUp_ = std::move(handler); }
     void pollReceive();
-    // True when the line hung up; a line that is merely quiet is not. Sets lastError().
-    bool lineLost();
+    bool lineLost() override;
     int fd() const { return fd_; }
 
 private:

@@ -166,7 +166,15 @@ void CQtrMainWnd::OpenPort() {
 }
 
 void CQtrMainWnd::OnCommEvent() {
-    if (!m_comm || m_comm->GetEventCode() != kComEvReceive)
+    if (!m_comm)
+        return;
+    // A line that hung up counts as closed: the device behind it is dead, and the next setting
+    // applied opens the port afresh (on the module's new line, once it is back).
+    if (m_comm->GetEventCode() == kComEvCD) {
+        ClosePortIfOpened();
+        return;
+    }
+    if (m_comm->GetEventCode() != kComEvReceive)
         return;
     FxVariant input;
     try {

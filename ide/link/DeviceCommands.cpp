@@ -145,6 +145,7 @@ void DeviceCommands::mnuClearAllMemory_Click() {
     image_.bytes[18] = 0xC0;
     image_.bytes[19] = 0x00;
     image_.size = 32;
+    image_.ladderCodeMissing = false;
     rs_.DownloadProgram(image_.bytes, image_.size);
 }
 

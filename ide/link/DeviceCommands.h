@@ -2,6 +2,7 @@
 // R.O.M., Ladder Logic Run and Stop, Reset and Clear All Memory.
 #pragma once
 
+#include "ide/compiler/ObjectImage.h"
 #include "ide/link/Rs232.h"
 
 namespace kq::link {
@@ -25,7 +26,7 @@ private:
 
 class DeviceCommands {
 public:
-    DeviceCommands(LinkContext& ctx, Rs232& rs232, ImageRef image) : c_(ctx), rs_(rs232), image_(image) {}
+    DeviceCommands(LinkContext& ctx, Rs232& rs232, ObjectImage& image) : c_(ctx), rs_(rs232), image_(image) {}
 
     void mnuFirmwareDownload_Click();
     void mnuFrmdownRun_Click();
@@ -46,7 +47,7 @@ private:
 
     LinkContext& c_;
     Rs232& rs_;
-    ImageRef image_;
+    ObjectImage& image_; // the compiled image, which the command replaces
     std::uint16_t fAreaBase_ = 48;
 };
 

@@ -136,6 +136,7 @@ bool DownloadAndRun::compile(Mode mode) {
         return false;
     std::error_code ec;
     std::filesystem::remove(c_.project.buildBase() + ".$$$", ec);
+    st.image.ladderCodeMissing = st.target.UsesLadder;
     return true;
 }
 
@@ -204,14 +205,17 @@ bool DownloadAndRun::buildLadder(Mode mode) {
         return false;
     }
     ObjectImage& image = c_.compiler.image;
-    return c_.ladder.LoadLadderHex(std::span<std::uint8_t>(image.bytes), image.size) >= 0;
+    if (c_.ladder.LoadLadderHex(std::span<std::uint8_t>(image.bytes), image.size) < 0)
+        return false;
+    image.ladderCodeMissing = false;
+    return true;
 }
 
 void DownloadAndRun::selectPort() {
     const SetupSettings setup = c_.settings.readSetup();
     c_.link.link.PortNum = setup.portNum;
     c_.link.autoRun = setup.autorun;
-    if (c_.portDevice && !c_.portDevice->isOpen())
+    if (c_.portDevice && !c_.portDevice->portOpen())
         c_.portDevice->setDevicePath(platform::serialDevicePath(setup.portNum, c_.settings.file()));
 }
 
@@ -300,7 +304,8 @@ void DownloadAndRun::mnuCheckSyntax_Click() {
 
 void DownloadAndRun::mnuSaveObject_Click() {
     const ProductTexts& p = c_.link.profile;
-    if (c_.compiler.image.size == 0) {
+    // An image without its ladder code would run the BASIC alone: no object to store either.
+    if (c_.compiler.image.size == 0 || c_.compiler.image.ladderCodeMissing) {
         message("NO Compiled code. RUN first !",
                 "컴파일된 정보가 없습니다. RUN부터 실행하신뒤 다시 시도하십시요.", p.title + " Error !");
         return;
@@ -336,6 +341,7 @@ void DownloadAndRun::mnuDownloadfromobjectfile_Click() {
     }
     // The model check of the download compares with the file's model.
     c_.compiler.target.ModelName = model;
+    image.ladderCodeMissing = false;
 
     selectPort();
     PortClaim claim(c_.link, PortClaim::Monitor::Share);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kq::link {
 
@@ -49,12 +48,6 @@ struct LinkTimings {
     int shortWaitMs = 500;    // the word and byte replies of the address frames
     int sliceMs = 20;         // longest block on the port before the message loop runs again
     int checksumPauseMs = 10; // the pause before the image checksum is asked for
-};
-
-// The program bytes the downloader sends: a buffer and the image size within it.
-struct ImageRef {
-    std::vector<unsigned char>& bytes;
-    std::int32_t& size;
 };
 
 // Past the end of an image or a firmware area the pages carry erased-flash bytes.

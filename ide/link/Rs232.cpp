@@ -72,7 +72,8 @@ unsigned char at(const std::string& s, std::size_t i) {
 
 int Rs232::OpenPort() {
     auto& port = c_.port;
-    if (port.isOpen())
+    // A port whose line hung up (the watch window left it open, say) is opened afresh.
+    if (port.portOpen())
         return 0;
     port.setDtr(false);
     bool ok = port.open();

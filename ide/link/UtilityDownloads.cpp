@@ -33,6 +33,7 @@ void UtilityDownloads::download(const std::string& fileName, bool patchTime) {
         c_.host.messageBox(err->text, err->title, MsgIcon::Information, MsgButtons::Ok);
         return;
     }
+    image_.ladderCodeMissing = false;
     if (patchTime)
         patchClock(image_.bytes, c_.clock.wallNow());
     c_.host.setStatusPanel(2, "Now Downloading...");

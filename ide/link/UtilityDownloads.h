@@ -2,6 +2,7 @@
 // touch-panel controller, two of them with the PC's date and time patched in.
 #pragma once
 
+#include "ide/compiler/ObjectImage.h"
 #include "ide/link/Rs232.h"
 
 #include <chrono>
@@ -10,7 +11,8 @@ namespace kq::link {
 
 class UtilityDownloads {
 public:
-    UtilityDownloads(LinkContext& ctx, Rs232& rs232, ImageRef image) : c_(ctx), rs_(rs232), image_(image) {}
+    UtilityDownloads(LinkContext& ctx, Rs232& rs232, ObjectImage& image)
+        : c_(ctx), rs_(rs232), image_(image) {}
 
     void mnuBmpDown_Click();
     void mnuTouchCal_Click();
@@ -26,7 +28,7 @@ private:
 
     LinkContext& c_;
     Rs232& rs_;
-    ImageRef image_;
+    ObjectImage& image_; // the compiled image, which the command replaces
 };
 
 } // namespace kq::link

@@ -34,8 +34,7 @@ IdeRecords::IdeRecords(CompilerHost& compilerHost, ladder::LadderHost& ladderHos
            std::chrono::milliseconds(120000),
            platform::resourceDir(),
            &port},
-      devices(linkCtx, rs232, link::ImageRef{compiler.image.bytes, compiler.image.size}),
-      utilities(linkCtx, rs232, link::ImageRef{compiler.image.bytes, compiler.image.size}) {
+      devices(linkCtx, rs232, compiler.image), utilities(linkCtx, rs232, compiler.image) {
     profile.SettingsFile = settingsFile;
     setLanguage(0);
 }
@@ -55,7 +54,7 @@ void IdeRecords::setLanguage(std::int16_t flag) {
 }
 
 void IdeRecords::selectPortDevice() {
-    if (!port.isOpen())
+    if (!port.portOpen())
         port.setDevicePath(platform::serialDevicePath(linkState.PortNum, settings.file()));
 }
 

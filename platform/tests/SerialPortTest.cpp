@@ -3,10 +3,12 @@
 #include "platform/Profile.h"
 #include "platform/SerialTermios.h"
 #include "platform/TermiosSpeed.h"
+#include "testing/DeviceAlias.h"
 #include "testing/PtyPair.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -315,6 +317,34 @@ TEST(SerialPort, AHangUpIsToldFromAQuietLine) {
     EXPECT_EQ(hangUps, 1);
     EXPECT_EQ(port.lastError(), "The serial port " + pty.slavePath() + " was disconnected");
     EXPECT_TRUE(port.isOpen()); // its owner closes it
+}
+
+TEST(SerialPort, APortWhoseLineHungUpCountsAsClosedAndOpensAfresh) {
+    kq::testing::DeviceAlias adapter;
+    auto first = std::make_unique<PtyPair>();
+    adapter.pointTo(first->slavePath());
+    SerialPort port(adapter.path());
+    ASSERT_TRUE(port.open()) << port.lastError();
+    EXPECT_TRUE(port.portOpen());
+    const int fd = port.fd();
+    ASSERT_TRUE(port.open()); // open already: nothing changes
+    EXPECT_EQ(port.fd(), fd);
+
+    // The adapter is pulled: the port still holds the device, but counts as closed.
+    first->hangUp();
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_FALSE(port.portOpen());
+    PtyPair second; // plugged in again under its old name
+    adapter.pointTo(second.slavePath());
+    ASSERT_TRUE(port.open()) << port.lastError();
+    EXPECT_TRUE(port.portOpen());
+    ASSERT_TRUE(port.output("hi"));
+    EXPECT_EQ(second.readMaster(2, 2s), "hi");
+    // It holds the new device as it held the first: no other user gets in until it lets go.
+    SerialPort other(second.slavePath());
+    EXPECT_FALSE(other.open());
+    port.close();
+    EXPECT_TRUE(other.open()) << other.lastError();
 }
 
 TEST(SerialPort, EnumerationListsRealDevicesInNaturalOrder) {

@@ -9,6 +9,7 @@
 #include "terminal/CSplitterBar.h"
 #include "terminal/CTermKeyHook.h"
 #include "terminal/CTermRichEdit.h"
+#include "testing/DeviceAlias.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -110,6 +111,30 @@ TEST(TerminalWindow, NoneDisablesTransmitWithoutClosingThePort) {
     EXPECT_TRUE(t.window.Comm()->IsPortOpened());
     module.writeMaster("still here");
     EXPECT_TRUE(pumpUntil([&] { return lineOf(t.window, 0) == "still here"; }));
+}
+
+// The module's line hangs up and comes back under the same device name: the terminal counts its
+// port as closed, so the next setting it applies opens it afresh and the pane hears the module again.
+TEST(TerminalWindow, ALineThatHungUpIsOpenedAfreshByTheNextSetting) {
+    PortRig rig;
+    testing::DeviceAlias adapter;
+    auto first = std::make_unique<testing::PtyPair>();
+    adapter.pointTo(first->slavePath());
+    rig.mapPort(1, adapter.path());
+    Terminal t(1);
+    ASSERT_TRUE(t.messages.shown.empty()) << t.messages.shown[0].text;
+    ASSERT_TRUE(t.window.Comm()->IsPortOpened());
+
+    first->hangUp();
+    EXPECT_TRUE(pumpUntil([&] { return !t.window.Comm()->IsPortOpened(); }));
+    testing::PtyPair second;
+    adapter.pointTo(second.slavePath());
+    t.dlg().m_comboBaud->setCurrentIndex(7);
+    EXPECT_EQ(t.dlg().OnSettingChanged(), 1);
+    EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown[0].text;
+    EXPECT_TRUE(t.window.Comm()->IsPortOpened());
+    second.writeMaster("back again");
+    EXPECT_TRUE(pumpUntil([&] { return lineOf(t.window, 0) == "back again"; }));
 }
 
 TEST(TerminalWindow, APortThatCannotBeOpenedIsReportedFirstTimeWithItsDevice) {

@@ -14,9 +14,8 @@ const char* const kOtherFormUsesPort = "You can't use Monitoring screen because 
 struct Commands {
     explicit Commands(testing::SimConfig cfg = {}) : h(std::move(cfg)) {}
     Harness h;
-    std::vector<unsigned char> bytes = std::vector<unsigned char>(0x40001, 0);
-    std::int32_t size = 0;
-    DeviceCommands dc{h.ctx, h.rs, ImageRef{bytes, size}};
+    ObjectImage image;
+    DeviceCommands dc{h.ctx, h.rs, image};
 };
 
 TEST(DeviceCommands, RefusedWhileTheDebugTerminalHoldsThePort) {
@@ -209,11 +208,13 @@ TEST(DeviceCommands, ResetStopsTheMonitorFreesThePortAndResets) {
 
 TEST(DeviceCommands, ClearAllMemorySendsTheClearingImage) {
     Commands t;
-    t.bytes = patternImage(0x40001, 9); // what the last compile left
-    t.size = 5000;
-    const std::vector<unsigned char> before(t.bytes.begin(), t.bytes.begin() + 32);
+    t.image.bytes = patternImage(0x40001, 9); // what the last compile left
+    t.image.size = 5000;
+    t.image.ladderCodeMissing = true; // as Check Syntax of a ladder program leaves it
+    const std::vector<unsigned char> before(t.image.bytes.begin(), t.image.bytes.begin() + 32);
     t.dc.mnuClearAllMemory_Click();
-    EXPECT_EQ(t.size, 32);
+    EXPECT_EQ(t.image.size, 32);
+    EXPECT_FALSE(t.image.ladderCodeMissing); // the clearing image is whole: Save Object stores it
     const auto program = t.h.sim.program();
     ASSERT_EQ(program.size(), 256u);
     std::vector<unsigned char> expected = before;

@@ -183,6 +183,7 @@ public:
     void discardInput() override {}
     bool waitReadable(std::chrono::milliseconds) override { return true; }
     const std::string& lastError() const override { return error_; }
+    bool lineLost() override { return false; }
 
 private:
     std::string error_ = "failed";

@@ -54,10 +54,11 @@ TEST(UtilityDownloads, EachCommandSendsItsFile) {
         Harness h(cfg);
         h.clock.wall = localTime(2026, 3, 5, 9, 7, 45);
         testing::writeProgramFolderFixtures(h.folder.path());
-        std::vector<unsigned char> bytes(0x40001, 0);
-        std::int32_t size = 0;
-        UtilityDownloads u(h.ctx, h.rs, ImageRef{bytes, size});
+        ObjectImage image;
+        image.ladderCodeMissing = true; // as Check Syntax of a ladder program leaves it
+        UtilityDownloads u(h.ctx, h.rs, image);
         (u.*c.command)();
+        EXPECT_FALSE(image.ladderCodeMissing) << c.file; // Save Object stores the utility program
 
         std::vector<unsigned char> file(0x40001, 0);
         std::int32_t fileSize = 0;
@@ -66,7 +67,7 @@ TEST(UtilityDownloads, EachCommandSendsItsFile) {
             FileManage::LoadUtilityObject(h.folder.path(), c.file, file, fileSize, model, {}));
         if (c.clock)
             UtilityDownloads::patchClock(file, *h.clock.wall);
-        EXPECT_EQ(size, fileSize) << c.file;
+        EXPECT_EQ(image.size, fileSize) << c.file;
         EXPECT_EQ(h.target.ModelName, c.model) << c.file;
         const auto program = h.sim.program();
         ASSERT_GE(program.size(), static_cast<std::size_t>(fileSize)) << c.file;
@@ -84,9 +85,8 @@ TEST(UtilityDownloads, EachCommandSendsItsFile) {
 TEST(UtilityDownloads, AMissingFileSendsNothingAndAFailedDownloadStillShowsTheSize) {
     {
         Harness h;
-        std::vector<unsigned char> bytes(0x40001, 0);
-        std::int32_t size = 0;
-        UtilityDownloads u(h.ctx, h.rs, ImageRef{bytes, size});
+        ObjectImage image;
+        UtilityDownloads u(h.ctx, h.rs, image);
         u.mnuBmpDown_Click();
         ASSERT_EQ(h.host.boxes.size(), 1u);
         EXPECT_EQ(h.host.boxes[0].text, "File Open Error :" + (h.folder / "bmpdown.obj").string());
@@ -97,9 +97,8 @@ TEST(UtilityDownloads, AMissingFileSendsNothingAndAFailedDownloadStillShowsTheSi
     cfg.faults.silent = true;
     Harness h(cfg);
     testing::writeProgramFolderFixtures(h.folder.path());
-    std::vector<unsigned char> bytes(0x40001, 0);
-    std::int32_t size = 0;
-    UtilityDownloads u(h.ctx, h.rs, ImageRef{bytes, size});
+    ObjectImage image;
+    UtilityDownloads u(h.ctx, h.rs, image);
     u.mnuRTCset28_Click();
     EXPECT_EQ(h.host.panel2.back(), "Size :  299 Bytes (DEC)");
     EXPECT_EQ(h.host.boxes.size(), 1u);

@@ -3,8 +3,11 @@
 #include "MonitorRig.h"
 
 #include "ide/link/ModuleProtocol.h"
+#include "testing/DeviceAlias.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kq::monitor::test {
 namespace {
@@ -267,6 +270,31 @@ TEST_F(LivePoll, APortErrorStopsTheMonitorOnceAndGivesThePortBack) {
     ASSERT_EQ(r.host.messages.size(), 1u);
     EXPECT_EQ(r.host.messages[0].text, "Communication Error ");
     tick();
+    EXPECT_EQ(r.host.messages.size(), 1u);
+}
+
+// A line that hangs up fails as a port does: the monitor stops and gives the port back; once the
+// module is back under the same device name, the next start opens it afresh.
+TEST_F(LivePoll, ALineThatHangsUpStopsTheMonitorAndTheNextStartOpensItAfresh) {
+    testing::DeviceAlias adapter;
+    std::optional<testing::SimModule> module(std::in_place);
+    adapter.pointTo(module->portPath());
+    r.h.port.setDevicePath(adapter.path());
+    r.cell(0, 0, ladder::NoContact, 6, 0, 0, 1);
+    start();
+
+    module.emplace(); // the old line hangs up, the module answers on a new one
+    tick();
+    EXPECT_FALSE(r.h.link.monitoring);
+    EXPECT_FALSE(r.h.port.isOpen());
+    ASSERT_EQ(r.host.messages.size(), 1u);
+    EXPECT_EQ(r.host.messages[0].text, "Communication Error ");
+
+    adapter.pointTo(module->portPath());
+    module->setRam(static_cast<std::uint16_t>(r.records.map.PBase), 0x01); // P0 on
+    start();
+    tick();
+    EXPECT_EQ(mark(0, 0), kOn);
     EXPECT_EQ(r.host.messages.size(), 1u);
 }
 

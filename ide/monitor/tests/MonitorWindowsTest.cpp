@@ -4,6 +4,7 @@
 
 #include "ide/monitor/frmModify.h"
 #include "ide/monitor/frmWatch.h"
+#include "testing/DeviceAlias.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace kq::monitor::test {
 namespace {
@@ -76,6 +78,31 @@ TEST(WatchWindow, ShowsTheLiveWordsOfTheSelectedArea) {
     // Reopened, the window keeps the areas' top rows.
     frmWatch again(r.control);
     EXPECT_EQ(again.vsbWatch->value(), 10);
+}
+
+// Closed, the watch window leaves the port open; the module's line hangs up and comes back under
+// the same device name. The ladder monitor then opens the port afresh and polls the module.
+TEST(WatchWindow, ThePortItLeavesOpenIsOpenedAfreshAfterAHangUp) {
+    MonitorRig r;
+    testing::DeviceAlias adapter;
+    std::optional<testing::SimModule> module(std::in_place);
+    adapter.pointTo(module->portPath());
+    r.h.port.setDevicePath(adapter.path());
+    ASSERT_EQ(r.h.rs.OpenPort(), 0);
+    {
+        frmWatch w(r.control);
+        w.cmdWCLose->click();
+    }
+    ASSERT_TRUE(r.h.port.isOpen());
+
+    module.emplace(); // the old line hangs up, the module answers on a new one
+    adapter.pointTo(module->portPath());
+    r.control.StartMonitoring();
+    EXPECT_TRUE(r.h.link.monitoring);
+    EXPECT_TRUE(r.host.messages.empty());
+    const std::string firstRead = readByteFrame(ramAddress(r.records.map.ForceMaskBase, 0));
+    EXPECT_EQ(module->received().substr(0, firstRead.size()), firstRead);
+    r.control.StopMonitoring();
 }
 
 // The watch window on the screen, over an open port.

@@ -93,5 +93,43 @@ TEST(MainWindowRoad, DownloadAndRunFromTheMenuLoadsTheModule) {
     EXPECT_TRUE(w.panel(5)->text().isEmpty()) << w.panel(5)->text().toStdString();
 }
 
+// Check Syntax leaves a ladder program's image without its ladder code: Save Object stores nothing
+// then. The image Clear All Memory sends replaces it, and that one Save Object stores.
+TEST(MainWindowRoad, SaveObjectStoresNoLadderProgramWithoutItsLadderCode) {
+    testing::ScopedXdgHome xdg;
+    testing::TempDir dir;
+    testing::SimModule sim;
+    platform::writePrivateProfileString("Setup", "PortNum", "0", "qmstudio.ini");
+    platform::writePrivateProfileString("Ports", "COM1", sim.portPath(), "qmstudio.ini");
+    frmMain w;
+    ScriptedDialogs dialogs;
+    w.setDialogs(&dialogs);
+    writeProject(w.records(), dir, "pump", "|P0| - (M0)\n[END]",
+                 "DIM A AS INTEGER\r\nSET LADDER ON\r\nA = 5\r\nEND\r\n");
+    w.Form_Load((dir / "pump.kql").string(), true);
+
+    w.menuItem("mnuCheckSyntax")->trigger();
+    for (const auto& box : dialogs.shown)
+        ADD_FAILURE() << box.title << ": " << box.text;
+    ASSERT_EQ(w.panel(2)->text().toStdString(), "Syntax is OK");
+    dialogs.files = {(dir / "saved").string(), (dir / "saved").string()};
+    w.menuItem("mnuSaveObject")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "NO Compiled code. RUN first !");
+    EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  Error !");
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+    EXPECT_FALSE(dir.exists("saved.OBJ"));
+
+    dialogs.shown.clear();
+    w.menuItem("mnuClearAllMemory")->trigger();
+    w.menuItem("mnuSaveObject")->trigger();
+    for (const auto& box : dialogs.shown)
+        ADD_FAILURE() << box.title << ": " << box.text;
+    const std::string object = dir.read("saved.OBJ");
+    ASSERT_EQ(object.size(), 15u + 32 + 1);
+    EXPECT_EQ(object.substr(6, 3), std::string("\x20\x00\x00", 3));
+    EXPECT_EQ(object.substr(15 + 16, 4), std::string("\xF1\x10\xC0\x00", 4));
+}
+
 } // namespace
 } // namespace kq::shell::test

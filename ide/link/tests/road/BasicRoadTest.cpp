@@ -3,6 +3,7 @@
 #include "RoadRig.h"
 
 #include "ide/link/Rs232.h"
+#include "testing/DeviceAlias.h"
 #include "testing/simmodule/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,41 @@ TEST(BasicRoad, ThePortComesFromTheSettings) {
     rig.road.mnuRun_Click();
     EXPECT_TRUE(rig.host.boxes.empty()) << rig.shown();
     EXPECT_GT(rig.sim.pagesWritten(), 0);
+}
+
+} // namespace
+} // namespace kq::link::roadtest
+
+namespace kq::link::roadtest {
+namespace {
+
+// The watch window leaves the port open; then the module's line hangs up and comes back, under
+// the device name it had or under another one the settings now name. The next Download and Run
+// opens the port afresh and loads the module at the first try.
+TEST(BasicRoad, TheFirstDownloadAfterTheLineHungUpOpensThePortAfresh) {
+    for (const bool sameName : {true, false}) {
+        RoadRig rig;
+        rig.project(kBasic);
+        testing::DeviceAlias adapter;
+        std::optional<testing::SimModule> module(std::in_place);
+        adapter.pointTo(module->portPath());
+        rig.settings.WriteSetting("Ports", "COM1", adapter.path());
+        rig.port.setDevicePath(adapter.path());
+        ASSERT_EQ(Rs232(rig.linkCtx).OpenPort(), 0);
+
+        module.emplace(); // the old line hangs up, the module answers on a new one
+        if (sameName)
+            adapter.pointTo(module->portPath());
+        else
+            rig.settings.WriteSetting("Ports", "COM1", module->portPath());
+        rig.road.mnuRun_Click();
+
+        EXPECT_TRUE(rig.shown().empty()) << sameName << "\n" << rig.shown();
+        EXPECT_GT(module->pagesWritten(), 0) << sameName;
+        EXPECT_EQ(rig.host.panel2.back(),
+                  "F/W Id : " + std::to_string(Rs232::ExpectedFirmwareChecksum("QM520")))
+            << sameName;
+    }
 }
 
 } // namespace

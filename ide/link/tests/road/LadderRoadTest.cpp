@@ -219,6 +219,61 @@ TEST(LadderRoad, TheToolsGetTheirCommandLinesAndTheirHexIsAppended) {
         EXPECT_TRUE(isBlanked(testing::readFile(rig.inBuild(name)))) << name;
 }
 
+// The image of a ladder program is whole only once its ladder code is appended: before that, Save
+// Object has nothing it could store.
+TEST(LadderRoad, SaveObjectRefusesAnImageWithoutItsLadderCode) {
+    RoadRig rig;
+    testing::TempDir tools;
+    rig.ctx.toolsFolder = tools.path();
+    writeTool(tools.path(), "kqsingle", "echo '   1  clean' > klcore1.LST; echo obj > klcore1.R90");
+    // The first link leaves no HEX file, so that Download and Run stops before the append.
+    writeTool(tools.path(), "kqdouble",
+              "if [ -e linked.once ]; then printf ':040000001122334452\\r\\n:00000001FF\\r\\n' > QXOUT.HEX; "
+              "else echo > linked.once; fi");
+    rig.project(kLadderBasic, kLadder);
+    const std::string saved = (rig.projectDir / "saved.OBJ").string();
+    rig.host.saveDialogAnswer = (rig.projectDir / "saved").string();
+
+    const auto refused = [&](const char* after, bool korean) {
+        rig.linkCtx.profile.korean = korean;
+        rig.host.boxes.clear();
+        rig.road.mnuSaveObject_Click();
+        ASSERT_EQ(rig.host.boxes.size(), 1u) << after;
+        EXPECT_EQ(rig.host.boxes[0].text,
+                  korean ? "컴파일된 정보가 없습니다. RUN부터 실행하신뒤 다시 시도하십시요."
+                         : "NO Compiled code. RUN first !")
+            << after;
+        EXPECT_EQ(rig.host.boxes[0].title, "Keldar Studio  Error !") << after;
+        EXPECT_TRUE(rig.host.dialogNames.empty()) << after;
+        EXPECT_FALSE(std::filesystem::exists(saved)) << after;
+    };
+
+    rig.road.mnuRun_Click();
+    ASSERT_NE(rig.shown().find("Ladder logic compile error!"), std::string::npos) << rig.shown();
+    refused("a Download and Run that stopped in the ladder build", false);
+
+    rig.host.boxes.clear();
+    rig.board.boxes.clear();
+    rig.road.mnuCheckSyntax_Click();
+    ASSERT_EQ(rig.host.panel2.back(), "Syntax is OK") << rig.shown();
+    ASSERT_GT(rig.st.image.size, 0);
+    for (const bool korean : {false, true})
+        refused("Check Syntax", korean);
+
+    // Download and Run appends the ladder code: that image is stored, as the project's object is.
+    rig.linkCtx.profile.korean = false;
+    rig.host.boxes.clear();
+    rig.road.mnuRun_Click();
+    ASSERT_TRUE(rig.shown().empty()) << rig.shown();
+    rig.road.mnuSaveObject_Click();
+    ASSERT_TRUE(rig.shown().empty()) << rig.shown();
+    const auto written = objectFileImage(testing::readFile(saved));
+    EXPECT_EQ(written, objectFileImage(testing::readFile(rig.projectFile(".obj"))));
+    ASSERT_GT(written.size(), 4u);
+    EXPECT_EQ(std::vector<unsigned char>(written.end() - 4, written.end()),
+              (std::vector<unsigned char>{0x11, 0x22, 0x33, 0x44}));
+}
+
 TEST(LadderRoad, AToolThatFailsFailsTheRoadAndNoOldOutputIsUsed) {
     const std::string cleanListing = "echo '   1  clean' > klcore1.LST; echo obj > klcore1.R90";
     struct Case {
