@@ -1,4 +1,5 @@
-// The framework's Qt message boxes: as wide as their title needs.
+// The framework's Qt message boxes: as wide as their title needs, and harmless when their owner goes
+// while they are up.
 #include "framework/qt/FxQtMessageBox.h"
 
 #include "platform/qt/TitleWidth.h"
@@ -49,6 +50,22 @@ TEST(FxQtMessageBox, IsAsWideAsItsTitleNeeds) {
         EXPECT_EQ(title, QString::fromLatin1(c.caption));
         EXPECT_GE(width, platform::titleFitWidth(QString::fromLatin1(c.caption))) << c.caption;
     }
+}
+
+TEST(FxQtMessageBox, AnOwnerThatGoesWhileTheBoxIsUpTakesTheBoxWithIt) {
+    auto* owner = new QWidget;
+    owner->resize(300, 200);
+    owner->show();
+    QApplication::setActiveWindow(owner);
+    ASSERT_EQ(QApplication::activeWindow(), owner);
+    bool owned = false;
+    whenBoxUp([&](QMessageBox& box) {
+        owned = box.parentWidget() == owner;
+        delete owner; // the box goes with it, while its loop runs
+    });
+    FxQtMessageBoxHost().showMessage("Cannot open COM200 port.", "Communication Error", kMbIconInformation);
+    EXPECT_TRUE(owned);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
