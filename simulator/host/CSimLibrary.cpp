@@ -2,6 +2,7 @@
 #include "simulator/host/CSimLibrary.h"
 
 #include "framework/FxDeveloper.h"
+#include "framework/qt/CFxTraceWnd.h"
 #include "framework/qt/FxQtMessageBox.h"
 #include "simulator/host/CSimContainerWnd.h"
 #include "simulator/host/CSimHostDlg.h"
@@ -122,6 +123,8 @@ CSimLibrary::~CSimLibrary() {
     end(false);
     modalDepth_ = 0;
     releaseRetired();
+    // The trace window that the simulator's engine opened goes with the library, whose code it runs.
+    FxCloseTraceWindow();
 }
 
 std::string CSimLibrary::TitleText() const {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -62,6 +65,17 @@ void pump(int ms) {
     t.start();
     while (t.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+template <typename Condition> bool waitFor(Condition condition, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
 }
 
 // Runs `action` once, from a timer of this program, as soon as a modal dialog whose title starts
@@ -114,12 +128,25 @@ template <typename T> T* findInWindows(const char* objectName) {
     return nullptr;
 }
 
+// The trace window as this program last saw it; it must be gone before the application object is.
+QPointer<QWidget> traceWindow;
+
+bool traceWindowPresent() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->property("fxClassName").toString() == QStringLiteral("XTraceWindow")) {
+            traceWindow = w;
+            return true;
+        }
+    return false;
+}
+
 // After the scenario: the simulator is gone, the library unloads, and this program's own loop runs
 // on and ends as any program's does.
 int finish(QApplication& app, Exports& sim) {
     check(sim.active() == 0, "no simulator is active at the end");
     pump(100);
     sim.unload();
+    check(!traceWindowPresent(), "no trace window is left once the library is unloaded");
     QTimer::singleShot(100, &app, &QApplication::quit);
     app.exec();
     return failures == 0 ? 0 : 1;
@@ -170,6 +197,23 @@ void madeAgain(Exports& sim, QWidget* parent) {
     check(sim.exit() == 1, "and that simulator ends too");
 }
 
+// The developer switch is on (the test made the marker): a command typed into the virtual panel
+// traces, which opens the trace window.
+void openTraceWindow(Exports& sim) {
+    check(sim.create(nullptr, 1) == 1, "the simulator is created");
+    check(waitFor([] { return findInWindows<QPlainTextEdit>("1005") != nullptr; }),
+          "the virtual panel is shown");
+    auto* tx = findInWindows<QPlainTextEdit>("1005");
+    auto* send = findInWindows<QAbstractButton>("1008");
+    check(tx && send, "the virtual panel has its TX box and Send button");
+    if (tx && send) {
+        tx->setPlainText(QStringLiteral("fcreate 'trace.txt','abc';"));
+        check(waitFor([send] { return send->isEnabled(); }), "Send can be pressed");
+        send->click();
+    }
+    check(waitFor(traceWindowPresent), "the trace window opens");
+}
+
 int run(QApplication& app, Exports& sim, const std::string& scenario) {
     if (scenario == "exit-in-port-box" || scenario == "exit-twice-in-port-box") {
         exitInPortBox(sim, nullptr, scenario == "exit-in-port-box" ? 1 : 2);
@@ -210,6 +254,26 @@ int run(QApplication& app, Exports& sim, const std::string& scenario) {
         check(!modalDialogUp(), "no box of the library is left up");
         pump(100);
         check(visibleWindows() == 0, "the simulator's window is gone");
+    } else if (scenario == "unload-with-trace-window") {
+        openTraceWindow(sim);
+        check(sim.exit() == 1, "the simulator ends");
+    } else if (scenario == "unload-while-running") {
+        // A host that unloads the library without ending the simulator first.
+        openTraceWindow(sim);
+        sim.unload();
+        check(visibleWindows() == 0, "the simulator's windows went with the library");
+        check(!traceWindowPresent(), "no trace window is left");
+        QTimer::singleShot(100, &app, &QApplication::quit);
+        app.exec();
+        return failures == 0 ? 0 : 1;
+    } else if (scenario == "exit-with-trace-window") {
+        // A host that keeps the library to the end of the process: the application object goes
+        // while the library's trace window is still open.
+        openTraceWindow(sim);
+        check(sim.exit() == 1, "the simulator ends");
+        QTimer::singleShot(100, &app, &QApplication::quit);
+        app.exec();
+        return failures == 0 ? 0 : 1;
     } else {
         std::printf("unknown scenario %s\n", scenario.c_str());
         return 2;
@@ -226,9 +290,12 @@ int main(int argc, char** argv) {
     }
     // Whatever the sanitizers say goes where the test reads this program's output.
     dup2(STDOUT_FILENO, STDERR_FILENO);
-    QApplication app(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
     Exports sim;
     if (!sim.load(argv[1]))
         return 1;
-    return run(app, sim, argv[2]);
+    const int status = run(*app, sim, argv[2]);
+    app.reset();
+    check(traceWindow.isNull(), "the trace window went before the application object");
+    return failures == 0 ? status : 1;
 }

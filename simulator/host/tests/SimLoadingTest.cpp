@@ -1,6 +1,7 @@
 // The simulator library as a program outside the system loads it: each scenario runs in a host
 // program of its own (kqsim_loading_host), which must end cleanly: exit status 0, no crash and
 // nothing the sanitizers report.
+#include "framework/FxTraceClient.h"
 #include "testing/TempDir.h"
 #include "testing/qt/ChildProcess.h"
 
@@ -8,6 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace kq {
 namespace {
@@ -25,6 +28,7 @@ protected:
             &output);
         EXPECT_EQ(status, 0) << scenario << ":\n" << output;
     }
+    std::filesystem::path keldarConfig() const { return home.root() / "config" / "KeldarStudio"; }
     std::filesystem::path settingsFile() const {
         return home.root() / "data" / "KeldarStudio" / "Lumiscreen Simulator" / "settings.bin";
     }
@@ -45,6 +49,25 @@ TEST_F(LoadedByAHost, EndsTheSimulatorWhileAnotherOfTheLibrarysBoxesIsUp) {
 TEST_F(LoadedByAHost, EndsTheSimulatorAgainWhileItsSettingsCannotBeSaved) {
     std::filesystem::create_directories(settingsFile()); // a folder where the file should go
     runHost("exit-in-save-failure-box");
+}
+
+// The trace window listens on its fixed loopback port; a window another program keeps there takes
+// the simulator's lines, and the host would then make none of its own.
+bool tracePortTaken() {
+    return FxConnectTraceWindow(kTracePort) != nullptr;
+}
+
+TEST_F(LoadedByAHost, TheTraceWindowGoesWithTheLibraryOrBeforeTheApplication) {
+    std::filesystem::create_directories(keldarConfig());
+    std::ofstream(keldarConfig() / "developer.marker") << "";
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (tracePortTaken() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(200ms);
+    if (tracePortTaken())
+        GTEST_SKIP() << "another program keeps a trace window on the trace port";
+    runHost("unload-with-trace-window");
+    runHost("unload-while-running");
+    runHost("exit-with-trace-window");
 }
 
 } // namespace
