@@ -8,7 +8,7 @@
 
 namespace kq {
 
-enum : unsigned { kMbOk = 0 };
+enum : unsigned { kMbOk = 0, kMbIconInformation = 0x40 };
 
 class FxMessageBoxHost {
 public:

@@ -252,17 +252,40 @@ std::shared_ptr<FxTraceTarget> FxQtTraceWindows::create(FxRect& traceWindowRect)
     return std::make_shared<LocalTraceTarget>(m_own.get());
 }
 
-void FxUseTraceWindows(FxTraceClient& client) {
-    // Kept to the end of the process: its window must not outlive the application object's cleanup.
+namespace {
+
+// This module's trace windows. The object stays to the end of the process, as the clients keep a
+// pointer to it; the window it makes goes at the module's end (below) or before the application
+// object, whichever comes first: neither its code nor the application may be gone under it.
+FxQtTraceWindows& moduleWindows() {
     static FxQtTraceWindows* windows = new FxQtTraceWindows();
+    return *windows;
+}
+
+void closeModuleTraceWindow() {
+    moduleWindows().CloseOwnWindow();
+}
+
+struct ModuleEnd {
+    ~ModuleEnd() {
+        qRemovePostRoutine(closeModuleTraceWindow);
+        if (QCoreApplication::instance())
+            closeModuleTraceWindow();
+    }
+} moduleEnd;
+
+} // namespace
+
+void FxUseTraceWindows(FxTraceClient& client) {
     static FxQtMessageBoxHost boxes;
-    client.SetWindows(windows);
+    client.SetWindows(&moduleWindows());
     client.SetMessageHost(&boxes);
+    qRemovePostRoutine(closeModuleTraceWindow);
+    qAddPostRoutine(closeModuleTraceWindow);
 }
 
 void FxCloseTraceWindow() {
-    if (CFxTraceWnd* window = findTraceWindow())
-        window->close();
+    closeModuleTraceWindow();
 }
 
 } // namespace kq

@@ -84,6 +84,8 @@ public:
     std::shared_ptr<FxTraceTarget> find() override;
     std::shared_ptr<FxTraceTarget> create(FxRect& traceWindowRect) override;
     CFxTraceWnd* OwnWindow() const { return m_own.get(); }
+    // Destroys the window made here, if it is still there; the senders drop their lines from then on.
+    void CloseOwnWindow() { m_own.reset(); }
 
 private:
     unsigned short m_port;
@@ -91,8 +93,10 @@ private:
 };
 
 // Lets this module's trace client find and make trace windows (call once the QApplication exists).
+// A window this module makes is closed when the module ends and before the application object goes.
 void FxUseTraceWindows(FxTraceClient& client = FxModuleTraceClient());
-// Closes this process's trace window, if there is one.
+// Closes the trace window that this module made, if it is still there. A window that another module
+// or program made stays: its code is that module's.
 void FxCloseTraceWindow();
 
 } // namespace kq

@@ -73,6 +73,15 @@ CSimHostDlg::CSimHostDlg(SimHostOwner& owner, QWidget* parent, unsigned seed)
 }
 
 CSimHostDlg::~CSimHostDlg() {
+    EndHost();
+}
+
+void CSimHostDlg::EndHost() {
+    if (ended_)
+        return;
+    ended_ = true;
+    if (IsPortOpen())
+        m_engine.recvWnd->ClosePort();
     OnDestroy();
     owner_.OnHostDestroyed(this);
 }
@@ -128,11 +137,14 @@ void CSimHostDlg::ShowDeveloperButtons() {
     m_app->setVisible(on);
 }
 
+// The developer facilities ask their questions in boxes of the engine's own.
 void CSimHostDlg::OnAPPublish() {
+    SimModalScope asking(owner_);
     m_engine.APPublish();
 }
 
 void CSimHostDlg::OnPublishSimulator() {
+    SimModalScope asking(owner_);
     m_engine.PublishSimulator();
 }
 
@@ -214,6 +226,8 @@ void CSimHostDlg::OpenPort(bool updateControls) {
         const std::string error = OpenSerialFromOptions(options, link);
         if (!error.empty())
             owner_.messages().showMessage(error, "Communication Error");
+        if (ended_)
+            return; // the simulator was ended while the box was up
     }
     if (updateControls)
         UpdatePortControls();
@@ -287,7 +301,7 @@ void CSimHostDlg::OnExplore() {
 void CSimHostDlg::OnChooseStorageFolder() {
     const std::optional<std::string> chosen = owner_.shell().BrowseForFolder(
         this, "Specify Virtual 'Storage Card' Folder", FxGetParentFolder(FxGetModulePath()));
-    if (!chosen)
+    if (!chosen || ended_)
         return;
     owner_.options().SetString(kOptStorageFolder, *chosen);
     m_engine.files.storageFolder = *chosen;

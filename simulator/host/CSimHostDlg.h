@@ -28,6 +28,11 @@ public:
     CSimHostDlg(SimHostOwner& owner, QWidget* parent, unsigned seed = std::random_device{}());
     ~CSimHostDlg() override;
 
+    // The host's end, as the destruction of its window ends it: the port closes, the settings are
+    // saved and the owner forgets the host. The object itself may go later, so code of the host that
+    // returns from a box looks whether it was ended meanwhile before it goes on.
+    void EndHost();
+
     void OpenPort(bool updateControls);
     void UpdatePortControls();
     void LayoutToEngine(bool resizeHost);
@@ -76,6 +81,7 @@ private:
     void OnDestroy();
 
     SimHostOwner& owner_;
+    bool ended_ = false;
     CQlwMWindow m_engine;
     StringMap startupOptions_;
     bool startupApplied_ = false;

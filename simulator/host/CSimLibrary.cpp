@@ -1,6 +1,8 @@
 // The simulator host library's operations: creating the host, its port and its end.
 #include "simulator/host/CSimLibrary.h"
 
+#include "framework/FxDeveloper.h"
+#include "framework/qt/CFxTraceWnd.h"
 #include "framework/qt/FxQtMessageBox.h"
 #include "simulator/host/CSimContainerWnd.h"
 #include "simulator/host/CSimHostDlg.h"
@@ -8,8 +10,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace kq {
 
@@ -24,8 +29,8 @@ public:
         if (event->type() == QEvent::Close) {
             QPointer<QWidget> window = static_cast<QWidget*>(watched);
             QTimer::singleShot(0, this, [this, window] {
-                if (window && !window->isVisible() && window == library_.recordedWindow())
-                    delete library_.currentHost();
+                if (window && !window->isVisible())
+                    library_.OnRecordedWindowClosed(window);
             });
         }
         return false;
@@ -35,31 +40,91 @@ private:
     CSimLibrary& library_;
 };
 
+// The library's boxes, the folder browser and the engine's boxes: each one a modal scope of the
+// library while it is up.
+class ScopedBoxes : public FxMessageBoxHost {
+public:
+    ScopedBoxes(SimHostOwner& owner, FxMessageBoxHost& boxes) : owner_(owner), boxes_(boxes) {}
+    void showMessage(const std::string& text, const std::string& caption, unsigned type) override {
+        SimModalScope box(owner_);
+        boxes_.showMessage(text, caption, type);
+    }
+
+private:
+    SimHostOwner& owner_;
+    FxMessageBoxHost& boxes_;
+};
+
+class ScopedShell : public SimShellHost {
+public:
+    ScopedShell(SimHostOwner& owner, SimShellHost& shell) : owner_(owner), shell_(shell) {}
+    std::optional<std::string> BrowseForFolder(QWidget* owner, const std::string& title,
+                                               const std::string& start) override {
+        SimModalScope browser(owner_);
+        return shell_.BrowseForFolder(owner, title, start);
+    }
+    void OpenFolder(const std::string& path) override { shell_.OpenFolder(path); }
+
+private:
+    SimHostOwner& owner_;
+    SimShellHost& shell_;
+};
+
+// The engine's boxes go to the host given for them, else to the library's own.
+class ScopedEngineMessages : public FxMessageHost {
+public:
+    ScopedEngineMessages(SimHostOwner& owner, FxMessageHost* given, FxQtMessageBoxHost& boxes)
+        : owner_(owner), given_(given), boxes_(boxes) {}
+    void messageBox(const std::string& text) override {
+        SimModalScope box(owner_);
+        if (given_)
+            given_->messageBox(text);
+        else
+            boxes_.showMessage(text, "", kMbIconInformation);
+    }
+    void messageBoxUtf8(const std::string& text) override {
+        SimModalScope box(owner_);
+        if (given_)
+            given_->messageBoxUtf8(text);
+        else
+            boxes_.showText(QString::fromStdString(text), QString(), kMbIconInformation);
+    }
+
+private:
+    SimHostOwner& owner_;
+    FxMessageHost* given_;
+    FxQtMessageBoxHost& boxes_;
+};
+
+std::vector<QPointer<QWidget>> shownModalWindows() {
+    std::vector<QPointer<QWidget>> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            shown.emplace_back(w);
+    return shown;
+}
+
 } // namespace
 
 CSimLibrary::CSimLibrary(FxMessageBoxHost* messages, SimShellHost* shell, platform::Clock* clock,
                          FxMessageHost* engineMessages)
-    : messages_(messages), shell_(shell), clock_(clock), engineMessages_(engineMessages), options_(messages) {
-    if (!messages_) {
-        ownMessages_ = std::make_unique<FxQtMessageBoxHost>();
-        messages_ = ownMessages_.get();
-    }
-    if (!shell_) {
-        ownShell_ = std::make_unique<SimDesktopShell>();
-        shell_ = ownShell_.get();
-    }
-    closeWatcher_ = std::make_unique<CloseWatcher>(*this);
-}
+    : qtBoxes_(std::make_unique<FxQtMessageBoxHost>()),
+      ownShell_(shell ? nullptr : std::make_unique<SimDesktopShell>()),
+      messages_(std::make_unique<ScopedBoxes>(*this, messages ? *messages : *qtBoxes_)),
+      shell_(std::make_unique<ScopedShell>(*this, shell ? *shell : *ownShell_)), clock_(clock),
+      engineMessages_(std::make_unique<ScopedEngineMessages>(*this, engineMessages, *qtBoxes_)),
+      options_(messages_.get()), closeWatcher_(std::make_unique<CloseWatcher>(*this)) {}
 
 CSimLibrary::~CSimLibrary() {
     // A host still open when the library goes saves its settings now, while its options still
     // exist; once the application object is gone its windows can no longer be touched.
     if (!QCoreApplication::instance())
         return;
-    if (container_)
-        delete container_.data();
-    else if (activeHost_)
-        delete activeHost_;
+    end(false);
+    modalDepth_ = 0;
+    releaseRetired();
+    // The trace window that the simulator's engine opened goes with the library, whose code it runs.
+    FxCloseTraceWindow();
 }
 
 std::string CSimLibrary::TitleText() const {
@@ -69,6 +134,8 @@ std::string CSimLibrary::TitleText() const {
 int CSimLibrary::CreateSimulator(QWidget* parent, int virtualMode) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0; // no windows without the host program's application object
+    // Building the host may show the engine's boxes; what SimExit ends meanwhile stays until then.
+    SimModalScope building(*this);
     if (activeHost_) {
         messages_->showMessage("Simulator Window Already Running !", kSimCaption);
         return 0;
@@ -89,7 +156,19 @@ int CSimLibrary::CreateSimulator(QWidget* parent, int virtualMode) {
     parent->removeEventFilter(closeWatcher_.get());
     parent->installEventFilter(closeWatcher_.get());
 
-    activeHost_ = new CSimHostDlg(*this, parent);
+    const int exitsBefore = exits_;
+    auto* host = new CSimHostDlg(*this, parent);
+    if (exits_ != exitsBefore) {
+        // Ended while it was being built (from a box of its engine): it never becomes active.
+        if (parent == container_) {
+            host->EndHost();
+            retire(parent);
+        } else {
+            endIn(parent, host);
+        }
+        return 0;
+    }
+    activeHost_ = host;
     activeHost_->LayoutToEngine(true);
     centre(parent);
 
@@ -138,17 +217,52 @@ void CSimLibrary::SimClosePort() {
 }
 
 int CSimLibrary::SimExit() {
-    QWidget* window = recorded_;
+    return end(true);
+}
+
+int CSimLibrary::end(bool closeCallersWindow) {
+    closeOwnDialogs();
+    QPointer<QWidget> window = recorded_;
     if (!window)
         return 0;
+    recorded_ = nullptr; // a second SimExit, also from a box shown below, finds nothing to end
+    ++exits_;
+    CSimHostDlg* host = currentHost_;
     if (window == container_) {
-        delete window; // the host goes with it
+        window->hide();
+        if (host)
+            host->EndHost();
+        retire(window); // the host goes with it
     } else {
+        endIn(window, host);
         // The caller's own window is the caller's to delete: the simulator leaves it and it closes.
-        delete activeHost_;
-        window->close();
+        if (window && closeCallersWindow)
+            window->close();
     }
     return 1;
+}
+
+void CSimLibrary::OnRecordedWindowClosed(QWidget* window) {
+    if (window != recorded_ || window == container_)
+        return; // the container deletes itself, and the host with it
+    recorded_ = nullptr;
+    ++exits_;
+    endIn(window, currentHost_);
+}
+
+// Ends the host inside the caller's window and takes it out of that window.
+void CSimLibrary::endIn(QWidget* window, CSimHostDlg* host) {
+    if (!host)
+        return;
+    QPointer<CSimHostDlg> alive = host;
+    host->EndHost();
+    if (!alive)
+        return;
+    if (window && alive->parentWidget() == window) {
+        alive->hide();
+        alive->setParent(nullptr);
+    }
+    retire(alive);
 }
 
 void CSimLibrary::OnHostDestroyed(CSimHostDlg* host) {
@@ -156,6 +270,48 @@ void CSimLibrary::OnHostDestroyed(CSimHostDlg* host) {
         activeHost_ = nullptr;
     if (currentHost_ == host)
         currentHost_ = nullptr;
+}
+
+void CSimLibrary::BeginModal() {
+    if (modalDepth_++ == 0)
+        modalBefore_ = shownModalWindows();
+}
+
+void CSimLibrary::EndModal() {
+    if (--modalDepth_ > 0 || retired_.empty())
+        return;
+    // The code that opened the last box has yet to return to the event loop; the windows go then.
+    QTimer::singleShot(0, closeWatcher_.get(), [this] { releaseRetired(); });
+}
+
+// The boxes and dialogs that came up while the library had one up: the library's own. Each one's
+// loop ends, and the code that opened it goes on as after a Cancel.
+void CSimLibrary::closeOwnDialogs() {
+    if (modalDepth_ == 0)
+        return;
+    for (const QPointer<QWidget>& shown : shownModalWindows()) {
+        const bool before = std::find(modalBefore_.begin(), modalBefore_.end(), shown) != modalBefore_.end();
+        if (auto* dialog = qobject_cast<QDialog*>(shown.data()); dialog && !before)
+            dialog->reject();
+    }
+}
+
+void CSimLibrary::retire(QWidget* window) {
+    if (!window)
+        return;
+    if (modalDepth_ == 0)
+        delete window;
+    else
+        retired_.emplace_back(window);
+}
+
+void CSimLibrary::releaseRetired() {
+    if (modalDepth_ > 0)
+        return; // another box came up meanwhile; its end releases them
+    std::vector<QPointer<QWidget>> retired;
+    retired.swap(retired_);
+    for (const QPointer<QWidget>& window : retired)
+        delete window.data();
 }
 
 } // namespace kq

@@ -1,5 +1,6 @@
 // SimHostOwner: what the host dialog asks of whoever owns it (the library): the options, the
-// desktop services, the caller's window, and word of the host's own start and end.
+// desktop services, the caller's window, word of the host's own start and end, and of the boxes it
+// runs.
 #pragma once
 
 #include "simulator/host/SimShellHost.h"
@@ -32,6 +33,21 @@ public:
     // The host's first step, before it builds its controls, and its last when it goes.
     virtual void OnHostCreated(CSimHostDlg* host) = 0;
     virtual void OnHostDestroyed(CSimHostDlg* host) = 0;
+    // Around every box or dialog the simulator runs: while one is up, the code that opened it waits
+    // on the stack for it to return.
+    virtual void BeginModal() = 0;
+    virtual void EndModal() = 0;
+};
+
+class SimModalScope {
+public:
+    explicit SimModalScope(SimHostOwner& owner) : owner_(owner) { owner_.BeginModal(); }
+    ~SimModalScope() { owner_.EndModal(); }
+    SimModalScope(const SimModalScope&) = delete;
+    SimModalScope& operator=(const SimModalScope&) = delete;
+
+private:
+    SimHostOwner& owner_;
 };
 
 } // namespace kq
