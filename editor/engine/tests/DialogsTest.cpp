@@ -148,7 +148,7 @@ TEST(PrintDialog, OffersItsFileBesideTheTextsFile) {
     EXPECT_EQ(folder, QString::fromStdString(project.path().string()));
     EXPECT_TRUE(offered.startsWith(folder)) << offered.toStdString();
     if (QPrinter().outputFormat() == QPrinter::PdfFormat) {
-        EXPECT_EQ(offered, QString::fromStdString((project.path() / "pump.pdf").string()));
+        EXPECT_EQ(offered, QString::fromStdString((project.path() / "pump.KQb.pdf").string()));
     }
     EXPECT_EQ(QDir::currentPath(), working);
     e.window.SetPrompts(&e.prompts);

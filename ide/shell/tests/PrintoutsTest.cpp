@@ -21,8 +21,9 @@
 namespace kq::shell::test {
 namespace {
 
-// The editor engine's print dialog: notes the PDF file it offers, then cancels. A printer of the
-// system's own leaves the dialog to name the file after the document in the working folder.
+// The editor engine's print dialog: notes the PDF file it offers, then prints there when the test
+// says so, else cancels. A printer of the system's own leaves the dialog to name the file after
+// the document in the working folder.
 class OfferedPrintout : public edt::CEdtPrompts {
 public:
     void Message(const std::string& text, const std::string&) override { messages.push_back(text); }
@@ -33,10 +34,11 @@ public:
                                ? printer.outputFileName()
                                : QDir::current().filePath(printer.docName() + QStringLiteral(".pdf")))
                               .toStdString());
-        return false;
+        return print;
     }
     void OpenFolder(const std::string&) override {}
 
+    bool print = false;
     std::vector<std::string> offered;
     std::vector<std::string> messages;
 };
@@ -92,9 +94,69 @@ TEST(Printouts, PrintBasicOffersThePdfOfTheSavedTextsOwnName) {
         // Saved again under its name, and once more after a second save.
         w.trigger("mnuSave");
         w.trigger("mnuPrint");
-        const std::string expected = (w.dir / "demo.pdf").string();
+        const std::string expected = (w.dir / "demo.KQb.pdf").string();
         EXPECT_EQ(w.prompts.offered, (std::vector<std::string>{expected, expected})) << codePage;
     }
+}
+
+// Print BASIC and Print Ladder write files of their own, each named afresh for every print after
+// the project's file it prints; a file already there is replaced only when the user says so.
+TEST(Printouts, EachPrintoutWritesItsOwnFileAndReplacesNoneUnasked) {
+    PrintoutWindow w(949);
+    w.main->txtEditor().MakeText("PRINT 1\r\n");
+    w.dialogs.files = {(w.dir / "demo").string()};
+    w.trigger("mnuSave");
+    w.prompts.print = true;
+    w.trigger("mnuPrint");
+    w.trigger("mnuPrintLadder");
+    const std::string basic = w.dir.read("demo.KQb.pdf");
+    EXPECT_EQ(basic.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(w.dir.read("demo.KQl.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(w.dialogs.shown.empty());
+
+    // Printed again onto a file of the same name: the user is asked first.
+    w.dir.write("demo.KQl.pdf", "kept");
+    for (const link::MsgResult answer : {link::MsgResult::No, link::MsgResult::Cancel}) {
+        w.dialogs.answers = {answer};
+        w.trigger("mnuPrintLadder");
+        EXPECT_EQ(w.dir.read("demo.KQl.pdf"), "kept");
+    }
+    ASSERT_EQ(w.dialogs.shown.size(), 2u);
+    EXPECT_EQ(w.dialogs.shown[0].text, "Overwrite ? [" + (w.dir / "demo.KQl.pdf").string() + "] ");
+    EXPECT_EQ(w.dialogs.shown[0].title, "Keldar Studio ");
+    w.dialogs.answers = {link::MsgResult::Yes};
+    w.trigger("mnuPrintLadder");
+    EXPECT_EQ(w.dir.read("demo.KQl.pdf").rfind("%PDF", 0), 0u);
+
+    // A second project prints to its own names; the first one's printouts stay as they were.
+    w.dialogs.files = {(w.dir / "second").string()};
+    w.trigger("mnuSaveAs");
+    w.trigger("mnuPrintLadder");
+    w.trigger("mnuPrint");
+    EXPECT_EQ(w.dir.read("second.KQl.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_EQ(w.dir.read("second.KQb.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_EQ(w.dir.read("demo.KQb.pdf"), basic);
+    EXPECT_EQ(w.dialogs.shown.size(), 3u);
+}
+
+// A file chosen in Print Setup holds for the ladder printout it was offered for; another project's
+// goes to its own name.
+TEST(Printouts, AFileChosenInPrintSetupHoldsForItsProjectOnly) {
+    PrintoutWindow w(949);
+    w.dialogs.files = {(w.dir / "demo").string()};
+    w.trigger("mnuSave");
+    w.dialogs.setupChoice = (w.dir / "mine.pdf").string();
+    w.trigger("mnuPrinterSetup");
+    EXPECT_EQ(w.dialogs.fileDialogs.back(), "printer " + (w.dir / "demo.KQl.pdf").string());
+    w.trigger("mnuPrintLadder");
+    EXPECT_EQ(w.dir.read("mine.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_FALSE(w.dir.exists("demo.KQl.pdf"));
+
+    w.dialogs.files = {(w.dir / "second").string()};
+    w.trigger("mnuSaveAs");
+    w.trigger("mnuPrintLadder");
+    EXPECT_EQ(w.dir.read("second.KQl.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(w.dialogs.shown.empty());
 }
 
 } // namespace
