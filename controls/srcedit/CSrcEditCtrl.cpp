@@ -367,9 +367,10 @@ bool CSrcEditCtrl::CanUndo() {
 bool CSrcEditCtrl::CanRedo() {
     return (m_note ? m_note->i_CanRedo() : m_edit->k_CanRedo()) != 0;
 }
-bool CSrcEditCtrl::SaveText(const std::string& lpszFilePath) {
-    return (m_note ? m_note->i_SaveText(lpszFilePath.c_str()) : m_edit->k_SaveText(lpszFilePath.c_str())) !=
-           0;
+bool CSrcEditCtrl::SaveText(const std::string& lpszFilePath, const std::string& writeTo) {
+    const char* into = writeTo.empty() ? nullptr : writeTo.c_str();
+    return (m_note ? m_note->i_SaveText(lpszFilePath.c_str(), into)
+                   : m_edit->k_SaveText(lpszFilePath.c_str(), into)) != 0;
 }
 bool CSrcEditCtrl::LoadText(const std::string& lpszFilePath) {
     return (m_note ? m_note->i_LoadText(lpszFilePath.c_str()) : m_edit->k_LoadText(lpszFilePath.c_str())) !=

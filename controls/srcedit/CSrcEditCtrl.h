@@ -54,7 +54,9 @@ public:
     void SelectAll();
     bool CanUndo();
     bool CanRedo();
-    bool SaveText(const std::string& lpszFilePath);
+    // With `writeTo`, the text of lpszFilePath goes into that temporary, which the caller then puts
+    // in the file's place.
+    bool SaveText(const std::string& lpszFilePath, const std::string& writeTo = {});
     bool LoadText(const std::string& lpszFilePath);
     bool IsSelected();
     bool GotoLine(long nLine); // 1-based

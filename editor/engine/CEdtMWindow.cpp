@@ -233,8 +233,8 @@ BOOL CEdtMWindow::k_LoadText(const char* path) {
     return 1;
 }
 
-BOOL CEdtMWindow::k_SaveText(const char* path) {
-    if (!m_view->JFSave(std::string(path ? path : "")))
+BOOL CEdtMWindow::k_SaveText(const char* path, const char* writeTo) {
+    if (!path || !m_view->JFSave(std::string(writeTo ? writeTo : path)))
         return 0;
     m_textFile = path;
     return 1;

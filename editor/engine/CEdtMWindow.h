@@ -73,7 +73,9 @@ public:
     // Host operations.
     void k_ClearText();
     BOOL k_LoadText(const char* path);
-    BOOL k_SaveText(const char* path);
+    // The text of `path` goes into `writeTo` when one is given (a temporary that the caller then
+    // puts in path's place), else into `path`; either way the text is path's from now on.
+    BOOL k_SaveText(const char* path, const char* writeTo = nullptr);
     int k_MakeText(const char* text);
     long k_GetLineCount();
     int k_GetCurrentLine();
@@ -150,7 +152,7 @@ private:
     void reapply();
 
     CEdtEnginePaths m_paths;
-    // The file the text was last loaded from or saved to; empty for a text of its own. A PDF
+    // The file the text was last loaded from or saved as; empty for a text of its own. A PDF
     // printout goes beside it.
     std::string m_textFile;
     CEdtOptionSets m_options;

@@ -315,8 +315,8 @@ int CQntMainWnd::i_LoadText(const char* path) {
     return ReplaceText(FxIsRtfPath(path) ? RtfToPlainText(bytes) : bytes, false);
 }
 
-int CQntMainWnd::i_SaveText(const char* path) {
-    if (!path || !FxRichEditSaveText(*m_richEdit, path))
+int CQntMainWnd::i_SaveText(const char* path, const char* writeTo) {
+    if (!path || !FxRichEditSaveText(*m_richEdit, writeTo ? writeTo : path))
         return 0;
     m_textFile = path;
     return 1;

@@ -37,7 +37,9 @@ public:
     // EditorEngineApi
     int i_MakeText(const char* text);
     int i_LoadText(const char* path);
-    int i_SaveText(const char* path);
+    // The text of `path` goes into `writeTo` when one is given (a temporary that the caller then
+    // puts in path's place), else into `path`; either way the text is path's from now on.
+    int i_SaveText(const char* path, const char* writeTo = nullptr);
     void i_ClearText();
     void i_Cut();
     void i_Copy();
@@ -139,7 +141,7 @@ private:
     int m_painted = 0;
     int m_findDialogFlags = 1; // search down
     std::string m_preferencePath;
-    // The file the text was last loaded from or saved to; empty for a text of its own. A PDF
+    // The file the text was last loaded from or saved as; empty for a text of its own. A PDF
     // printout goes beside it.
     std::string m_textFile;
     int m_lastReportedLine = -1;

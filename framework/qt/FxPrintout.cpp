@@ -11,17 +11,19 @@
 namespace kq {
 
 std::string FxPrintoutPath(const std::string& file) {
+    const std::filesystem::path home(QFile::encodeName(QDir::homePath()).toStdString());
+    if (file.empty())
+        return (home / "Untitled.pdf").string();
     const std::filesystem::path path(file);
-    if (file.empty() || !path.has_parent_path())
-        return (std::filesystem::path(QDir::homePath().toStdString()) / "Untitled.pdf").string();
-    return std::filesystem::path(path).replace_extension(".pdf").string();
+    return ((path.has_parent_path() ? path.parent_path() : home) / (path.filename().string() + ".pdf"))
+        .string();
 }
 
 FxPrintoutFile::FxPrintoutFile(QPrinter& printer, const std::string& pdfPath)
     : m_working(QDir::currentPath()) {
     const QFileInfo pdf(QFile::decodeName(pdfPath.c_str()));
     printer.setDocName(pdf.completeBaseName());
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+    if (printer.outputFormat() == QPrinter::PdfFormat)
         printer.setOutputFileName(pdf.absoluteFilePath());
     QDir::setCurrent(pdf.absolutePath());
 }

@@ -9,14 +9,17 @@ class QPrinter;
 
 namespace kq {
 
-// Beside the file printed, named after it ("pump.KQb" gives "pump.pdf" in the same folder); for a
-// text that has no file of its own (an empty path, or a bare untitled name), "Untitled.pdf" in the
-// home folder. Never the program's own folders, which the user does not see.
+// Beside the file printed, named after it whole, so that the printouts of a project's two files
+// stay apart ("pump.KQb" gives "pump.KQb.pdf" and "pump.kql" gives "pump.kql.pdf" in the same
+// folder); a bare name (an untitled project's) gives its printout in the home folder, and a text
+// that has no file of its own "Untitled.pdf" there. Never the program's own folders, which the
+// user does not see.
 std::string FxPrintoutPath(const std::string& file);
 
 // While it lives, a print dialog built on the printer offers `pdfPath` as its PDF file: the dialog
 // names its file after the document in the working folder, or takes the printer's file when the
-// printer already prints to PDF. The working folder comes back when it ends.
+// printer prints to PDF, which is set to `pdfPath` whatever an earlier printout left in it. The
+// working folder comes back when it ends.
 class FxPrintoutFile {
 public:
     FxPrintoutFile(QPrinter& printer, const std::string& pdfPath);

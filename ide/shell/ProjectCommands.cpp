@@ -105,7 +105,7 @@ bool ProjectCommands::askToSave() {
 }
 
 bool ProjectCommands::saveBasicText(const std::string& path, const std::string& writeTo) {
-    if (host_.editor().SaveText(writeTo))
+    if (host_.editor().SaveText(path, writeTo))
         return true;
     message("File Save Error :" + path, "파일 세이브도중 에러가 발생했습니다. " + path, " Error !");
     return false;

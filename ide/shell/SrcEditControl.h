@@ -30,7 +30,9 @@ public:
     void Undo() override { control_->Undo(); }
     void Redo() override { control_->Redo(); }
     void SelectAll() override { control_->SelectAll(); }
-    bool SaveText(const std::string& lpszFilePath) override { return control_->SaveText(lpszFilePath); }
+    bool SaveText(const std::string& lpszFilePath, const std::string& writeTo) override {
+        return control_->SaveText(lpszFilePath, writeTo);
+    }
     bool LoadText(const std::string& lpszFilePath) override { return control_->LoadText(lpszFilePath); }
     bool GotoLine(long nLine) override { return control_->GotoLine(nLine); }
     bool GotoLineAsk() override { return control_->GotoLineAsk(); }

@@ -28,7 +28,9 @@ public:
     virtual void Undo() = 0;
     virtual void Redo() = 0;
     virtual void SelectAll() = 0;
-    virtual bool SaveText(const std::string& lpszFilePath) = 0;
+    // The text of lpszFilePath goes into `writeTo`, a temporary that the caller then puts in the
+    // file's place; the editor takes the text for lpszFilePath's.
+    virtual bool SaveText(const std::string& lpszFilePath, const std::string& writeTo) = 0;
     virtual bool LoadText(const std::string& lpszFilePath) = 0;
     virtual bool GotoLine(long nLine) = 0; // 1-based
     virtual bool GotoLineAsk() = 0;

@@ -197,8 +197,12 @@ private:
     void buildMonitor();
     // Setup dialogs that the menu leaves open: they take the keyboard from the main window.
     void showSetupDialog(QDialog* form);
-    // Where a PDF printout goes unless the user chooses another file.
+    // The ladder printout's PDF file as named after the project's ladder file, and the file it
+    // goes to: that one, unless the user chose another in Print Setup for this very printout.
     std::string printoutPath() const;
+    std::string ladderPrintoutFile() const;
+    // Print Setup offering `pdfPath`; true when the user accepted it.
+    bool printerSetup(const std::string& pdfPath);
     QAction* item(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)() = nullptr,
                   const QKeySequence& shortcut = {});
     void placeEditor(const TwipRect& rect);
@@ -231,6 +235,9 @@ private:
     std::unique_ptr<monitor::LadderMonitorWindows> monitor_;
     QtShellDialogs ownDialogs_{this};
     ShellDialogs* dialogs_ = &ownDialogs_;
+    // The PDF file that Print Setup last offered for the ladder printout and the one the user
+    // accepted in its place.
+    std::string setupOffered_, setupChosen_;
     std::array<QLabel*, 6> panels_{};
     std::map<int, QAction*> toolbar_;
     // The wizard's settings live as long as the window.

@@ -20,7 +20,11 @@
 #include "platform/Profile.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QPrinter>
 #include <QTabBar>
+
+#include <filesystem>
 
 namespace kq::shell {
 
@@ -142,13 +146,30 @@ void frmMain::mnuEditorEnvironment_Click() {
 }
 
 void frmMain::mnuPrinterSetup_Click() {
-    dialogs_->printerSetup(printoutPath());
+    printerSetup(printoutPath());
+}
+
+bool frmMain::printerSetup(const std::string& pdfPath) {
+    if (!dialogs_->printerSetup(pdfPath))
+        return false;
+    const QPrinter& printer = dialogs_->printer();
+    setupOffered_ = pdfPath;
+    setupChosen_ = printer.outputFormat() == QPrinter::PdfFormat
+                       ? QFile::encodeName(printer.outputFileName()).toStdString()
+                       : pdfPath;
+    return true;
 }
 
 std::string frmMain::printoutPath() const {
-    // A PDF printout goes beside the project, or into the home folder for an untitled one.
-    const ProjectState& project = records_->project;
-    return FxPrintoutPath(project.untitled() ? std::string() : project.ProjectPath);
+    // Beside the project, or in the home folder for an untitled one; the BASIC text's printout,
+    // named after the text's file, stays apart from it.
+    return FxPrintoutPath(records_->project.ProjectPath);
+}
+
+std::string frmMain::ladderPrintoutFile() const {
+    // Another project, or the same one under another name, prints to its own file.
+    const std::string named = printoutPath();
+    return named == setupOffered_ && !setupChosen_.empty() ? setupChosen_ : named;
 }
 
 void frmMain::mnuRef_Click() {
@@ -200,11 +221,23 @@ void frmMain::mnuSetupPLC_Click() {
 
 void frmMain::mnuPrintLadder_Click() {
     IdeRecords& r = *records_;
-    // With no printer set up and none the system names, the first printout asks where to print.
-    if (!dialogs_->printerChosen() && !dialogs_->printerSetup(printoutPath()))
+    // With no printer set up and none the system names, the first printout asks where to print;
+    // that dialog asks itself before it replaces a file.
+    const bool askedNow = !dialogs_->printerChosen();
+    if (askedNow && !printerSetup(printoutPath()))
         return;
-    if (ladder::printLadder({r.grid, r.view, r.aliases, r.ladderProduct, r.project.ProjectPath},
-                            dialogs_->printer(), *this))
+    QPrinter& printer = dialogs_->printer();
+    if (!askedNow && printer.outputFormat() == QPrinter::PdfFormat) {
+        // The printer keeps the file of its last job: every printout names its own afresh.
+        const std::string file = ladderPrintoutFile();
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) &&
+            askYesNoCancel("Overwrite ? [" + file + "] ", r.profile.Title) != link::MsgResult::Yes)
+            return;
+        printer.setOutputFileName(QFile::decodeName(file.c_str()));
+    }
+    if (ladder::printLadder({r.grid, r.view, r.aliases, r.ladderProduct, r.project.ProjectPath}, printer,
+                            *this))
         return;
     dialogs_->resetPrinter();
     messageBox(r.profile.pick("The printer could not print the ladder. Choose a printer in Print Setup.",

@@ -11,12 +11,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -124,16 +128,26 @@ TEST(FindDialog, ScreenFilesInBothLanguages) {
     }
 }
 
+// An engine that opens the desktop's own dialogs, its text saved as pump.KQb in a project folder.
+struct SavedTextEngine {
+    SavedTextEngine() {
+        e.window.SetPrompts(&prompts);
+        e.window.k_MakeText("Print 1");
+        EXPECT_TRUE(e.window.k_SaveText((project.path() / "pump.KQb").string().c_str()));
+    }
+    ~SavedTextEngine() { e.window.SetPrompts(&e.prompts); }
+
+    Engine e;
+    CEdtQtPrompts prompts;
+    testing::TempDir project;
+};
+
 // The desktop's own print dialog, as the engine opens it: its PDF file beside the text's file,
 // never in the working folder (the program's hidden build folder).
 TEST(PrintDialog, OffersItsFileBesideTheTextsFile) {
-    Engine e;
-    CEdtQtPrompts prompts;
-    e.window.SetPrompts(&prompts);
-    testing::TempDir project;
-    const std::string file = (project.path() / "pump.KQb").string();
-    e.window.k_MakeText("Print 1");
-    ASSERT_TRUE(e.window.k_SaveText(file.c_str()));
+    SavedTextEngine saved;
+    Engine& e = saved.e;
+    const testing::TempDir& project = saved.project;
     const QString working = QDir::currentPath();
     QString folder, offered;
     whenModal([&] {
@@ -148,10 +162,41 @@ TEST(PrintDialog, OffersItsFileBesideTheTextsFile) {
     EXPECT_EQ(folder, QString::fromStdString(project.path().string()));
     EXPECT_TRUE(offered.startsWith(folder)) << offered.toStdString();
     if (QPrinter().outputFormat() == QPrinter::PdfFormat) {
-        EXPECT_EQ(offered, QString::fromStdString((project.path() / "pump.pdf").string()));
+        EXPECT_EQ(offered, QString::fromStdString((project.path() / "pump.KQb.pdf").string()));
     }
     EXPECT_EQ(QDir::currentPath(), working);
-    e.window.SetPrompts(&e.prompts);
+}
+
+// The print dialog asks before it replaces a PDF file that is there; No leaves the dialog open,
+// and cancelling it then writes nothing.
+TEST(PrintDialog, AsksBeforeReplacingAFileThatIsThere) {
+    if (QPrinter().outputFormat() != QPrinter::PdfFormat)
+        GTEST_SKIP() << "the system has a printer of its own: the dialog offers it first";
+    SavedTextEngine saved;
+    saved.project.write("pump.KQb.pdf", "kept");
+    QString question;
+    bool stillOpen = false;
+    whenModal([&] {
+        QPointer<QWidget> dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        whenModal([&, dialog] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+            whenModal([&, dialog] {
+                stillOpen = dialog && dialog->isVisible();
+                if (dialog)
+                    dialog->close();
+            });
+        });
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    saved.e.window.k_PrintText();
+    EXPECT_TRUE(question.contains(QStringLiteral("pump.KQb.pdf"))) << question.toStdString();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(saved.project.read("pump.KQb.pdf"), "kept");
 }
 
 // Room for a title in a bold face with the frame's icon and buttons beside it.
@@ -167,7 +212,8 @@ TEST(GotoLineDialog, IsWideEnoughForItsTitle) {
     // The controls stay inside and centred.
     const QRect cancel = dialog.findChild<QWidget*>(QStringLiteral("14021"))->geometry();
     EXPECT_LE(cancel.right(), dialog.width());
-    EXPECT_NEAR(dialog.findChild<QWidget*>(QStringLiteral("14020"))->x(), dialog.width() - cancel.right(), 12);
+    EXPECT_NEAR(dialog.findChild<QWidget*>(QStringLiteral("14020"))->x(), dialog.width() - cancel.right(),
+                12);
     kq::testing::saveScreen(dialog, QStringLiteral("CDlgGotoLine"));
 }
 

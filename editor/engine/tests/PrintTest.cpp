@@ -92,13 +92,13 @@ TEST(Printing, TheDialogOffersThePdfBesideTheFile) {
         EXPECT_TRUE(seen);
         EXPECT_EQ(QDir::currentPath(), working);
     };
-    expectOffered(project.path() / "pump.pdf");
+    expectOffered(project.path() / "pump.KQb.pdf");
     // Loaded from another folder, the printout goes there.
     testing::TempDir other;
     const std::string loaded = (other.path() / "valve.KQb").string();
     std::filesystem::copy_file(file, loaded);
     ASSERT_TRUE(e.window.k_LoadText(loaded.c_str()));
-    expectOffered(other.path() / "valve.pdf");
+    expectOffered(other.path() / "valve.KQb.pdf");
     e.window.k_ClearText();
     expectOffered(std::filesystem::path(QDir::homePath().toStdString()) / "Untitled.pdf");
 }

@@ -48,10 +48,10 @@ TEST(RichPrintout, TheDialogOffersThePdfBesideTheFile) {
         EXPECT_EQ(QDir::currentPath(), working);
     };
     ASSERT_EQ(engine.i_LoadText(file.c_str()), 1);
-    expectOffered(project.path() / "pump.pdf");
+    expectOffered(project.path() / "pump.KQb.pdf");
     const std::filesystem::path saved = project.path() / "valve.KQb";
     ASSERT_EQ(engine.i_SaveText(saved.c_str()), 1);
-    expectOffered(project.path() / "valve.pdf");
+    expectOffered(project.path() / "valve.KQb.pdf");
     engine.i_ClearText();
     expectOffered(std::filesystem::path(QDir::homePath().toStdString()) / "Untitled.pdf");
     platform::setAnsiCodePage(0);

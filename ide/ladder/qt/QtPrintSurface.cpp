@@ -26,6 +26,11 @@ QtPrintSurface::QtPrintSurface(QPrinter& printer) : printer_(printer) {
     if (painter_.begin(&printer_)) {
         scale_ = printer_.resolution() / 1440.0;
         font_ = painter_.font();
+        // The painter passes a pen on to the printer only when it differs from the one it holds,
+        // and it begins with one equal to the thin pen: the lines before the first thick one would
+        // come out in the printer's own default, a hairline. With no pen here, the first line's
+        // pen differs and reaches the printer.
+        painter_.setPen(Qt::NoPen);
     }
 }
 

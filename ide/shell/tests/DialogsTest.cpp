@@ -237,19 +237,23 @@ TEST_F(DialogsTest, FirstLadderPrintoutAsksWherePrintingFailsAloud) {
     dialogs.acceptPrinter = false;
     main.menuItem("mnuPrintLadder")->trigger();
     ASSERT_EQ(dialogs.fileDialogs.size(), 1u);
-    EXPECT_EQ(dialogs.fileDialogs.back(), "printer " + (dir / "pump.pdf").string());
-    EXPECT_FALSE(dir.exists("pump.pdf"));
+    EXPECT_EQ(dialogs.fileDialogs.back(), "printer " + (dir / "pump.kql.pdf").string());
+    EXPECT_FALSE(dir.exists("pump.kql.pdf"));
     EXPECT_TRUE(dialogs.shown.empty());
 
     dialogs.acceptPrinter = true;
     main.menuItem("mnuPrintLadder")->trigger();
-    EXPECT_EQ(dir.read("pump.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_EQ(dir.read("pump.kql.pdf").rfind("%PDF", 0), 0u);
     // Set up once, the next printout goes straight to the printer.
+    dir.write("pump.kql.pdf", "");
+    dialogs.answers = {link::MsgResult::Yes};
     main.menuItem("mnuPrintLadder")->trigger();
     EXPECT_EQ(dialogs.fileDialogs.size(), 2u);
+    EXPECT_EQ(dir.read("pump.kql.pdf").rfind("%PDF", 0), 0u);
+    dialogs.shown.clear();
 
     // A printer that cannot start the job: the user is told, and the printer is replaced.
-    dialogs.pdf.setOutputFileName(QString::fromStdString((dir / "no" / "such" / "folder.pdf").string()));
+    main.records().project.ProjectPath = (dir / "no such folder" / "pump.kql").string();
     main.menuItem("mnuPrintLadder")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  Error !");
@@ -299,7 +303,7 @@ TEST(ShellPrinter, PrintDialogOffersThePdfBesideTheProject) {
     testing::TempDir projects;
     QWidget owner;
     QtShellDialogs dialogs(&owner);
-    const QString pdf = QString::fromStdString((projects.path() / "pump.pdf").string());
+    const QString pdf = QString::fromStdString((projects.path() / "pump.kql.pdf").string());
     const QString working = QDir::currentPath();
     QString offeredFolder, offeredFile;
     QTimer::singleShot(0, [&] {
@@ -314,8 +318,19 @@ TEST(ShellPrinter, PrintDialogOffersThePdfBesideTheProject) {
     if (dialogs.printer().outputFormat() == QPrinter::PdfFormat) {
         EXPECT_EQ(offeredFile, pdf);
     }
-    EXPECT_EQ(dialogs.printer().docName(), QStringLiteral("pump"));
+    EXPECT_EQ(dialogs.printer().docName(), QStringLiteral("pump.kql"));
     EXPECT_EQ(QDir::currentPath(), working);
+    // The printer is kept: the next setup, for another project, offers that project's file.
+    testing::TempDir other;
+    const QString next = QString::fromStdString((other.path() / "valve.kql.pdf").string());
+    QTimer::singleShot(0, [&] {
+        offeredFile = dialogs.printer().outputFileName();
+        qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+    });
+    EXPECT_FALSE(dialogs.printerSetup(next.toStdString()));
+    if (dialogs.printer().outputFormat() == QPrinter::PdfFormat) {
+        EXPECT_EQ(offeredFile, next);
+    }
 }
 
 // Answers the next file dialog: notes the folder it shows, then chooses `choice` or cancels.

@@ -136,10 +136,8 @@ TEST(MainWindowLadder, MenusToolbarPrintAndUsageReachTheEditor) {
     EXPECT_EQ(r.grid.at(3, 14).Text, "END");
     EXPECT_TRUE(lw.w->tbrLadder->isVisible());
 
-    const std::string pdf = (lw.dir / "ladder.pdf").string();
-    lw.dialogs.pdf.setOutputFileName(QString::fromStdString(pdf));
     lw.w->menuItem("mnuPrintLadder")->trigger();
-    EXPECT_EQ(lw.dir.read("ladder.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_EQ(lw.dir.read("pump.kql.pdf").rfind("%PDF", 0), 0u);
 
     const int modals = lw.dialogs.modals;
     lw.w->menuItem("mnuViewrelayusage")->trigger();

@@ -37,15 +37,17 @@ public:
         fileDialogs.push_back("save " + filter);
         return nextFile();
     }
-    // Print Setup notes the PDF place it offers and, when accepted, prints there.
+    // Print Setup notes the PDF place it offers and, when accepted, prints there or in the file
+    // the test chose in its place.
     bool printerSetup(const std::string& pdfPath) override {
         fileDialogs.push_back("printer " + pdfPath);
         if (acceptPrinter) {
-            pdf.setOutputFileName(QString::fromStdString(pdfPath));
+            pdf.setOutputFileName(QString::fromStdString(setupChoice.empty() ? pdfPath : setupChoice));
             chosen = true;
         }
         return acceptPrinter;
     }
+    std::string setupChoice;
     bool printerChosen() override { return chosen; }
     void resetPrinter() override {
         ++printerResets;

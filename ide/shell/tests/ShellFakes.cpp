@@ -8,8 +8,8 @@
 
 namespace kq::shell::test {
 
-bool FakeEditor::SaveText(const std::string& path) {
-    return !failSave && platform::writeFileAtomic(path, text);
+bool FakeEditor::SaveText(const std::string&, const std::string& writeTo) {
+    return !failSave && platform::writeFileAtomic(writeTo, text);
 }
 
 bool FakeEditor::LoadText(const std::string& path) {

@@ -32,7 +32,7 @@ public:
     void Undo() override {}
     void Redo() override {}
     void SelectAll() override {}
-    bool SaveText(const std::string& path) override;
+    bool SaveText(const std::string& path, const std::string& writeTo) override;
     bool LoadText(const std::string& path) override;
     bool GotoLine(long) override { return true; }
     bool GotoLineAsk() override { return true; }

@@ -16,12 +16,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPolygonF>
 #include <QPrinter>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -282,30 +288,158 @@ TEST(LadderBoardWindow, WheelStepsSmallerThanANotchAddUpToRows) {
     EXPECT_EQ(b.view.TopRow, 6);
 }
 
-TEST(LadderBoardWindow, PrintsToPdfPageByPage) {
+// A ladder printed as a PDF file at printer resolution, lent the board's view of 19170 twips.
+struct PdfPrintout {
     kq::testing::TempDir dir;
     LadderGrid grid;
     LadderViewState view;
-    view.Csai = 400;
-    ComputeCellMetrics(view, 19170);
-    parseLadderNotation(grid, "|P0| - (M0)\n@39\n[END]");
     FakeAliasTable aliases;
     ProductTexts product;
     RecordingHost host;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const std::string path = (dir / "ladder.pdf").string();
-    printer.setOutputFileName(QString::fromStdString(path));
-    printLadder({grid, view, aliases, product, "/tmp/pump.kql"}, printer, host);
-    const std::string pdf = dir.read("ladder.pdf");
+    QPrinter printer{QPrinter::HighResolution};
+    bool started = false;
+
+    // The file's bytes.
+    std::string print(const std::string& notation) {
+        view.Csai = 400;
+        ComputeCellMetrics(view, 19170);
+        parseLadderNotation(grid, notation);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString((dir / "ladder.pdf").string()));
+        started = printLadder({grid, view, aliases, product, "/tmp/pump.kql"}, printer, host);
+        return dir.read("ladder.pdf");
+    }
+};
+
+// The lines of a PDF printout as drawn, in the printer's pixels: each stroked segment with the
+// width it is stroked with, and each filled sliver (a line drawn as a hairline comes out so) as a
+// segment as thick as the sliver. The writer deflates its page contents; qUncompress takes them
+// behind a size hint.
+struct DrawnLine {
+    double x1, y1, x2, y2, width;
+};
+
+std::vector<DrawnLine> drawnLines(const std::string& pdf) {
+    std::vector<DrawnLine> out;
+    for (std::size_t at = pdf.find("stream\n"); at != std::string::npos; at = pdf.find("stream\n", at + 1)) {
+        if (at >= 3 && pdf.compare(at - 3, 3, "end") == 0)
+            continue;
+        const std::size_t begin = at + 7;
+        const std::size_t end = pdf.find("endstream", begin);
+        if (end == std::string::npos)
+            break;
+        QByteArray packed("\x00\x10\x00\x00", 4);
+        packed += QByteArray(pdf.data() + begin, static_cast<qsizetype>(end - begin));
+        const QByteArray content = qUncompress(packed);
+        std::vector<double> numbers;
+        std::vector<std::vector<QPointF>> path;
+        double width = 1;
+        std::size_t i = 0;
+        const auto skipPast = [&](char open, char close) {
+            int depth = 0;
+            for (; i < static_cast<std::size_t>(content.size()); ++i) {
+                if (content[i] == '\\' && open == '(') {
+                    ++i;
+                    continue;
+                }
+                depth += content[i] == open ? 1 : content[i] == close ? -1 : 0;
+                if (depth == 0) {
+                    ++i;
+                    return;
+                }
+            }
+        };
+        while (i < static_cast<std::size_t>(content.size())) {
+            const char c = content[i];
+            if (std::isspace(static_cast<unsigned char>(c)) || c == '[' || c == ']') {
+                ++i;
+                continue;
+            }
+            if (c == '(' || c == '<') {
+                skipPast(c, c == '(' ? ')' : '>');
+                numbers.clear();
+                continue;
+            }
+            std::size_t j = i;
+            while (j < static_cast<std::size_t>(content.size()) &&
+                   !std::isspace(static_cast<unsigned char>(content[j])) &&
+                   !std::strchr("[]()<>", content[j]))
+                ++j;
+            const std::string word(content.constData() + i, j - i);
+            i = j;
+            char* rest = nullptr;
+            const double number = std::strtod(word.c_str(), &rest);
+            if (word.empty())
+                ++i;
+            else if (rest && *rest == '\0')
+                numbers.push_back(number);
+            else {
+                const auto last = [&](std::size_t k) { return numbers[numbers.size() - k]; };
+                if (word == "w" && !numbers.empty())
+                    width = last(1);
+                else if (word == "m" && numbers.size() >= 2)
+                    path.push_back({QPointF(last(2), last(1))});
+                else if (word == "l" && numbers.size() >= 2 && !path.empty())
+                    path.back().push_back(QPointF(last(2), last(1)));
+                else if (word == "S") {
+                    for (const auto& points : path)
+                        for (std::size_t k = 1; k < points.size(); ++k)
+                            out.push_back(
+                                {points[k - 1].x(), points[k - 1].y(), points[k].x(), points[k].y(), width});
+                } else if ((word == "f" || word == "f*") && !path.empty()) {
+                    QPolygonF all;
+                    for (const auto& points : path)
+                        for (const QPointF& p : points)
+                            all << p;
+                    const QRectF box = all.boundingRect();
+                    if (box.width() >= box.height())
+                        out.push_back(
+                            {box.left(), box.center().y(), box.right(), box.center().y(), box.height()});
+                    else
+                        out.push_back(
+                            {box.center().x(), box.top(), box.center().x(), box.bottom(), box.width()});
+                }
+                if (word == "S" || word == "f" || word == "f*" || word == "n")
+                    path.clear();
+                numbers.clear();
+            }
+        }
+    }
+    return out;
+}
+
+TEST(LadderBoardWindow, PrintsToPdfPageByPage) {
+    PdfPrintout out;
+    const std::string pdf = out.print("|P0| - (M0)\n@39\n[END]");
     ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
     std::size_t pages = 0;
     for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
          at = pdf.find("/Type /Page", at + 1))
         pages += pdf.compare(at, 12, "/Type /Pages") != 0;
     EXPECT_EQ(pages, 3u); // 40 rows at 16 rows a page
-    EXPECT_EQ(view.Unit, 43);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(out.view.Unit, 43);
+    EXPECT_TRUE(out.host.messages.empty());
+}
+
+// Every thin line of the printout, the rails included, is drawn with one pen of one printer pixel,
+// before the first thick segment as after it and on the next page; the thick ones are two pixels
+// wide.
+TEST(LadderBoardWindow, PrintedLinesKeepTheirWidthsFromFirstToLast) {
+    PdfPrintout out;
+    const std::vector<DrawnLine> lines = drawnLines(out.print("- - |P0| - (M0)\n- -\n@20\n[END]"));
+    ASSERT_TRUE(out.started);
+    const double rail = 585 * out.printer.resolution() / 1440.0;
+    std::vector<double> rails;
+    std::set<double> widths;
+    for (const DrawnLine& l : lines) {
+        widths.insert(l.width);
+        if (std::abs(l.x1 - rail) < 1 && std::abs(l.x2 - rail) < 1)
+            rails.push_back(l.width);
+    }
+    ASSERT_EQ(rails.size(), 21u) << "rows 0 to 20, on two pages";
+    for (double w : rails)
+        EXPECT_DOUBLE_EQ(w, 1);
+    EXPECT_EQ(widths, (std::set<double>{1, 2}));
 }
 
 TEST(LadderBoxes, GotoSearchAndUsageWindows) {
