@@ -26,7 +26,6 @@ int CharsetOfCodePage(int codePage);
 // fixed-width family that stands in for it.
 QString UsedFontFamily(const std::string& face);
 
-
 class CEdtQtFonts : public CEdtStyleMeasurer {
 public:
     CEdtQtFonts();

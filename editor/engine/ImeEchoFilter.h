@@ -13,7 +13,6 @@ public:
     // The text just committed for a composition the editor ended; it may come once more.
     void Expect(std::string committed) { m_echo = std::move(committed); }
     void Forget() { m_echo.clear(); }
-    bool Expects() const { return !m_echo.empty(); }
     // True when an input-method event (its pre-edit and commit strings, in any one encoding) is the
     // echo, or the clearing of the pre-edit that may come on its own before it: the event is to be
     // dropped. The echo comes once: it, or any other event, ends the wait.

@@ -75,12 +75,9 @@ void CQntRichEditCtrl::inputMethodEvent(QInputMethodEvent* original) {
     if (input && !isReadOnly()) {
         int s = 0, e = 0;
         GetSel(s, e);
-        if (s < e) {
+        if (s < e)
             m_pendingReplacedText = GetTextRange(s, e);
-            m_selectionBeforeKey = m_pendingReplacedText;
-        }
         m_lastClassification = m_pendingReplacedText.empty() ? kClassPlainKey : kClassTypeOver;
-        m_startBeforeKey = s;
         m_lastKey = edt::VK_PROCESSKEY;
     }
     m_preeditFormats.clear();

@@ -116,10 +116,8 @@ public:
     int m_goalX = 0;
     int m_lastClassification = 0;
     int m_lastKey = 0;
-    int m_startBeforeKey = 0;
     int m_lineBeforeKey = 0;
     std::string m_pendingReplacedText;
-    std::string m_selectionBeforeKey;
     int m_tooltipArmed = 0;
 
 protected:
@@ -154,7 +152,7 @@ private:
     void RecordChange(const FxDocumentChange& change);
     void AutoIndentAfterEnter();
     bool BlockIndent(bool shift, int s, int e);
-    void ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action, int s);
+    void ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action);
     void RecolourLines(int from, int to, bool suppressRedraw);
     void HideTip();
     template <typename Result> void ToEngine(Result (RichEngineServices::*command)());

@@ -164,7 +164,6 @@ bool CQntRichEditCtrl::PreTranslateKeyDown(int key, bool shift, bool ctrl) {
         key != edt::VK_END)
         return true;
 
-    m_selectionBeforeKey = s < e ? GetTextRange(s, e) : std::string();
     auto action = std::make_unique<CFxTextAmendAction>();
     FxSystemClipboard systemClipboard;
     FxClipboard& clipboard = m_engine ? m_engine->Clipboard() : static_cast<FxClipboard&>(systemClipboard);
@@ -194,19 +193,14 @@ bool CQntRichEditCtrl::PreTranslateKeyDown(int key, bool shift, bool ctrl) {
     case kClassConsumed:
         return true;
     case kClassAction:
-        ApplyClassifiedAction(std::move(action), s);
+        ApplyClassifiedAction(std::move(action));
         return true;
-    case kClassPlainKey:
-    case kClassTypeOver:
-        m_startBeforeKey = s;
-        return false;
     default:
         return false;
     }
 }
 
-void CQntRichEditCtrl::ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action, int s) {
-    (void)s;
+void CQntRichEditCtrl::ApplyClassifiedAction(std::unique_ptr<CFxTextAmendAction> action) {
     const int c = LineFromChar(-1);
     CFxTextAmendAction* applied = action.get();
     Push(std::move(action));

@@ -138,7 +138,7 @@ void CQntRichEditCtrl::OnChange() {
     int s = 0, e = 0;
     GetSel(s, e);
     SetRedraw(false);
-    const bool notify = SetChangeNotify(false);
+    SetChangeNotify(false);
     if (m_lastKey == edt::VK_RETURN) {
         AutoIndentAfterEnter();
         const int caret = LineFromChar(-1);
@@ -151,7 +151,6 @@ void CQntRichEditCtrl::OnChange() {
                                          m_engine->Environment().m_colorVars.Color(kColBasis), false);
     }
     SetChangeNotify(true);
-    (void)notify;
     SetRedraw(true);
     if (m_engine)
         m_engine->FireChangeTextIfNecessary();

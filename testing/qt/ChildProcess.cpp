@@ -153,4 +153,15 @@ int runProgram(const std::vector<std::string>& args, std::chrono::milliseconds l
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int sendKeys(std::initializer_list<std::string> names) {
+    std::vector<std::string> args{"xdotool", "key", "--delay", "30"};
+    args.insert(args.end(), names.begin(), names.end());
+    return runProgram(args, std::chrono::seconds(60));
+}
+
+int clickOnScreen(int x, int y) {
+    return runProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
+                      std::chrono::seconds(60));
+}
+
 } // namespace kq::testing

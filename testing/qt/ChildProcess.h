@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,12 @@ void endProcess(pid_t& pid);
 // which then receives what it wrote on its standard output.
 int runProgram(const std::vector<std::string>& args, std::chrono::milliseconds limit,
                std::string* output = nullptr);
+
+// Presses the keys named as xdotool names them, 30 ms apart, on the X server of DISPLAY; xdotool's
+// exit status as runProgram gives it.
+int sendKeys(std::initializer_list<std::string> names);
+
+// Moves the pointer to a point of the screen and clicks the left button there; as sendKeys.
+int clickOnScreen(int x, int y);
 
 } // namespace kq::testing

@@ -13,25 +13,19 @@
 namespace kq::edt::test {
 namespace {
 
-using namespace std::chrono_literals;
 
 // "한" in code page 949; typed as g k s on the two-set Korean keyboard.
 const std::string kHan = "\xC7\xD1";
 constexpr int kWaitMs = 60000;
 
 void keys(std::initializer_list<std::string> names) {
-    std::vector<std::string> args{"xdotool", "key", "--delay", "30"};
-    args.insert(args.end(), names.begin(), names.end());
-    ASSERT_EQ(testing::runProgram(args, 60s), 0) << "xdotool key failed";
+    ASSERT_EQ(testing::sendKeys(names), 0) << "xdotool key failed";
 }
 
 void clickAt(CEdtEView& view, const CEdtNPosition& at) {
     const QPoint local = view.GetSNVRealZSWTLPoint(at) + QPoint(1, view.Options().m_lineHeight / 2);
     const QPoint global = view.viewport()->mapToGlobal(local);
-    ASSERT_EQ(testing::runProgram({"xdotool", "mousemove", std::to_string(global.x()),
-                                   std::to_string(global.y()), "click", "1"},
-                                  60s),
-              0);
+    ASSERT_EQ(testing::clickOnScreen(global.x(), global.y()), 0);
 }
 
 // The engine window shown and active, the view with the keyboard, the engine in Hangul mode.

@@ -24,13 +24,12 @@
 namespace kq::qnt {
 namespace {
 
-using namespace std::chrono_literals;
 constexpr int kWaitMs = 60000;
 
 using testing::CountingEngine;
 
 void keys(const std::string& name) {
-    ASSERT_EQ(kq::testing::runProgram({"xdotool", "key", "--delay", "30", name}, 60s), 0) << "xdotool key";
+    ASSERT_EQ(kq::testing::sendKeys({name}), 0) << "xdotool key";
 }
 
 // A host window with the engine and another field that may hold the keyboard, as the IDE's

@@ -24,16 +24,13 @@
 namespace kq::qnt {
 namespace {
 
-using namespace std::chrono_literals;
 
 constexpr int kWaitMs = 60000;
 // The screen follows the text within a few frames; a line still blank after this stays blank.
 constexpr int kDrawnMs = 5000;
 
 void keys(std::initializer_list<std::string> names) {
-    std::vector<std::string> args{"xdotool", "key", "--delay", "30"};
-    args.insert(args.end(), names.begin(), names.end());
-    ASSERT_EQ(kq::testing::runProgram(args, 60s), 0) << "xdotool key failed";
+    ASSERT_EQ(kq::testing::sendKeys(names), 0) << "xdotool key failed";
 }
 
 // A word of the line as the screen shows it: units [start, end) of the line's layout, the
@@ -211,10 +208,7 @@ protected:
         QTextCursor target(edit().document());
         target.setPosition(pos);
         const QPoint click = edit().viewport()->mapToGlobal(edit().cursorRect(target).center());
-        ASSERT_EQ(kq::testing::runProgram({"xdotool", "mousemove", std::to_string(click.x()),
-                                           std::to_string(click.y()), "click", "1"},
-                                          60s),
-                  0);
+        ASSERT_EQ(kq::testing::clickOnScreen(click.x(), click.y()), 0);
     }
 
     QElapsedTimer lastClick;
@@ -256,13 +250,7 @@ TEST_F(RichEditIbusTest, TheComposedLineStaysDrawn) {
 
     // Composing again, then a click on the other line: the composition ends where it was.
     ASSERT_NO_FATAL_FAILURE(composeHa());
-    QTextCursor target(edit().document());
-    target.setPosition(line(1).position() + 4);
-    const QPoint click = edit().viewport()->mapToGlobal(edit().cursorRect(target).center());
-    ASSERT_EQ(kq::testing::runProgram({"xdotool", "mousemove", std::to_string(click.x()),
-                                       std::to_string(click.y()), "click", "1"},
-                                      60s),
-              0);
+    ASSERT_NO_FATAL_FAILURE(clickAt(line(1).position() + 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !composing() && edit().LineFromChar(-1) == 1; }, kWaitMs));
     EXPECT_TRUE(lineDrawn(0)) << "after a click elsewhere";
     EXPECT_TRUE(lineDrawn(1));
