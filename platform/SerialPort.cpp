@@ -39,7 +39,7 @@ SerialPort::~SerialPort() {
 }
 
 bool SerialPort::open() {
-    if (fd_ >= 0 && !lineLost())
+    if (portOpen())
         return true;
     close();
     error_.clear();

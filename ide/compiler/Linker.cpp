@@ -147,6 +147,8 @@ std::int16_t LinkProgram(CompilerState& st) {
     // The byte behind the image goes into the object file as well: keep it defined.
     bytes[static_cast<std::size_t>(size)] = 0;
     st.image.size = size;
+    // A ladder program's image jumps to the ladder code that only the ladder build appends.
+    st.image.ladderCodeMissing = st.target.UsesLadder;
 
     if (st.target.UsesLadder) {
         const std::int32_t k = size / 2 + 0x6000;

@@ -9,6 +9,7 @@
 #include "ide/scancode/MkCore.h"
 #include "ide/scancode/MkOrg.h"
 #include "ide/link/FileLoaders.h"
+#include "ide/texts/FileQuestions.h"
 #include "platform/CodePage.h"
 
 #include <cstdio>
@@ -136,7 +137,6 @@ bool DownloadAndRun::compile(Mode mode) {
         return false;
     std::error_code ec;
     std::filesystem::remove(c_.project.buildBase() + ".$$$", ec);
-    st.image.ladderCodeMissing = st.target.UsesLadder;
     return true;
 }
 
@@ -317,7 +317,7 @@ void DownloadAndRun::mnuSaveObject_Click() {
     const std::string name = objectFileName(*chosen);
     std::error_code ec;
     if (std::filesystem::exists(name, ec) &&
-        c_.host.askYesNoCancel("Overwrite ? [" + name + "] ", p.title) != MsgResult::Yes) {
+        c_.host.askYesNoCancel(texts::overwriteQuestion(name), p.title) != MsgResult::Yes) {
         c_.host.focusEditor();
         return;
     }

@@ -2,6 +2,7 @@
 #include "ide/shell/ProjectCommands.h"
 
 #include "ide/shell/ProjectNames.h"
+#include "ide/texts/FileQuestions.h"
 #include "platform/CodePage.h"
 
 #include <filesystem>
@@ -271,7 +272,7 @@ void ProjectCommands::mnuSaveAs_Click() {
     if (!hasProjectExtension(name, r_.profile.FilePrefix))
         name += "." + r_.profile.FilePrefix + "l";
     if (fileExists(name)) {
-        const auto answer = host_.askYesNoCancel("Overwrite ? [" + name + "] ", r_.profile.Title);
+        const auto answer = host_.askYesNoCancel(texts::overwriteQuestion(name), r_.profile.Title);
         if (answer != link::MsgResult::Yes) {
             if (answer == link::MsgResult::No)
                 host_.focusBoard();

@@ -201,8 +201,8 @@ private:
     // goes to: that one, unless the user chose another in Print Setup for this very printout.
     std::string printoutPath() const;
     std::string ladderPrintoutFile() const;
-    // Print Setup offering `pdfPath`; true when the user accepted it.
-    bool printerSetup(const std::string& pdfPath);
+    // Print Setup offering the ladder printout's file; true when the user accepted it.
+    bool printerSetup();
     QAction* item(QMenu* menu, const char* name, const QString& caption, void (frmMain::*handler)() = nullptr,
                   const QKeySequence& shortcut = {});
     void placeEditor(const TwipRect& rect);

@@ -14,6 +14,7 @@
 #include "ide/shell/frmOption.h"
 #include "ide/shell/frmPortSetup.h"
 #include "ide/shell/frmUpgrade.h"
+#include "ide/texts/FileQuestions.h"
 #include "ide/wizard/frmPlcSetup.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
@@ -146,10 +147,11 @@ void frmMain::mnuEditorEnvironment_Click() {
 }
 
 void frmMain::mnuPrinterSetup_Click() {
-    printerSetup(printoutPath());
+    printerSetup();
 }
 
-bool frmMain::printerSetup(const std::string& pdfPath) {
+bool frmMain::printerSetup() {
+    const std::string pdfPath = printoutPath();
     if (!dialogs_->printerSetup(pdfPath))
         return false;
     const QPrinter& printer = dialogs_->printer();
@@ -224,7 +226,7 @@ void frmMain::mnuPrintLadder_Click() {
     // With no printer set up and none the system names, the first printout asks where to print;
     // that dialog asks itself before it replaces a file.
     const bool askedNow = !dialogs_->printerChosen();
-    if (askedNow && !printerSetup(printoutPath()))
+    if (askedNow && !printerSetup())
         return;
     QPrinter& printer = dialogs_->printer();
     if (!askedNow && printer.outputFormat() == QPrinter::PdfFormat) {
@@ -232,7 +234,7 @@ void frmMain::mnuPrintLadder_Click() {
         const std::string file = ladderPrintoutFile();
         std::error_code ec;
         if (std::filesystem::exists(file, ec) &&
-            askYesNoCancel("Overwrite ? [" + file + "] ", r.profile.Title) != link::MsgResult::Yes)
+            askYesNoCancel(texts::overwriteQuestion(file), r.profile.Title) != link::MsgResult::Yes)
             return;
         printer.setOutputFileName(QFile::decodeName(file.c_str()));
     }

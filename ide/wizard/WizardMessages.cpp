@@ -24,10 +24,6 @@ std::string replaceQuestion(const WizardProduct& p) {
                     : "Previous source of BASIC section will be delete, Do you want to continue?";
 }
 
-std::string overwriteQuestion(const std::string& path) {
-    return "Overwrite ? [" + path + "] ";
-}
-
 WizardError fileOpenError(const WizardProduct& p, const std::string& projectPath) {
     return {p.title + " Error !", (p.korean ? "파일 오픈 에러 :" : "File Open Error :") + projectPath};
 }

@@ -29,7 +29,6 @@ WizardError pwm345();
 // The two questions of "Replace Basic Code"; the title is the product title and a space.
 std::string saveFirstQuestion(const WizardProduct& p);
 std::string replaceQuestion(const WizardProduct& p);
-std::string overwriteQuestion(const std::string& path);
 
 // Wizard file errors name the project's path, with the product title + " Error !".
 WizardError fileOpenError(const WizardProduct& p, const std::string& projectPath);

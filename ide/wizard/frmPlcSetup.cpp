@@ -3,6 +3,7 @@
 #include "ide/wizard/frmPlcSetup.h"
 
 #include "controls/pinview/CPinViewCtrl.h"
+#include "ide/texts/FileQuestions.h"
 #include "ide/wizard/PickList.h"
 #include "ide/wizard/WizardDevices.h"
 #include "ide/wizard/WizardFile.h"
@@ -296,7 +297,7 @@ bool frmPlcSetup::saveProjectCopy() {
         path += "." + ext;
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
-        m_host.ask(wizardmsg::overwriteQuestion(path), product.title) != WizardHost::Answer::Yes)
+        m_host.ask(texts::overwriteQuestion(path), product.title) != WizardHost::Answer::Yes)
         return false;
     m_host.setProjectPath(path);
     // The user asked for the copy to keep the source the wizard replaces: without it, stop.
@@ -309,7 +310,8 @@ void frmPlcSetup::cmdSave_Click() {
     // A combination the program cannot hold is refused before anything is asked or saved: the
     // questions and the project copy would all be for nothing, since the source is never replaced
     // by a program cut short.
-    if (MakeBasicCode().failed)
+    const GeneratedProgram program = MakeBasicCode();
+    if (program.failed)
         return;
     const WizardProduct product = m_host.product();
     if (m_host.ask(wizardmsg::saveFirstQuestion(product), product.title + " ") == WizardHost::Answer::Yes &&
@@ -318,11 +320,7 @@ void frmPlcSetup::cmdSave_Click() {
     if (m_host.ask(wizardmsg::replaceQuestion(product), product.title + " ") != WizardHost::Answer::Yes)
         return;
     MakeImage();
-    // The questions and the copy leave the choices as they were; should the program fail now all
-    // the same, the user's source is still never replaced with half a program.
-    if (MakeBasicCode().failed)
-        return;
-    m_host.makeText(m_generated);
+    m_host.makeText(program.text);
     accept();
 }
 
@@ -344,7 +342,7 @@ void frmPlcSetup::cmdSaveAs_Click() {
         return;
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
-        m_host.ask(wizardmsg::overwriteQuestion(path), m_host.product().title) != WizardHost::Answer::Yes)
+        m_host.ask(texts::overwriteQuestion(path), m_host.product().title) != WizardHost::Answer::Yes)
         return;
     m_wizFilePath = path;
     SaveWizFile(path);

@@ -41,7 +41,7 @@ void SerialReceiveNotifier::onActivated() {
     port_.pollReceive();
     // A line that hung up stays readable with nothing to read and would wake us forever; a quiet
     // line that woke us with nothing to read is watched on.
-    if (notifier_ && (!port_.isOpen() || port_.fd() != watchedFd_ || port_.lineLost()))
+    if (notifier_ && (!port_.portOpen() || port_.fd() != watchedFd_))
         notifier_->setEnabled(false);
 }
 

@@ -240,12 +240,6 @@ TEST(BasicRoad, ThePortComesFromTheSettings) {
     EXPECT_GT(rig.sim.pagesWritten(), 0);
 }
 
-} // namespace
-} // namespace kq::link::roadtest
-
-namespace kq::link::roadtest {
-namespace {
-
 // The watch window leaves the port open; then the module's line hangs up and comes back, under
 // the device name it had or under another one the settings now name. The next Download and Run
 // opens the port afresh and loads the module at the first try.
