@@ -6,10 +6,16 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QStringList>
 
 namespace kq {
 
-bool FxIsFixedPitchFamily(const QString& family) {
+namespace {
+
+// Whether a family sets every character in one width: as its font data says, or, where that says
+// nothing (fontconfig leaves some monospaced families unmarked), as its narrowest and widest Latin
+// letters measure.
+bool isFixedPitchFamily(const QString& family) {
     if (QFontDatabase::isFixedPitch(family))
         return true;
     QFont font(family);
@@ -22,19 +28,14 @@ bool FxIsFixedPitchFamily(const QString& family) {
            metrics.horizontalAdvance(narrow) == metrics.horizontalAdvance(wide);
 }
 
-QStringList FxDisplayFontFamilies(bool fixedPitchOnly) {
-    QStringList out;
-    for (const QString& family : QFontDatabase::families())
-        if (!fixedPitchOnly || FxIsFixedPitchFamily(family))
-            out.push_back(family);
-    return out;
-}
+} // namespace
 
 StringArray FxEnumDisplayFonts(bool fixedPitchOnly, bool plainOnly, bool skipVertical,
                                std::string (*toBytes)(const QString&)) {
     StringArray families;
-    for (const QString& family : FxDisplayFontFamilies(fixedPitchOnly))
-        families.push_back(toBytes(family));
+    for (const QString& family : QFontDatabase::families())
+        if (!fixedPitchOnly || isFixedPitchFamily(family))
+            families.push_back(toBytes(family));
     return FxArrangeFontNames(families, plainOnly, skipVertical);
 }
 

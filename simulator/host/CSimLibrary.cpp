@@ -160,12 +160,10 @@ int CSimLibrary::CreateSimulator(QWidget* parent, int virtualMode) {
     auto* host = new CSimHostDlg(*this, parent);
     if (exits_ != exitsBefore) {
         // Ended while it was being built (from a box of its engine): it never becomes active.
-        if (parent == container_) {
-            host->EndHost();
-            retire(parent);
-        } else {
+        if (parent == container_)
+            host->EndHost(); // SimExit retired the container, and the host goes with it
+        else
             endIn(parent, host);
-        }
         return 0;
     }
     activeHost_ = host;

@@ -226,8 +226,12 @@ void CQlwMWindow::DTPrint() {
         return;
     lastOverlay_ = now;
     overlayPhase_ ^= 1;
-    overlayLines_ = OverlayLines();
-    overlayFont_ = FitOverlayFont(overlayLines_);
+    // Most ticks only blink: the size is fitted again only when a line changes.
+    std::vector<std::string> lines = OverlayLines();
+    if (lines != overlayLines_) {
+        overlayFont_ = FitOverlayFont(lines);
+        overlayLines_ = std::move(lines);
+    }
     update(OverlayRect());
 }
 
