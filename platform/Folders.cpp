@@ -91,4 +91,21 @@ std::string toNativePath(std::string path) {
     return toNativePath(ansiCodePage(), std::move(path));
 }
 
+std::string toDiskName(int codePage, std::string_view name) {
+    // Separators first: once the bytes are UTF-8, a trail byte 0x5C can no longer be told apart.
+    return toUtf8(codePage, toNativePath(codePage, std::string(name)));
+}
+
+std::string toDiskName(std::string_view name) {
+    return toDiskName(ansiCodePage(), name);
+}
+
+std::string fromDiskName(int codePage, std::string_view diskName) {
+    return fromUtf8(codePage, diskName);
+}
+
+std::string fromDiskName(std::string_view diskName) {
+    return fromDiskName(ansiCodePage(), diskName);
+}
+
 } // namespace kq::platform

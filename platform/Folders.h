@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kq::platform {
 
@@ -25,5 +26,15 @@ std::filesystem::path executableDir();
 // taken for a "\" (the code page in force, or the one given).
 std::string toNativePath(std::string path);
 std::string toNativePath(int codePage, std::string path);
+
+// Names between the code page and the disk. The system keeps a name as code-page text; the disk's
+// names are UTF-8. A name becomes the disk's form where it opens, creates, lists or removes a file
+// (separators by characters as above, then UTF-8), and a name from the disk or a file dialog comes
+// back into the code page where the system keeps it as text: a message, a folder line, a command.
+// Bytes that do not convert become '?', as everywhere text changes form.
+std::string toDiskName(std::string_view name);
+std::string toDiskName(int codePage, std::string_view name);
+std::string fromDiskName(std::string_view diskName);
+std::string fromDiskName(int codePage, std::string_view diskName);
 
 } // namespace kq::platform

@@ -60,6 +60,29 @@ TEST(Folders, BackslashesBecomeSlashesButTrailBytesStay) {
     EXPECT_EQ(toNativePath(1252, "C:" + hyo + "\\x"), "C:\x95//x");
 }
 
+TEST(Folders, NamesCrossBetweenTheCodePageAndTheDisk) {
+    struct Case {
+        int codePage;
+        std::string held; // as the system keeps it
+        std::string disk; // as the file system names it
+        std::string back; // the disk's name back in the code page, with the disk's "/"
+    };
+    const Case cases[] = {
+        {949, "\\\xC7\xC1\xB7\xCE\xC1\xA7\xC6\xAE\\\xC7\xD1\xB1\xDB.bas",
+         "/\uD504\uB85C\uC81D\uD2B8/\uD55C\uAE00.bas",
+         "/\xC7\xC1\xB7\xCE\xC1\xA7\xC6\xAE/\xC7\xD1\xB1\xDB.bas"},
+        // The trail byte 0x5C of Shift-JIS stays part of its character; the real "\\" after it parts.
+        {932, "inc\\\x95\x5C\\x.bas", "inc/\u8868/x.bas", "inc/\x95\x5C/x.bas"},
+        {1252, "caf\xE9\\a.txt", "caf\u00E9/a.txt", "caf\xE9/a.txt"},
+        {949, "plain/ascii.bas", "plain/ascii.bas", "plain/ascii.bas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disk);
+        EXPECT_EQ(toDiskName(c.codePage, c.held), c.disk);
+        EXPECT_EQ(fromDiskName(c.codePage, c.disk), c.back);
+    }
+}
+
 TEST(Folders, AtomicWriteReplacesWholeFilesAndKeepsPermissions) {
     TempDir dir;
     const fs::path f = dir / "s.bin";
