@@ -27,7 +27,8 @@ void CEdtEView::QCLoad() {
     const std::string bytes = text.substr(0, text.find('\0'));
     if (bytes.empty())
         return;
-    // Other programs end lines in LF (some in CR); the text's loader splits at CR LF.
+    // Other programs end lines in LF, some in CR: on the clipboard a lone CR ends a line too,
+    // where the text's loader would keep it as a character.
     FCTReplace(FxToTextLineEnds(bytes), 1, 1, 0);
 }
 

@@ -42,8 +42,7 @@ int CEdtGXJChar::load(CEdtEditContext& view, Reader&& read, long long length, in
         for (int i = 0; i < GetLineCount(); ++i)
             m_lines[static_cast<std::size_t>(i)]->SKCheck(view, i);
     if (colourLines)
-        for (auto& line : m_lines)
-            line->RCIAssignXJChar(view, adjustCase);
+        RecolourAllLines(view, adjustCase);
     if (resetSelection)
         view.Selection().Reset();
     if (moveCaret)
@@ -289,6 +288,11 @@ int CEdtGXJChar::XJCIndexToFSACount(int index, int tabWeight) const {
 void CEdtGXJChar::RCIAssignByXJCIndex(CEdtEditContext& view, int index) {
     if (CEdtXJChar* line = XJCIndexToXJChar_(index))
         line->RCIAssignXJChar(view, 1);
+}
+
+void CEdtGXJChar::RecolourAllLines(CEdtEditContext& view, int adjustCase) {
+    for (auto& line : m_lines)
+        line->RCIAssignXJChar(view, adjustCase);
 }
 
 void CEdtGXJChar::QSearchGXJChar(stcFINDGJCHAR& request) {

@@ -82,6 +82,8 @@ public:
     int XJCIndexToFSACount(int index, int tabWeight) const;
 
     void RCIAssignByXJCIndex(CEdtEditContext& view, int index);
+    // Re-colours every line, whether shown or not.
+    void RecolourAllLines(CEdtEditContext& view, int adjustCase);
     void QSearchGXJChar(stcFINDGJCHAR& request);
 
     std::string GetGXJCharExp() const;

@@ -10,7 +10,7 @@ namespace kq::edt {
 CEdtLineSplitter::CEdtLineSplitter(const CEdtDisplayStyle& style, int firstLineColumn, int codePage)
     : m_style(style), m_lead(codePage), m_firstLineColumn(firstLineColumn) {
     for (int c = 1; c < 256; ++c)
-        m_plain[c] = c != '\r' && c != '\t' && !m_lead[static_cast<unsigned char>(c)];
+        m_plain[c] = c != '\r' && c != '\n' && c != '\t' && !m_lead[static_cast<unsigned char>(c)];
     m_cells.reserve(static_cast<std::size_t>(kMaxLineChars) * kCellBytes);
 }
 
@@ -27,6 +27,9 @@ int CEdtLineSplitter::ClassifyByte(unsigned char b, bool mayWait, EdtCharCell ce
             return kSplitLineEnd;
         cells[produced++] = {0, '\r', 0};
     }
+    // Files from other Linux programs end their lines with a lone LF; a lone CR stays a character.
+    if (b == '\n')
+        return kSplitLineEnd;
     if (m_lead[b] && mayWait) {
         m_heldLead = b;
         m_state = kSplitLeadHeld;

@@ -1,5 +1,5 @@
-// The splitter that turns the bytes of a file into lines of character cells: only CR LF ends a
-// line, a double-byte character is never split, and no line passes 2048 characters.
+// The splitter that turns the bytes of a file into lines of character cells: CR LF or a lone LF
+// ends a line, a double-byte character is never split, and no line passes 2048 characters.
 #pragma once
 
 #include "editor/engine/CEdtLoadNotes.h"

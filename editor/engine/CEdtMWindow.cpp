@@ -262,6 +262,11 @@ int CEdtMWindow::k_SetDevice(const char* deviceName) {
 }
 
 std::string CEdtMWindow::k_Preprocess(const char* outputPath, const char* sysLibPath) {
+    // The view puts a line into its words' letter case only when it shows it, and the compiler
+    // tells some words by their case (CASE Else): every line goes out as it would be shown, so
+    // that one text compiles one way wherever the user has scrolled.
+    m_view->RecolourAllLines(*m_view, 1);
+    m_view->EVDrawAll();
     std::string text;
     m_view->JFSave(text);
     return Preprocess(text, outputPath ? outputPath : "", sysLibPath ? sysLibPath : "");

@@ -162,6 +162,14 @@ TEST(SrcEditNote, TextMembersReachTheEngine) {
     c.ctrl.ClearText();
     EXPECT_EQ(c.text(), "");
     EXPECT_EQ(c.ctrl.GetLineCount(), 1) << "an empty editor has one line";
+
+    // A file written on Linux loads as its lines and is saved with CR LF.
+    c.dir.write("lf.bas", "a = 1\nb = 2\n");
+    ASSERT_TRUE(c.ctrl.LoadText((c.dir / "lf.bas").string()));
+    waitLoaded(c.ctrl);
+    EXPECT_EQ(c.ctrl.GetLineCount(), 3);
+    ASSERT_TRUE(c.ctrl.SaveText((c.dir / "out.bas").string()));
+    EXPECT_EQ(c.dir.read("out.bas"), "a = 1\r\nb = 2\r\n");
 }
 
 TEST(SrcEditNote, ColourAndWordMembersReachTheEnginesColouring) {

@@ -133,6 +133,36 @@ TEST(HostInterface, PreprocessWritesTheNumberedSource) {
     EXPECT_NE(e.dir.read("pre.txt").find("F00000002x = 5"), std::string::npos) << e.dir.read("pre.txt");
 }
 
+// The view puts a line into its keywords' letter case when it shows it; the preprocessor gets
+// every line so, also one the user never scrolled to, and the same once it has been shown.
+TEST(HostInterface, PreprocessSeesLinesNotYetShownAsTheyWouldBeShown) {
+    Engine e;
+    e.window.k_SetKeywordList("Select,Case,Else,End");
+    std::string text = "SELECT CASE a\r\n";
+    for (int i = 0; i < 100; ++i)
+        text += "CASE " + std::to_string(i) + "\r\n";
+    text += "CASE ELSE\r\nEND SELECT\r\n";
+    e.dir.write("in.bas", text);
+    e.dir.write("lib.bas", "");
+    ASSERT_EQ(e.window.k_LoadText((e.dir / "in.bas").c_str()), 1);
+    e.pump();
+    ASSERT_EQ(e.line(101), "CASE ELSE") << "below the visible rows";
+    const std::string out = (e.dir / "pre.txt").string();
+    const std::string lib = (e.dir / "lib.bas").string();
+    ASSERT_EQ(e.window.k_Preprocess(out.c_str(), lib.c_str()), "");
+    const std::string unseen = e.dir.read("pre.txt");
+    EXPECT_NE(unseen.find("F00000102Case Else\r\n"), std::string::npos) << unseen;
+    // Only the letter case the view would give the line anyway: no edit, nothing to undo.
+    e.pump();
+    EXPECT_EQ(e.host.count(WM_EDT_CHANGETEXT), 0);
+    EXPECT_EQ(e.window.k_CanUndo(), 0);
+
+    ASSERT_EQ(e.window.k_GotoLine(102), 1);
+    e.view().OnTimer(kTimerRecolour);
+    ASSERT_EQ(e.window.k_Preprocess(out.c_str(), lib.c_str()), "");
+    EXPECT_EQ(e.dir.read("pre.txt"), unseen);
+}
+
 // The file-type link writes the mime type and the desktop entry once, rewrites only what changed,
 // and quotes the program path as the desktop entry format requires.
 TEST(FileTypeLink, WritesOnlyWhatChangedAndQuotesTheProgram) {

@@ -25,7 +25,7 @@ TEST(TextModel, LoadsBytesIntoLinesOfCells) {
     const std::vector<LoadCase> cases = {
         {"empty file", 949, "", {0}, true},
         {"a CR LF", 949, "a\r\n", {1, 0}, true},
-        {"lone CR and lone LF stay characters", 949, "a\rb\r\na\nb", {3, 3}, true},
+        {"lone CR stays a character", 949, "a\rb\r\nab", {3, 2}, true},
         {"CR as last byte", 949, "ab\r", {3}, true},
         {"Korean syllables are one cell each", 949, "\xC7\xD1\xB1\xDB ok", {5}, true},
         {"lead byte as last byte is a one-byte cell", 949, "x\xB0", {2}, true},
@@ -43,6 +43,37 @@ TEST(TextModel, LoadsBytesIntoLinesOfCells) {
         EXPECT_EQ(counts, c.lineChars) << c.name;
         EXPECT_EQ(e.text() == c.bytes, c.roundTrip) << c.name;
         EXPECT_EQ(e.view.GetLoadNotes().Changes(), !c.roundTrip) << c.name;
+    }
+}
+
+// Files written on Linux end their lines with LF: a lone LF ends a line as CR LF does, and the
+// text is saved with CR LF.
+TEST(TextModel, LoneLfEndsALineAndIsSavedAsCrLf) {
+    struct Case {
+        const char* name;
+        int codePage;
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"LF ends", 949, "a = 1\nend\n", {"a = 1", "end", ""}, "a = 1\r\nend\r\n"},
+        {"no LF after the last line", 949, "a\nb", {"a", "b"}, "a\r\nb"},
+        {"empty lines", 949, "\n\n", {"", "", ""}, "\r\n\r\n"},
+        {"mixed with CR LF", 949, "a\r\nb\nc", {"a", "b", "c"}, "a\r\nb\r\nc"},
+        {"CR before CR LF stays a character", 949, "a\r\r\nb", {"a\r", "b"}, "a\r\r\nb"},
+        {"LF then a lone CR", 949, "a\n\rb", {"a", "\rb"}, "a\r\n\rb"},
+        {"after a double-byte character", 932, "\x83\x41\nx", {"\x83\x41", "x"}, "\x83\x41\r\nx"},
+    };
+    for (const Case& c : cases) {
+        Editor e(c.codePage);
+        e.load(c.bytes);
+        std::vector<std::string> lines;
+        for (int i = 0; i < e.view.GetLineCount(); ++i)
+            lines.push_back(e.line(i));
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(e.text(), c.saved) << c.name;
+        EXPECT_FALSE(e.view.GetLoadNotes().Changes()) << c.name;
     }
 }
 
