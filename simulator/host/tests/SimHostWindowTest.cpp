@@ -4,6 +4,8 @@
 #include "SimTestSupport.h"
 
 #include "framework/qt/CFxButton.h"
+#include "framework/qt/FxQtText.h"
+#include "platform/CodePage.h"
 #include "simulator/host/SimHostOptions.h"
 #include "testing/FullDisk.h"
 #include "testing/qt/MessageBoxAnswerer.h"
@@ -26,7 +28,10 @@ using testing::ShownMessage;
 
 class SimHostTest : public ::testing::Test, protected testing::SimLibraryFixture {
 protected:
-    void TearDown() override { library->SimExit(); }
+    void TearDown() override {
+        library->SimExit();
+        platform::setAnsiCodePage(0);
+    }
     static std::string text(QComboBox* box) { return box->currentText().toStdString(); }
     // How far the window's outer frame reaches past the panel's right and bottom edges.
     static QPoint margins(QWidget& window, QWidget& panel) {
@@ -325,6 +330,43 @@ TEST_F(SimHostTest, ChoosingTheStorageFolder) {
     CFxAssignGroup file;
     ASSERT_TRUE(file.LoadFromFile(GetHostSettingsPath(), false));
     EXPECT_EQ(file.GetString(kOptStorageFolder), chosen);
+}
+
+// A folder with a Korean name, as the folder browser gives it in the code page: the engine writes
+// into that very folder, not into one named by the code page's bytes, and the folder line and
+// Explore name it.
+TEST_F(SimHostTest, AKoreanStorageFolderIsTheOneTheEngineWritesIn) {
+    platform::setAnsiCodePage(949);
+    CSimHostDlg& h = create(1);
+    const std::filesystem::path folder = home.root() / "card" / "패널카드";
+    shell.answer = platform::fromUtf8(949, folder.string());
+    QTest::mouseClick(h.m_reset, Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(h.m_folderText->text(), QString::fromStdString(folder.string()));
+    QTest::mouseClick(h.m_explore, Qt::LeftButton);
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{*shell.answer}));
+
+    h.panel().SetTxText(platform::fromUtf8(949, "fcreate 'card.txt','hello';fcreate '한글파일.txt','hi';"));
+    QTest::mouseClick(h.panel().m_send, Qt::LeftButton);
+    EXPECT_TRUE(testing::waitFor([&] { return std::filesystem::exists(folder / "한글파일.txt"); }));
+    EXPECT_EQ(testing::readFile(folder / "card.txt"), "hello");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// The box of a failed save names the settings file as it lies on the disk.
+TEST_F(SimHostTest, TheSaveFailureBoxShowsAKoreanPathAsItIs) {
+    platform::setAnsiCodePage(949);
+    setenv("XDG_DATA_HOME", (home.root() / "자료").c_str(), 1);
+    create(0);
+    std::filesystem::create_directories(GetHostSettingsPath()); // a folder where the file goes
+    library->SimExit();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const QString shown = FxToQString(messages.shown[0].text);
+    EXPECT_TRUE(
+        shown.startsWith(QString::fromStdString("File Save Error :" + GetHostSettingsPath() + "\r\n")))
+        << shown.toStdString();
 }
 
 TEST_F(SimHostTest, EscAndEnterDoNothing) {
