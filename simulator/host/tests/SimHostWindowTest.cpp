@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -119,6 +120,51 @@ TEST_F(SimHostTest, TheDeveloperButtonsWorkWithTheDeveloperSwitchAndDoNothingWit
     ASSERT_EQ(boxes.shown.size(), 3u);
     EXPECT_EQ(boxes.shown[2], ": Error 01");
     EXPECT_TRUE(fs::is_directory(work / "release" / "Lumiscreen 인스톨 0_0_0_0"));
+    h.engine().developer = std::make_unique<CQlwDeveloper>(); // the switch above ends with the test
+}
+
+// What the desktop is asked to open, instead of a file manager.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    std::vector<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+// The release folder's name holds Korean words: the folder the tool offers to open, and the one its
+// question names, are the folder it made.
+TEST_F(SimHostTest, TheReleaseToolOffersTheFolderItMade) {
+    namespace fs = std::filesystem;
+    CSimHostDlg& h = create(0);
+    const fs::path config = fs::path(FxDebugMarkerPath()).parent_path();
+    testing::TempDir work;
+    const fs::path root = work / "배포";
+    fs::create_directories(config);
+    testing::writeFile(config / "panel-developer.ini", "[paths]\nrelease_root=" + root.string() +
+                                                           "\nbuild_folder=" + (work / "build").string() +
+                                                           "\n");
+    for (const char* name : {"__sample__.bmp", "__sample__.wav", "LumiLauncher.exe", "LumiPanel.exe",
+                             "demo_sample1.bmp", "demo_sample2.bmp"})
+        work.write(std::string("build/") + name, name);
+    work.write("marker", "");
+    DebugMarker on((work / "marker").string());
+    h.engine().developer = std::make_unique<CQlwDeveloper>(&on);
+    h.ShowDeveloperButtons();
+    testing::MessageBoxAnswerer boxes(QMessageBox::Yes);
+    OpenedUrls desktop;
+
+    const fs::path release = root / "Lumiscreen 인스톨 0_0_0_0";
+    h.m_apPublish->click();
+    EXPECT_TRUE(fs::is_regular_file(release / "Lumiscreen0_0_0_0.dat"));
+    ASSERT_EQ(desktop.urls.size(), 1u);
+    EXPECT_EQ(desktop.urls[0].toLocalFile().toStdString(), release.string());
+    h.m_apPublish->click(); // again: the question names the folder that exists
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[1], ": 이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + release.string());
     h.engine().developer = std::make_unique<CQlwDeveloper>(); // the switch above ends with the test
 }
 
@@ -403,3 +449,5 @@ TEST_F(SimHostTest, BackgroundFramesAndTheEngineBorder) {
 
 } // namespace
 } // namespace kq
+
+#include "SimHostWindowTest.moc"
