@@ -6,6 +6,7 @@
 #include "framework/FxSystemUtil.h"
 #include "framework/qt/CFxButton.h"
 #include "framework/qt/FxQtText.h"
+#include "platform/Folders.h"
 #include "simulator/host/CSimOptions.h"
 #include "simulator/host/SimDialogLook.h"
 #include "simulator/host/SimHostOptions.h"
@@ -180,7 +181,7 @@ void CSimHostDlg::OnInitDialog() {
 
     UpdatePortControls();
     QTimer::singleShot(1, this, [this] { OnTimer(); });
-    m_folderText->setText(FxToQString(folder));
+    m_folderText->setText(FxToQString(platform::fromDiskName(folder)));
     ShowDeveloperButtons();
     resize(m_panel.x() + m_panel.width() + 10, m_panel.y() + m_panel.height() + 10);
 }
@@ -191,7 +192,8 @@ void CSimHostDlg::OnDestroy() {
     options.SetString(kOptTxContent, m_panel.TxText());
     std::string reason;
     if (!options.SaveSettings(reason))
-        owner_.messages().showMessage(FxSaveFailureText(GetHostSettingsPath(), reason), "Error");
+        owner_.messages().showMessage(
+            FxSaveFailureText(platform::fromDiskName(GetHostSettingsPath()), reason), "Error");
 }
 
 void CSimHostDlg::OnTimer() {
@@ -294,19 +296,23 @@ void CSimHostDlg::OnExit() {
         QMetaObject::invokeMethod(recorded, &QWidget::close, Qt::QueuedConnection);
 }
 
+// The card folder is kept in the disk's form, as the engine opens files below it; the shell and the
+// folder line take names in the code page.
 void CSimHostDlg::OnExplore() {
-    owner_.shell().OpenFolder(GetStorageFolderOption(owner_.options()));
+    owner_.shell().OpenFolder(platform::fromDiskName(GetStorageFolderOption(owner_.options())));
 }
 
 void CSimHostDlg::OnChooseStorageFolder() {
-    const std::optional<std::string> chosen = owner_.shell().BrowseForFolder(
-        this, "Specify Virtual 'Storage Card' Folder", FxGetParentFolder(FxGetModulePath()));
+    const std::optional<std::string> chosen =
+        owner_.shell().BrowseForFolder(this, "Specify Virtual 'Storage Card' Folder",
+                                       platform::fromDiskName(FxGetParentFolder(FxGetModulePath())));
     if (!chosen || ended_)
         return;
-    owner_.options().SetString(kOptStorageFolder, *chosen);
-    m_engine.files.storageFolder = *chosen;
-    m_folderText->setText(FxToQString(*chosen));
-    ensureFolder(*chosen);
+    const std::string folder = platform::toDiskName(*chosen);
+    owner_.options().SetString(kOptStorageFolder, folder);
+    m_engine.files.storageFolder = folder;
+    m_folderText->setText(FxToQString(platform::fromDiskName(folder)));
+    ensureFolder(folder);
 }
 
 void CSimHostDlg::paintEvent(QPaintEvent*) {

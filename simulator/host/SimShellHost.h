@@ -1,5 +1,6 @@
 // What the simulator host asks of the desktop: a folder browser and opening a folder in the file
-// manager. The library uses the desktop's own; tests answer themselves.
+// manager. The library uses the desktop's own; tests answer themselves. Folder names are in the code
+// page, as the system keeps text.
 #pragma once
 
 #include <optional>

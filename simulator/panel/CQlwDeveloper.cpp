@@ -4,7 +4,6 @@
 
 #include "framework/FxFormatPaddedNumber.h"
 #include "framework/FxSystemUtil.h"
-#include "platform/CodePage.h"
 #include "platform/Profile.h"
 #include "simulator/panel/CQlwUtil.h"
 
@@ -44,11 +43,10 @@ void makeWritable(const fs::path& path) {
 }
 
 // A release folder made afresh: one that exists is replaced only when the developer agrees.
-// `shown` is how the question names it.
-bool freshReleaseFolder(const fs::path& release, const std::string& shown, CQlwDeveloperHost& host) {
+bool freshReleaseFolder(const fs::path& release, CQlwDeveloperHost& host) {
     std::error_code ec;
     if (fs::exists(release, ec)) {
-        if (!host.AskYesNo("이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + shown, ""))
+        if (!host.AskYesNo("이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + release.string(), ""))
             return false;
         fs::remove_all(release, ec);
     }
@@ -198,7 +196,7 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     if (script.empty())
         return;
     if (CQlwFileUtil::FxIsReadOnlyFile(script, false)) {
-        host.Message(platform::toUtf8(script) + " is read-only");
+        host.Message(script + " is read-only");
         return;
     }
     if (fs::path(script).extension() != ".rc")
@@ -208,7 +206,7 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
         StringArray lines;
         FxSplitByString(lines, text, "\r\n");
         if (StampVersionLines(lines, version) && !CQlwFileUtil::FxWriteLinesFile(lines, script)) {
-            host.Message("Cannot copy to " + platform::toUtf8(script));
+            host.Message("Cannot copy to " + script);
             return;
         }
     }
@@ -233,7 +231,7 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     std::error_code ec;
     fs::create_directories(fs::path(source).parent_path(), ec);
     if (!CQlwFileUtil::FxWriteLinesFile(lines, source))
-        host.Message("Cannot copy to " + platform::toUtf8(source));
+        host.Message("Cannot copy to " + source);
 }
 
 void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host) {
@@ -241,11 +239,8 @@ void CQlwDeveloper::APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost
         return;
     const std::string versionText = VersionText("_");
     const fs::path root = paths.releaseRoot;
-    const std::string installWord = " 인스톨 "; // UTF-8, as the folder's name on the disk
-    const fs::path release = root / (paths.productName + installWord + versionText);
-    const std::string shown =
-        platform::toUtf8((root / paths.productName).string()) + installWord + versionText;
-    if (!freshReleaseFolder(release, shown, host))
+    const fs::path release = root / (paths.productName + " 인스톨 " + versionText);
+    if (!freshReleaseFolder(release, host))
         return;
     std::error_code ec;
     const fs::path flashDisk = root / "common" / "Flash Disk 폴더";
@@ -283,7 +278,7 @@ void CQlwDeveloper::PublishSimulator(const CQlwDeveloperPaths& paths, CQlwDevelo
         return;
     const std::string name = "Simulator " + VersionText("_");
     const fs::path release = fs::path(paths.releaseRoot) / name;
-    if (!freshReleaseFolder(release, platform::toUtf8(release.string()), host))
+    if (!freshReleaseFolder(release, host))
         return;
     std::error_code ec;
     fs::create_directories(release, ec);
@@ -291,7 +286,7 @@ void CQlwDeveloper::PublishSimulator(const CQlwDeveloperPaths& paths, CQlwDevelo
     if (copyAll({{build / "libZorvSim.so", release / "libZorvSim.so", "Error 01"},
                  {build / "libZorvWin.so", release / "libZorvWin.so", "Error 02"}},
                 host))
-        host.Message("Simulator staged in " + platform::toUtf8(release.string()));
+        host.Message("Simulator staged in " + release.string());
 }
 
 } // namespace kq

@@ -18,8 +18,9 @@ namespace kq {
 // The engine's own version, as its build gives it.
 inline constexpr std::array<int, 4> kEngineVersion{1, 0, 0, 0};
 
-// Where a developer's files lie. They come from the developer settings file beside the developer
-// marker; an empty path leaves out what needs it.
+// Where a developer's files lie, in the disk's form (the release folder's name holds Korean words
+// whatever the code page). They come from the developer settings file beside the developer marker;
+// an empty path leaves out what needs it.
 struct CQlwDeveloperPaths {
     std::string engineLibrary;  // the built engine library, whose version is read
     std::string firmwareScript; // the panel firmware's resource script (".rc")
@@ -37,7 +38,8 @@ struct CQlwDeveloperPaths {
 };
 
 // What the developer tools ask of a person. Texts and titles are UTF-8, so that the tools' Korean
-// questions read as Korean whatever the code page; paths are converted to it where they are put in.
+// questions read as Korean whatever the code page; the paths in them, and the folder to open, are
+// the developer's paths in the disk's form, which is UTF-8 too.
 class CQlwDeveloperHost {
 public:
     virtual ~CQlwDeveloperHost() = default;

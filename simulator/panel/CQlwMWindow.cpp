@@ -64,7 +64,7 @@ public:
                                      QString::fromStdString(text)) == QMessageBox::Yes;
     }
     void OpenFolder(const std::string& path) override {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(FxToQString(path)));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
     }
 
 private:

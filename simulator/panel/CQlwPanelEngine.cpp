@@ -3,6 +3,7 @@
 #include "simulator/panel/CQlwPanelEngine.h"
 
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 #include "platform/WholeFile.h"
 #include "simulator/panel/CQlwEngineFiles.h"
 #include "simulator/panel/CQlwEngineOptions.h"
@@ -192,7 +193,7 @@ std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string
         roots.push_back(files.flashDiskFolder);
     std::optional<std::filesystem::path> path = StorageHostPath(panelPath, roots);
     if (!path && notify)
-        ShowSysMessage("Path outside the Storage Card refused : " + panelPath, kErrorNoticeMs,
+        ShowSysMessage("Path outside the Storage Card refused : " + ShownPath(panelPath), kErrorNoticeMs,
                        kErrorNoticeColor);
     return path;
 }
@@ -203,9 +204,18 @@ std::string CQlwPanelEngine::NoticeName(const std::filesystem::path& file) const
             continue;
         const std::filesystem::path inside = file.lexically_relative(PanelToHostSeparators(folder));
         if (!inside.empty() && *inside.begin() != "..")
-            return inside.generic_string();
+            return platform::fromDiskName(inside.generic_string());
     }
-    return file.generic_string();
+    return platform::fromDiskName(file.generic_string());
+}
+
+std::string CQlwPanelEngine::ShownPath(const std::string& panelPath) const {
+    for (const std::string& folder : {files.storageFolder, files.flashDiskFolder})
+        if (!folder.empty() && panelPath.size() > folder.size() &&
+            panelPath.compare(0, folder.size(), folder) == 0 &&
+            (panelPath[folder.size()] == '\\' || panelPath[folder.size()] == '/'))
+            return platform::fromDiskName(folder) + panelPath.substr(folder.size());
+    return panelPath;
 }
 
 bool CQlwPanelEngine::SaveSettings() {

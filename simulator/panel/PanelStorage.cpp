@@ -1,6 +1,8 @@
 // Panel paths to host paths, kept inside the Storage Card.
 #include "simulator/panel/PanelStorage.h"
 
+#include "platform/Folders.h"
+
 #include <algorithm>
 #include <deque>
 
@@ -96,18 +98,20 @@ std::optional<fs::path> StorageHostPath(const std::string& panelPath, const std:
     // checked here.
     if (panelPath.empty() || roots.empty() || roots[0].empty() || panelPath.find('\0') != std::string::npos)
         return std::nullopt;
-    const std::string path = PanelToHostSeparators(panelPath);
+    // A root is already the disk's name (resolution put it at the head of the path); what follows
+    // it is the panel's text, which becomes the disk's form by its characters.
     for (const std::string& given : roots) {
         if (given.empty())
             continue;
         const std::string root = withoutTrailingSlashes(PanelToHostSeparators(given));
-        if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/')
-            return inside(root, path.substr(root.size() + 1));
+        if (panelPath.size() > root.size() &&
+            PanelToHostSeparators(panelPath.substr(0, root.size() + 1)) == root + "/")
+            return inside(root, platform::toDiskName(std::string_view(panelPath).substr(root.size() + 1)));
     }
     // Anything else absolute (a host path or a drive) lies outside.
-    if (path[0] == '/' || (path.size() >= 2 && path[1] == ':'))
+    if (panelPath[0] == '/' || panelPath[0] == '\\' || (panelPath.size() >= 2 && panelPath[1] == ':'))
         return std::nullopt;
-    return inside(withoutTrailingSlashes(PanelToHostSeparators(roots[0])), path);
+    return inside(withoutTrailingSlashes(PanelToHostSeparators(roots[0])), platform::toDiskName(panelPath));
 }
 
 } // namespace kq

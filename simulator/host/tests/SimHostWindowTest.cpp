@@ -4,6 +4,8 @@
 #include "SimTestSupport.h"
 
 #include "framework/qt/CFxButton.h"
+#include "framework/qt/FxQtText.h"
+#include "platform/CodePage.h"
 #include "simulator/host/SimHostOptions.h"
 #include "testing/FullDisk.h"
 #include "testing/qt/MessageBoxAnswerer.h"
@@ -11,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -26,7 +29,10 @@ using testing::ShownMessage;
 
 class SimHostTest : public ::testing::Test, protected testing::SimLibraryFixture {
 protected:
-    void TearDown() override { library->SimExit(); }
+    void TearDown() override {
+        library->SimExit();
+        platform::setAnsiCodePage(0);
+    }
     static std::string text(QComboBox* box) { return box->currentText().toStdString(); }
     // How far the window's outer frame reaches past the panel's right and bottom edges.
     static QPoint margins(QWidget& window, QWidget& panel) {
@@ -114,6 +120,51 @@ TEST_F(SimHostTest, TheDeveloperButtonsWorkWithTheDeveloperSwitchAndDoNothingWit
     ASSERT_EQ(boxes.shown.size(), 3u);
     EXPECT_EQ(boxes.shown[2], ": Error 01");
     EXPECT_TRUE(fs::is_directory(work / "release" / "Lumiscreen 인스톨 0_0_0_0"));
+    h.engine().developer = std::make_unique<CQlwDeveloper>(); // the switch above ends with the test
+}
+
+// What the desktop is asked to open, instead of a file manager.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    std::vector<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+// The release folder's name holds Korean words: the folder the tool offers to open, and the one its
+// question names, are the folder it made.
+TEST_F(SimHostTest, TheReleaseToolOffersTheFolderItMade) {
+    namespace fs = std::filesystem;
+    CSimHostDlg& h = create(0);
+    const fs::path config = fs::path(FxDebugMarkerPath()).parent_path();
+    testing::TempDir work;
+    const fs::path root = work / "배포";
+    fs::create_directories(config);
+    testing::writeFile(config / "panel-developer.ini", "[paths]\nrelease_root=" + root.string() +
+                                                           "\nbuild_folder=" + (work / "build").string() +
+                                                           "\n");
+    for (const char* name : {"__sample__.bmp", "__sample__.wav", "LumiLauncher.exe", "LumiPanel.exe",
+                             "demo_sample1.bmp", "demo_sample2.bmp"})
+        work.write(std::string("build/") + name, name);
+    work.write("marker", "");
+    DebugMarker on((work / "marker").string());
+    h.engine().developer = std::make_unique<CQlwDeveloper>(&on);
+    h.ShowDeveloperButtons();
+    testing::MessageBoxAnswerer boxes(QMessageBox::Yes);
+    OpenedUrls desktop;
+
+    const fs::path release = root / "Lumiscreen 인스톨 0_0_0_0";
+    h.m_apPublish->click();
+    EXPECT_TRUE(fs::is_regular_file(release / "Lumiscreen0_0_0_0.dat"));
+    ASSERT_EQ(desktop.urls.size(), 1u);
+    EXPECT_EQ(desktop.urls[0].toLocalFile().toStdString(), release.string());
+    h.m_apPublish->click(); // again: the question names the folder that exists
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[1], ": 이미 존재합니다. 지우고 다시 만들까요? \r\n\r\n" + release.string());
     h.engine().developer = std::make_unique<CQlwDeveloper>(); // the switch above ends with the test
 }
 
@@ -327,6 +378,43 @@ TEST_F(SimHostTest, ChoosingTheStorageFolder) {
     EXPECT_EQ(file.GetString(kOptStorageFolder), chosen);
 }
 
+// A folder with a Korean name, as the folder browser gives it in the code page: the engine writes
+// into that very folder, not into one named by the code page's bytes, and the folder line and
+// Explore name it.
+TEST_F(SimHostTest, AKoreanStorageFolderIsTheOneTheEngineWritesIn) {
+    platform::setAnsiCodePage(949);
+    CSimHostDlg& h = create(1);
+    const std::filesystem::path folder = home.root() / "card" / "패널카드";
+    shell.answer = platform::fromUtf8(949, folder.string());
+    QTest::mouseClick(h.m_reset, Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(h.m_folderText->text(), QString::fromStdString(folder.string()));
+    QTest::mouseClick(h.m_explore, Qt::LeftButton);
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{*shell.answer}));
+
+    h.panel().SetTxText(platform::fromUtf8(949, "fcreate 'card.txt','hello';fcreate '한글파일.txt','hi';"));
+    QTest::mouseClick(h.panel().m_send, Qt::LeftButton);
+    EXPECT_TRUE(testing::waitFor([&] { return std::filesystem::exists(folder / "한글파일.txt"); }));
+    EXPECT_EQ(testing::readFile(folder / "card.txt"), "hello");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// The box of a failed save names the settings file as it lies on the disk.
+TEST_F(SimHostTest, TheSaveFailureBoxShowsAKoreanPathAsItIs) {
+    platform::setAnsiCodePage(949);
+    setenv("XDG_DATA_HOME", (home.root() / "자료").c_str(), 1);
+    create(0);
+    std::filesystem::create_directories(GetHostSettingsPath()); // a folder where the file goes
+    library->SimExit();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const QString shown = FxToQString(messages.shown[0].text);
+    EXPECT_TRUE(
+        shown.startsWith(QString::fromStdString("File Save Error :" + GetHostSettingsPath() + "\r\n")))
+        << shown.toStdString();
+}
+
 TEST_F(SimHostTest, EscAndEnterDoNothing) {
     CSimHostDlg& h = create(0);
     h.m_openClose->setFocus();
@@ -361,3 +449,5 @@ TEST_F(SimHostTest, BackgroundFramesAndTheEngineBorder) {
 
 } // namespace
 } // namespace kq
+
+#include "SimHostWindowTest.moc"

@@ -1,0 +1,98 @@
+// Names the panel writes in its code page, on a Storage Card whose folder has a Korean name: the
+// files on the disk carry the names in UTF-8, files a user made there are found, and notices show
+// the names as the panel wrote them.
+#include "platform/CodePage.h"
+#include "simulator/panel/PanelEventPacket.h"
+#include "simulator/panel/tests/PanelWindowFixture.h"
+
+#include <functional>
+
+namespace kq {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QColor kGreen(0, 255, 0);
+// The answer to reading "memo": read mode 00, success, the four bytes in hexadecimal.
+const char kMemoRead[] = "0016D656D6F";
+
+class CardNamesTest : public testing::PanelWindowTest {
+protected:
+    void SetUp() override {
+        PanelWindowTest::SetUp();
+        platform::setAnsiCodePage(949);
+        fs::create_directories(folder);
+        window->files.storageFolder = folder.string(); // the disk's form, as the host gives it
+    }
+    void TearDown() override { platform::setAnsiCodePage(0); }
+    // Command text as the panel sends it, written here in UTF-8.
+    void runPanel(const std::string& utf8) { run(platform::fromUtf8(949, utf8)); }
+    QColor at(int x, int y) const { return window->ScreenDC()->bitmap().pixelColor(x, y); }
+    static bool holds(const fs::path& file, const std::string& bytes) {
+        return fs::is_regular_file(file) && testing::readFile(file) == bytes;
+    }
+
+    const fs::path folder = card.path() / "패널카드";
+};
+
+TEST_F(CardNamesTest, EveryCommandThatNamesAFileFindsItsKoreanNameOnTheDisk) {
+    // Made by hand, as a user puts files on the card.
+    testing::writeFile(folder / "메모.txt", "memo");
+    testing::writeSolidBmp(folder / "그림.bmp", 4, 4, 0x00FF00);
+    testing::writeFile(folder / "명령.txt", platform::fromUtf8(949, "fcreate '결과.txt','ok';"));
+    fs::create_directories(folder / "화면");
+    testing::writeFile(folder / "화면" / "메뉴.txt",
+                       platform::fromUtf8(949, "common main_image=배경.bmp\r\n"));
+    testing::writeSolidBmp(folder / "화면" / "배경.bmp", 800, 480, 0x00FF00);
+
+    struct Case {
+        const char* command;
+        std::function<bool()> check;
+    };
+    const std::vector<Case> cases{
+        {"fcreate '한글파일.txt','hello';", [&] { return holds(folder / "한글파일.txt", "hello"); }},
+        {"fappend '한글파일.txt',' world';", [&] { return holds(folder / "한글파일.txt", "hello world"); }},
+        {"makedir '자료';", [&] { return fs::is_directory(folder / "자료"); }},
+        {"fcopy '한글파일.txt','자료\\사본.txt';",
+         [&] { return holds(folder / "자료" / "사본.txt", "hello world"); }},
+        {"fdelete '한글파일.txt';", [&] { return !fs::exists(folder / "한글파일.txt"); }},
+        {"fread '메모.txt';",
+         [&] { return takeSent() == BuildEventPacket(kEventFileRead, kMemoRead, 21, false); }},
+        {"freadtovar '메모.txt',#memo;", [&] { return window->variables["#memo"] == "memo"; }},
+        {"fdelete '메모.txt';", [&] { return !fs::exists(folder / "메모.txt"); }},
+        {"clear;drawimage '그림.bmp',10,10;", [&] { return at(10, 10) == kGreen && at(13, 13) == kGreen; }},
+        {"clear;capturefile '그림.bmp',0,0,3,3,2;paste 100,100,2;",
+         [&] { return at(100, 100) == kGreen && at(103, 103) == kGreen; }},
+        {"filecmd '명령.txt';", // the file's commands wait in the ring: run them
+         [&] {
+             window->SHCMParseMBCSTimeOut(window->stream.receiveRing, 1);
+             return holds(folder / "결과.txt", "ok");
+         }},
+        {"clear;definescreen '화면\\메뉴.txt',3;startscreen 3;", [&] { return at(400, 240) == kGreen; }},
+    };
+    for (const Case& c : cases) {
+        runPanel(c.command);
+        EXPECT_TRUE(c.check()) << c.command;
+        EXPECT_EQ(takeNotice(), "") << c.command;
+    }
+    // Nothing went to a sibling folder named by the code page's bytes.
+    EXPECT_EQ(std::distance(fs::directory_iterator(card.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(CardNamesTest, NoticesShowTheNamesAsThePanelWroteThem) {
+    runPanel("makedir '폴더';fcreate '폴더','x';");
+    EXPECT_EQ(takeNotice(), platform::fromUtf8(949, "File Write Fail : 폴더"));
+    runPanel("sound '없는소리.wav';");
+    EXPECT_EQ(takeNotice(), platform::fromUtf8(949, "Sound Fail : " + folder.string() + "\\없는소리.wav"));
+}
+
+// In code page 932 the second byte of a character can be the byte of "\": it stays in the name.
+TEST_F(CardNamesTest, ASecondByteLikeABackslashIsNoSeparator) {
+    platform::setAnsiCodePage(932);
+    run(platform::fromUtf8(932, "fcreate '表\\ソ.txt','x';fcreate 'ソ表.txt','y';"));
+    EXPECT_TRUE(holds(folder / "表" / "ソ.txt", "x"));
+    EXPECT_TRUE(holds(folder / "ソ表.txt", "y"));
+}
+
+} // namespace
+} // namespace kq
