@@ -1,6 +1,7 @@
 // The ladder compiler's entry, its error report on the board and the whole-grid routines.
 #include "ide/ladder/LadderCompile.h"
 
+#include "ide/ladder/LadderDraw.h"
 #include "ide/ladder/LadderText.h"
 
 #include <array>
@@ -39,7 +40,7 @@ constexpr std::array<XBitEntry, 16> kXBitLimits{{
 } // namespace
 
 LadderCompile::LadderCompile(LadderGrid& grid, LadderViewState& view, RelayUsageTable& usage,
-                             const LadderTarget& target, const AliasLookup& aliases, LadderHost& host,
+                             const LadderTarget& target, AliasTableAccess& aliases, LadderHost& host,
                              const ProductTexts& product, std::filesystem::path programFolder)
     : grid_(grid), view_(view), usage_(usage), target_(target), aliases_(aliases), host_(host),
       product_(product), folder_(std::move(programFolder)), tracedFlag_(kGridRows * kGridColumns),
@@ -75,6 +76,9 @@ void LadderCompile::showErrorCell(int column, int row) {
 }
 
 void LadderCompile::CompileLadder() {
+    // The BASIC compile leaves only the user's aliases in the table, and a build runs the ladder
+    // right after it: the system aliases the editor offers must mean the same here as on the board.
+    LadderDraw::AddSystemAliases(aliases_);
     LadderCompileFailed = 0;
     if (FindLadderEnd() == -1) {
         host_.messageBox(product_.pick("END Command Not Found !", "END 명령을 찾을 수 없습니다."),

@@ -38,7 +38,7 @@ struct RungElement {
 class LadderCompile {
 public:
     LadderCompile(LadderGrid& grid, LadderViewState& view, RelayUsageTable& usage, const LadderTarget& target,
-                  const AliasLookup& aliases, LadderHost& host, const ProductTexts& product,
+                  AliasTableAccess& aliases, LadderHost& host, const ProductTexts& product,
                   std::filesystem::path programFolder);
 
     // The folder that holds the instruction lists, the listing and the HEX file.
@@ -159,7 +159,7 @@ private:
     LadderViewState& view_;
     RelayUsageTable& usage_;
     const LadderTarget& target_;
-    const AliasLookup& aliases_;
+    AliasTableAccess& aliases_;
     LadderHost& host_;
     const ProductTexts& product_;
     std::filesystem::path folder_;

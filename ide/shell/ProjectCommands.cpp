@@ -138,8 +138,7 @@ void ProjectCommands::mnuNew_Click() {
     r_.project.ProjectPath = untitledName(r_.profile.FilePrefix);
     r_.view.EndRow = 1;
     host_.setCaption(r_.profile.Title + "[ " + platform::lowerAnsi(r_.project.ProjectPath) + " ]");
-    ladder::placeCursor(r_.view, 1, 0);
-    r_.view.TopRow = 0;
+    boardToTop();
     host_.clearBookmarks();
     r_.usage.clear();
     host_.clearBoardAndRails();
@@ -151,6 +150,14 @@ void ProjectCommands::mnuNew_Click() {
     r_.compiler.resetForNewProject();
 }
 
+// The top row is the scroll bar's value: set apart, the bar's next click would scroll from the
+// previous project's place.
+void ProjectCommands::boardToTop() {
+    board_.setScrollValue(0);
+    ladder::placeCursor(r_.view, 1, 0);
+    r_.view.TopRow = 0;
+}
+
 bool ProjectCommands::doOpen() {
     const LadderSnapshot before(r_);
     if (!r_.ladderFile.ReadLadderFile(r_.project.ProjectPath)) {
@@ -159,9 +166,7 @@ bool ProjectCommands::doOpen() {
         return false;
     }
     r_.ladderCompile.UpdateColumnMode();
-    board_.setScrollValue(0);
-    ladder::placeCursor(r_.view, 1, 0);
-    r_.view.TopRow = 0;
+    boardToTop();
     r_.project.BasicChanged = true;
     r_.compiler.resetForNewProject();
     r_.view.BlockSelected = 0;

@@ -40,6 +40,8 @@ private:
     bool askToSave();
     bool openProject(const std::string& path);
     void showOpened(const std::string& path);
+    // Board back to row 0 with the cursor on row 1, the scroll bar with it.
+    void boardToTop();
     void markSaved();
     void clearBuildPanels();
     void message(const std::string& english, const std::string& korean, const std::string& titleSuffix);

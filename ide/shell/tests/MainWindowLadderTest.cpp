@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
@@ -241,6 +244,41 @@ TEST(MainWindowLadder, AutoSaveBeforeDownloadAndRunAsksAboutRowsBelowEnd) {
     EXPECT_NE(lw.dir.read("pump.kql"), ladderBefore);
     EXPECT_GT(lw.dir.read("pump.obj").size(), 15u);
     EXPECT_TRUE(r.project.Saved);
+}
+
+// The board's top row is the value of its scroll bar: New takes both back to the top, so that the
+// next click on the bar's arrow moves on from the new project's first row.
+TEST(MainWindowLadder, NewPutsTheScrollBarBackWithTheTopRow) {
+    LadderWindow lw;
+    lw.open("@300\n[END]", "A = 1\r\n");
+    IdeRecords& r = lw.w->records();
+    QScrollBar* bar = lw.w->picBoard->vsbMain;
+    QTest::keyClick(lw.board(), Qt::Key_End);
+    QApplication::processEvents();
+    ASSERT_EQ(r.view.TopRow, 299);
+    ASSERT_EQ(bar->value(), 299);
+
+    lw.w->menuItem("mnuNew")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(lw.dialogs.shown.empty());
+    EXPECT_EQ(r.view.TopRow, 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect arrow =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+    ASSERT_FALSE(arrow.isEmpty());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(r.view.TopRow, 1);
 }
 
 } // namespace

@@ -116,6 +116,63 @@ TEST(LadderRoad, SourceAndLadderFileToModuleByteForByte) {
     EXPECT_EQ(rig.board.redraws, 1);
 }
 
+// What a road made of one project: the last status of Check Syntax, the resolved instruction list it
+// left, and the image the module holds after Download and Run.
+struct RoadOutcome {
+    std::string checked, instructions, shown;
+    std::vector<unsigned char> program;
+};
+
+RoadOutcome runBothRoads(RoadRig& rig, const std::string& basic, const std::string& ladderNotation) {
+    RoadOutcome out;
+    rig.project(basic, ladderNotation);
+    rig.road.mnuCheckSyntax_Click();
+    out.checked = rig.host.panel2.empty() ? "" : rig.host.panel2.back();
+    out.instructions = testing::readFile(rig.inBuild(ladder::kKlout2));
+    rig.road.mnuRun_Click();
+    out.shown = rig.shown();
+    if (!std::filesystem::exists(rig.projectFile(".obj")))
+        return out;
+    const auto image = objectFileImage(testing::readFile(rig.projectFile(".obj")));
+    const auto program = rig.sim.program();
+    if (program.size() >= image.size())
+        out.program.assign(program.begin(), program.begin() + static_cast<long>(image.size()));
+    return out;
+}
+
+// The BASIC compile leaves only the user's aliases in the table: the system aliases the editor offers
+// still name their relays in every build, and a user's alias of the same name still comes first.
+TEST(LadderRoad, SystemAliasesBuildAsTheirRelays) {
+    struct Case {
+        const char* what;
+        std::string basic, aliased, plain;
+    };
+    const Case cases[] = {
+        {"system aliases", kLadderBasic, "|F_1sec| - - - (M0)\n|F_on| - - - (P1)\n[END]",
+         "|F10| - - - (M0)\n|F1| - - - (P1)\n[END]"},
+        {"a user alias named as a system one",
+         "DIM A AS INTEGER\r\nSET LADDER ON\r\nALIAS M5 = F_on\r\nA = 1\r\nEND\r\n",
+         "|F_1sec| - - - (M0)\n|F_on| - - - (P1)\n[END]", "|F10| - - - (M0)\n|M5| - - - (P1)\n[END]"},
+    };
+    for (const Case& c : cases) {
+        RoadRig plainRig;
+        SKIP_WITHOUT_TOOLS(plainRig);
+        const RoadOutcome plain = runBothRoads(plainRig, c.basic, c.plain);
+        SKIP_IF_MACRO_LIBRARY_REFUSED(plainRig);
+        ASSERT_EQ(plain.checked, "Syntax is OK") << c.what;
+        ASSERT_TRUE(plain.shown.empty()) << c.what << "\n" << plain.shown;
+        ASSERT_FALSE(plain.instructions.empty()) << c.what;
+        ASSERT_FALSE(plain.program.empty()) << c.what;
+
+        RoadRig aliasedRig;
+        const RoadOutcome aliased = runBothRoads(aliasedRig, c.basic, c.aliased);
+        EXPECT_EQ(aliased.checked, "Syntax is OK") << c.what;
+        EXPECT_TRUE(aliased.shown.empty()) << c.what << "\n" << aliased.shown;
+        EXPECT_EQ(aliased.instructions, plain.instructions) << c.what;
+        EXPECT_EQ(aliased.program, plain.program) << c.what;
+    }
+}
+
 TEST(LadderRoad, CheckSyntaxKeepsTheListingForAWideBoard) {
     for (const int cellUnit : {41, 42}) {
         RoadRig rig;
