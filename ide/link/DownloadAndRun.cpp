@@ -215,8 +215,6 @@ void DownloadAndRun::selectPort() {
     const SetupSettings setup = c_.settings.readSetup();
     c_.link.link.PortNum = setup.portNum;
     c_.link.autoRun = setup.autorun;
-    if (c_.portDevice && !c_.portDevice->portOpen())
-        c_.portDevice->setDevicePath(platform::serialDevicePath(setup.portNum, c_.settings.file()));
 }
 
 void DownloadAndRun::download() {

@@ -11,7 +11,6 @@
 #include "ide/link/Rs232.h"
 #include "ide/settings/IdeSettings.h"
 #include "platform/Folders.h"
-#include "platform/SerialPort.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,9 +37,6 @@ struct RoadContext {
     std::chrono::milliseconds toolTimeout{120000};
     // The scan engine's per-model include files.
     std::filesystem::path includeFolder = platform::resourceDir();
-    // When set, the port of the [Setup] PortNum setting is opened on this device object (the one
-    // `link.port` refers to) at each download.
-    platform::SerialPort* portDevice = nullptr;
 };
 
 // The linker's placement of the ladder code: the flash address 0xC000 + size in five upper-case

@@ -75,6 +75,8 @@ int Rs232::OpenPort() {
     // A port whose line hung up (the watch window left it open, say) is opened afresh.
     if (port.portOpen())
         return 0;
+    if (c_.device)
+        c_.device->setDevicePath(platform::serialDevicePath(c_.link.PortNum, c_.portSettingsFile));
     port.setDtr(false);
     bool ok = port.open();
     ok = ok && port.setSettings(kLineSettings);

@@ -30,6 +30,12 @@ struct LinkContext {
     LinkTimings timings;
     std::filesystem::path programFolder; // where the firmware images and utility programs lie
     bool autoRun = true;                 // [Setup] Autorun
+    // The device object behind `port`, when the link chooses its device: every open that finds the
+    // port closed (or its line hung up) takes the device that this settings file gives for PortNum
+    // at that moment, so no command can open a device the user has since moved away from. Null
+    // leaves the device as the port's owner set it.
+    platform::SerialPort* device = nullptr;
+    std::string portSettingsFile;
 };
 
 class Rs232 {

@@ -20,7 +20,9 @@ IdeRecords::IdeRecords(CompilerHost& compilerHost, ladder::LadderHost& ladderHos
               link::ProductTexts{},
               link::LinkTimings{},
               platform::resourceDir(),
-              true},
+              true,
+              &port,
+              settings.file()},
       road{compiler,
            ladderCompile,
            ladderFile,
@@ -32,8 +34,7 @@ IdeRecords::IdeRecords(CompilerHost& compilerHost, ladder::LadderHost& ladderHos
            platform::buildDir(),
            platform::executableDir(),
            std::chrono::milliseconds(120000),
-           platform::resourceDir(),
-           &port},
+           platform::resourceDir()},
       devices(linkCtx, rs232, compiler.image), utilities(linkCtx, rs232, compiler.image) {
     profile.SettingsFile = settingsFile;
     setLanguage(0);
@@ -51,11 +52,6 @@ void IdeRecords::setLanguage(std::int16_t flag) {
     linkCtx.profile.korean = korean;
     linkCtx.profile.title = profile.Title;
     linkCtx.profile.shortName = profile.ShortName;
-}
-
-void IdeRecords::selectPortDevice() {
-    if (!port.portOpen())
-        port.setDevicePath(platform::serialDevicePath(linkState.PortNum, settings.file()));
 }
 
 } // namespace kq::shell

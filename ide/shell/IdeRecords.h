@@ -51,9 +51,6 @@ struct IdeRecords {
 
     // Every record that carries the language follows the profile's flag.
     void setLanguage(std::int16_t flag);
-    // The serial device of the PortNum setting, unless the port is open already (one whose line
-    // hung up counts as closed).
-    void selectPortDevice();
 
     ProductProfile profile;
     ProjectState project;

@@ -222,7 +222,7 @@ private:
     bool Form_QueryUnload();
     void Form_Unload();
     std::string fromAnsi(const std::string& text) const;
-    // Device commands and utility downloads open the port of the PortNum setting.
+    // Device commands and utility downloads on the records' port (the link picks its device).
     void onPort(void (link::DeviceCommands::*command)());
     void onUtility(void (link::UtilityDownloads::*command)());
 

@@ -128,12 +128,10 @@ void frmMain::tbrMain_ButtonClick(int index) {
 }
 
 void frmMain::onPort(void (link::DeviceCommands::*command)()) {
-    records_->selectPortDevice();
     (records_->devices.*command)();
 }
 
 void frmMain::onUtility(void (link::UtilityDownloads::*command)()) {
-    records_->selectPortDevice();
     (records_->utilities.*command)();
 }
 

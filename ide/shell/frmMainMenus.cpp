@@ -96,10 +96,8 @@ void frmMain::buildMenus() {
     item(mnuFile, "mnuPrinterSetup", QStringLiteral("Print Set&up..."), &frmMain::mnuPrinterSetup_Click);
     mnuFile->addSeparator();
     connect(item(mnuFile, "mnuDownloadfromobjectfile", QStringLiteral("&Download from object file")),
-            &QAction::triggered, this, [this] {
-                records_->selectPortDevice();
-                records_->downloadAndRun.mnuDownloadfromobjectfile_Click();
-            });
+            &QAction::triggered, this,
+            [this] { records_->downloadAndRun.mnuDownloadfromobjectfile_Click(); });
     mnuUtility = mnuFile->addMenu(QStringLiteral("Utility for MIRELKA"));
     mnuUtility->setObjectName(QStringLiteral("mnuUtility"));
     mnuUtility->menuAction()->setObjectName(QStringLiteral("mnuUtility"));

@@ -115,7 +115,6 @@ void frmPortSetup::cmdPortCheck_Click() {
     if (dialogs_.message(question, asked, link::MsgIcon::None, link::MsgButtons::YesNo) !=
         link::MsgResult::Yes)
         return;
-    r_.selectPortDevice();
     link::Rs232& rs = r_.rs232;
     if (rs.OpenPort() != 0)
         return;

@@ -1,6 +1,7 @@
 // The port, the waits and the address frames.
 #include "LinkTestSupport.h"
 
+#include "platform/Profile.h"
 #include "testing/PtyPair.h"
 
 #include <ctime>
@@ -108,6 +109,43 @@ TEST(OpenPort, AFailedOpenShowsItsBoxAndLeavesThePortClosed) {
     EXPECT_FALSE(h.port.isOpen());
 }
 
+// With a device to choose, the open takes the device that [Ports] gives for PortNum at that moment;
+// an open port whose line is alive stays on its device, and an index that names none is refused.
+TEST(OpenPort, TakesTheDeviceTheSettingsGiveForPortNumWhenItOpens) {
+    Harness h;
+    testing::SimModule second;
+    const std::string settings = (h.folder / "qmstudio.ini").string();
+    const auto mapCom2 = [&](const std::string& device) {
+        ASSERT_TRUE(platform::writePrivateProfileString("Ports", "COM2", device, settings));
+    };
+    h.ctx.device = &h.port;
+    h.ctx.portSettingsFile = settings;
+    h.link.PortNum = 1;
+    h.port.setDevicePath("/dev/nonexistent-kq-port");
+    mapCom2(h.sim.portPath());
+
+    ASSERT_EQ(h.rs.OpenPort(), 0);
+    EXPECT_EQ(h.port.devicePath(), h.sim.portPath());
+    mapCom2(second.portPath());
+    ASSERT_EQ(h.rs.OpenPort(), 0);
+    EXPECT_EQ(h.port.devicePath(), h.sim.portPath());
+    EXPECT_EQ(h.rs.pausedMs(), 100); // the open port was left as it was
+
+    h.rs.closePort();
+    ASSERT_EQ(h.rs.OpenPort(), 0);
+    EXPECT_EQ(h.port.devicePath(), second.portPath());
+    h.rs.SendReadByte(0x0100);
+    EXPECT_TRUE(second.waitReceived(3, std::chrono::seconds(5)));
+    EXPECT_TRUE(h.host.boxes.empty());
+
+    h.rs.closePort();
+    h.link.PortNum = 499; // neither mapped nor found
+    EXPECT_EQ(h.rs.OpenPort(), -1);
+    EXPECT_FALSE(h.port.isOpen());
+    ASSERT_EQ(h.host.boxes.size(), 1u);
+    EXPECT_EQ(h.host.boxes[0].text, "Invalid RS232C Port !!! ");
+}
+
 // Waits over a bare pseudo-terminal, where the test plays the module.
 struct BareLink {
     testing::PtyPair pty;
@@ -117,7 +155,7 @@ struct BareLink {
     platform::MessagePump pump;
     LinkState link;
     TargetState target;
-    LinkContext ctx{port, host, clock, pump, link, target, {}, fastTimings(), {}, true};
+    LinkContext ctx{port, host, clock, pump, link, target, {}, fastTimings(), {}, true, nullptr, {}};
     Rs232 rs{ctx};
 };
 
@@ -208,7 +246,7 @@ TEST(OpenPort, APortThatRefusesItsSettingsIsClosedAgain) {
     platform::MessagePump pump;
     LinkState link;
     TargetState target;
-    LinkContext ctx{line, host, clock, pump, link, target, {}, fastTimings(), {}, true};
+    LinkContext ctx{line, host, clock, pump, link, target, {}, fastTimings(), {}, true, nullptr, {}};
     Rs232 rs(ctx);
     EXPECT_EQ(rs.OpenPort(), -1);
     EXPECT_FALSE(line.isOpen());
@@ -223,7 +261,7 @@ TEST(Waits, AFailingPortHasNoReply) {
     platform::MessagePump pump;
     LinkState link;
     TargetState target;
-    LinkContext ctx{line, host, clock, pump, link, target, {}, fastTimings(), {}, true};
+    LinkContext ctx{line, host, clock, pump, link, target, {}, fastTimings(), {}, true, nullptr, {}};
     Rs232 rs(ctx);
     EXPECT_EQ(rs.WaitForByteReply(), -1);
     EXPECT_EQ(rs.WaitForBytes(8), -1);

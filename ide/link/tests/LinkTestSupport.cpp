@@ -47,8 +47,9 @@ LinkTimings fastTimings() {
 }
 
 Harness::Harness(testing::SimConfig cfg, LinkTimings timings)
-    : sim(std::move(cfg)), port(sim.portPath()), ctx{port,   host,           clock,   pump,          link,
-                                                     target, ProductTexts{}, timings, folder.path(), true},
+    : sim(std::move(cfg)),
+      port(sim.portPath()), ctx{port,           host,    clock,         pump, link,    target,
+                                ProductTexts{}, timings, folder.path(), true, nullptr, {}},
       rs(ctx) {
     host.link = &link;
     host.port = &port;

@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,7 +63,13 @@ public:
         return pdf;
     }
     QPrinter pdf{QPrinter::HighResolution};
-    void runModal(QDialog&) override { ++modals; }
+    // A modal dialog is counted and handed to the test, which may work it before it "closes".
+    void runModal(QDialog& dialog) override {
+        ++modals;
+        if (onModal)
+            onModal(dialog);
+    }
+    std::function<void(QDialog&)> onModal;
 
     std::vector<Shown> shown;
     std::vector<std::string> fileDialogs;

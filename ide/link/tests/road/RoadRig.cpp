@@ -88,8 +88,10 @@ RoadRig::RoadRig(testing::SimConfig simConfig, RigSettings rigSettings)
     : sim(std::move(simConfig)), buildFolder(platform::buildDir()), st(&editor, buildFolder),
       ladder(grid, view, usage, st.target, aliases, board, ladderProduct, buildFolder),
       ladderFile(grid, view, ladder, st.target, options, board, ladderProduct),
-      linkCtx{port, host, clock, pump, link, st.target, ProductTexts{}, quickTimings(), firmwareFolder.path(),
-              true},
+      linkCtx{port,           host,           clock,
+              pump,           link,           st.target,
+              ProductTexts{}, quickTimings(), firmwareFolder.path(),
+              true,           &port,          settings.file()},
       ctx{st,
           ladder,
           ladderFile,
@@ -101,8 +103,7 @@ RoadRig::RoadRig(testing::SimConfig simConfig, RigSettings rigSettings)
           buildFolder,
           testing::binDir(),
           std::chrono::milliseconds(60000),
-          platform::resourceDir(),
-          &port},
+          platform::resourceDir()},
       road(ctx) {
     host.project = &projectState;
     host.link = &link;

@@ -153,9 +153,9 @@ struct RoadRig {
     platform::SystemClock clock;
     platform::MessagePump pump;
     LinkState link;
+    IdeSettings settings;
     LinkContext linkCtx;
     ProjectState projectState;
-    IdeSettings settings;
     RoadContext ctx;
     DownloadAndRun road;
 };
