@@ -6,9 +6,9 @@
 #include "chart/CTctCursorBar.h"
 #include "chart/ChartGeometry.h"
 #include "chart/ChartOptionsFile.h"
-#include "platform/CodePage.h"
 #include "platform/SerialPort.h"
 #include "testing/FullDisk.h"
+#include "testing/ScopedCodePage.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QComboBox>
@@ -351,7 +351,7 @@ TEST_F(ChartTest, OptionsAndLanesSurviveTheWindow) {
 // Options that cannot be written when the window goes: the old file stays and the window says so,
 // once, with the file as the user named it (a Korean folder in code page 949) and the reason.
 TEST_F(ChartTest, OptionsThatCannotBeSavedAreReportedAndTheOldFileKept) {
-    platform::setAnsiCodePage(949);
+    const testing::ScopedCodePage korean(949);
     testing::FullDisk disk;
     const std::string dataHome = (disk.folder() / "데이터").string();
     const char* savedHome = std::getenv("XDG_DATA_HOME");
@@ -379,7 +379,6 @@ TEST_F(ChartTest, OptionsThatCannotBeSavedAreReportedAndTheOldFileKept) {
     auto chart = makeChart();
     EXPECT_EQ(chart->Options().GetInt("tsewidth", 0), 12);
     setenv("XDG_DATA_HOME", restore.c_str(), 1);
-    platform::setAnsiCodePage(0);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 #include "LadderFixture.h"
 
 #include "ide/ladder/LadderFile.h"
-#include "platform/CodePage.h"
 #include "platform/WholeFile.h"
 #include "testing/FullDisk.h"
+#include "testing/ScopedCodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +339,7 @@ TEST_F(LadderFileTest, CellTextWithALineBreakIsRefused) {
 // The ladder file's path is held in the disk's form; every box that names it shows it as the user
 // named it, in the code page of the message.
 TEST_F(LadderFileTest, BoxesNameAKoreanPathAsNamed) {
-    platform::setAnsiCodePage(949);
+    const testing::ScopedCodePage codePage(949);
     const std::filesystem::path korean = b.folder / "프로젝트" / "a.kql";
     const std::string shown = b.folder.path().string() + "/\xC7\xC1\xB7\xCE\xC1\xA7\xC6\xAE/a.kql";
     const std::string lineBreak = "VRLD3000" + emptyRecs(2) + rec(1, 0, 0, 0, 0, "P\n1") + emptyRecs(13) +
@@ -380,7 +380,6 @@ TEST_F(LadderFileTest, BoxesNameAKoreanPathAsNamed) {
     ASSERT_EQ(b.host.messages.size(), 1u);
     EXPECT_EQ(utf8FromKorean(b.host.messages[0].text),
               "Ladder 파일 오픈 에러 :" + korean.parent_path().string() + "/none.kql");
-    platform::setAnsiCodePage(0);
 }
 
 // A save replaces the file in one step through the platform's save path: the file keeps its permissions,

@@ -2,8 +2,8 @@
 #include "editor/engine/FileTypeLink.h"
 #include "ide/shell/MainLayout.h"
 #include "ide/shell/ProjectNames.h"
-#include "platform/CodePage.h"
 #include "platform/Process.h"
+#include "testing/ScopedCodePage.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +28,15 @@ TEST(ProjectNames, BasicFileAndExtensionTests) {
 // The program's folder is on disk in UTF-8 and the editor's link takes code-page text: the link
 // written for a program in a Korean folder (code page 949) starts that program.
 TEST(ProjectNames, TheProjectFilesLinkStartsAProgramInAKoreanFolder) {
-    platform::setAnsiCodePage(949);
     testing::TempDir dir;
     dir.write("키엘/KeldarStudio", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened\"\n");
     const std::filesystem::path folder = dir / "키엘";
     std::filesystem::permissions(folder / "KeldarStudio", std::filesystem::perms::owner_all);
     const std::string data = (dir / "data").string();
-    edt::WriteFileTypeLink(data, "KQL", "KELDAR FILE", linkedProgramPath(folder), {});
-    platform::setAnsiCodePage(0);
+    {
+        const testing::ScopedCodePage korean(949);
+        edt::WriteFileTypeLink(data, "KQL", "KELDAR FILE", linkedProgramPath(folder), {});
+    }
 
     const std::string desktop =
         testing::readFile(edt::FileTypeLinkPaths(data, "KQL", "KELDAR FILE").desktopFile);

@@ -3,7 +3,7 @@
 
 #include "editor/preprocessor/Preprocess.h"
 #include "editor/preprocessor/PreprocessMessage.h"
-#include "platform/CodePage.h"
+#include "testing/ScopedCodePage.h"
 
 #include <cctype>
 #include <filesystem>
@@ -61,7 +61,7 @@ TEST_F(PreprocessorBindingTest, ErrorsOfIncludedFilesNameTheFile) {
 // A project in a Korean folder including a Korean-named file (code page 949): the file is found,
 // and an error in it names the file as the user named it.
 TEST_F(PreprocessorBindingTest, KoreanNamedIncludeInAKoreanFolder) {
-    platform::setAnsiCodePage(949);
+    const ScopedCodePage korean(949);
     const std::filesystem::path folder = dir.path() / "프로젝트";
     std::filesystem::create_directories(folder);
     st.projectPath = (folder / "prog.KQb").string();
@@ -76,7 +76,6 @@ TEST_F(PreprocessorBindingTest, KoreanNamedIncludeInAKoreanFolder) {
     EXPECT_NE(editor.messages[0].text.find(" At Line 2\r\nb = q\r\n\r\nFile Name : " + shown),
               std::string::npos)
         << editor.messages[0].text;
-    platform::setAnsiCodePage(0);
 }
 
 } // namespace

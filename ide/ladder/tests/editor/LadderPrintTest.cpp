@@ -2,7 +2,7 @@
 // footers, the closing line, alias names and the board values restored afterwards.
 #include "ide/ladder/LadderPrint.h"
 #include "EditorFixture.h"
-#include "platform/CodePage.h"
+#include "testing/ScopedCodePage.h"
 
 namespace kq::ladder::test {
 namespace {
@@ -106,7 +106,7 @@ TEST(LadderPrint, FootersAndTheClosingLine) {
 
 // The project's path is held in the disk's form (UTF-8); every footer shows it as the user named it.
 TEST(LadderPrint, FootersShowAKoreanPathAsNamed) {
-    platform::setAnsiCodePage(949);
+    const testing::ScopedCodePage korean(949);
     PrintBench b;
     b.projectPath = "/home/u/프로젝트/a.kql";
     b.view.Csai = 400;
@@ -118,7 +118,6 @@ TEST(LadderPrint, FootersShowAKoreanPathAsNamed) {
         EXPECT_NE(b.printer.find(" Page  " + std::to_string(page) + "      Keldar Studio    " + path),
                   nullptr)
             << page;
-    platform::setAnsiCodePage(0);
 }
 
 TEST(LadderPrint, AnEmptyGridPrintsTwoRowsAndAMissingEndPrintsNothing) {
