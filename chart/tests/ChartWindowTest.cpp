@@ -8,6 +8,7 @@
 #include "chart/ChartOptionsFile.h"
 #include "platform/SerialPort.h"
 #include "testing/FullDisk.h"
+#include "testing/ScopedCodePage.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QComboBox>
@@ -348,10 +349,11 @@ TEST_F(ChartTest, OptionsAndLanesSurviveTheWindow) {
 }
 
 // Options that cannot be written when the window goes: the old file stays and the window says so,
-// once, with the file and the reason.
+// once, with the file as the user named it (a Korean folder in code page 949) and the reason.
 TEST_F(ChartTest, OptionsThatCannotBeSavedAreReportedAndTheOldFileKept) {
+    const testing::ScopedCodePage korean(949);
     testing::FullDisk disk;
-    const std::string dataHome = disk.folder().string();
+    const std::string dataHome = (disk.folder() / "데이터").string();
     const char* savedHome = std::getenv("XDG_DATA_HOME");
     const std::string restore = savedHome ? savedHome : "";
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
@@ -369,7 +371,9 @@ TEST_F(ChartTest, OptionsThatCannotBeSavedAreReportedAndTheOldFileKept) {
     }
     disk.free();
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, disk.saveErrorText(path));
+    EXPECT_EQ(boxes.boxes[0].text,
+              disk.saveErrorText(disk.folder().string() +
+                                 "/\xB5\xA5\xC0\xCC\xC5\xCD/KeldarStudio/Trevalis/cht_goptions.dat"));
     EXPECT_EQ(boxes.boxes[0].caption, "Error");
     EXPECT_EQ(testing::readFile(path), before);
     auto chart = makeChart();

@@ -2,6 +2,7 @@
 #include "editor/engine/FileTypeLink.h"
 
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/WholeFile.h"
 
@@ -140,7 +141,7 @@ int WriteFileTypeLink(const std::string& dataHome, const std::string& extension,
                                 desktopValue(aliasUtf8) +
                                 "\n"
                                 "Exec=" +
-                                desktopValue(DesktopExecLine(platform::toUtf8(programPath))) +
+                                desktopValue(DesktopExecLine(platform::toDiskName(programPath))) +
                                 "\n"
                                 "MimeType=" +
                                 files.mimeType +

@@ -5,6 +5,7 @@
 #include "editor/preprocessor/PreprocText.h"
 #include "editor/preprocessor/PreprocessRecord.h"
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 
 #include <algorithm>
 
@@ -287,8 +288,10 @@ std::string CEdtPreprocessor::HandleInclude(const std::string& line, const std::
     include.pop_back();
     if (include.find('"') != std::string::npos)
         return located(preprocessError(kErrIncludeSyntax));
-    // Names written for the maker's own system use "\"; either separator works here.
-    std::replace(include.begin(), include.end(), '\\', '/');
+    // The name is code-page text, the disk's names UTF-8. Names written for the maker's own system
+    // use "\", so either separator works; a "\" is taken by characters, never from the trail byte
+    // of a double-byte character.
+    include = platform::toDiskName(codePage_, include);
 
     std::string candidate;
     if (!include.empty() && include.front() == '/') {
@@ -304,9 +307,9 @@ std::string CEdtPreprocessor::HandleInclude(const std::string& line, const std::
         return located(subFileError(""));
     std::string content;
     if (!readTextFile(full, content))
-        return located(subFileError(full));
+        return located(subFileError(platform::fromDiskName(codePage_, full)));
 
-    const std::string fullKey = Lower(full);
+    const std::string fullKey = FileKey(full);
     if (includeChain.count(fullKey) != 0)
         return located(preprocessError(kErrIncludeLoop));
     if (IndexOf(fullKey) < 0 && static_cast<long>(Size()) > kLastIncludeFileNumber)
@@ -318,9 +321,14 @@ std::string CEdtPreprocessor::HandleInclude(const std::string& line, const std::
     return error;
 }
 
+std::string CEdtPreprocessor::FileKey(const std::string& diskPath) const {
+    // Lower-cased in the code page: in UTF-8 bytes an ASCII letter can pass for a trail byte.
+    return Lower(platform::fromDiskName(codePage_, diskPath));
+}
+
 std::string CEdtPreprocessor::ExpandFile(const std::string& text, const std::string& name,
                                          const std::string& sysLibPath, bool isEditorText) {
-    const std::string key = isEditorText ? std::string("*") : Lower(name);
+    const std::string key = isEditorText ? std::string("*") : FileKey(name);
     long number = IndexOf(key);
     if (number < 0)
         number = Append(key);

@@ -47,8 +47,9 @@ public:
     std::string ProcessLine(std::string line, long index, long fileNumber);
     void AppendOutputLine(long fileNumber, long index, const std::string& text);
 
-    // Expands a text: its includes and its lines. `name` is the file's full path; the editor's
-    // text passes isEditorText, which makes its key "*". Returns "" or a located error record.
+    // Expands a text: its includes and its lines. `name` is the file's full path in the disk's
+    // form; the editor's text passes isEditorText, which makes its key "*". Returns "" or a located
+    // error record.
     std::string ExpandFile(const std::string& text, const std::string& name, const std::string& sysLibPath,
                            bool isEditorText = false);
 
@@ -68,6 +69,9 @@ private:
     // An include line of the file `name`; errors are located at (key, lineNumber).
     std::string HandleInclude(const std::string& line, const std::string& name, const std::string& sysLibPath,
                               const std::string& key, long lineNumber);
+    // The key of a file: its full path, in the disk's form, as code-page text in lower case; the
+    // text the alias lines, error places and messages show.
+    std::string FileKey(const std::string& diskPath) const;
     std::string HandleDefine(const std::string& line);
     std::string HandleConst(const std::string& line);
 

@@ -10,6 +10,7 @@
 #include "ide/compiler/OperandTokens.h"
 #include "ide/compiler/SourceReader.h"
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 
 namespace kq::Compile {
 
@@ -406,12 +407,12 @@ std::int16_t AssembleProgram(CompilerState& st) {
     const auto asmPath = st.intermediateFile(kIntermediateAsmFile);
     const auto objPath = st.intermediateFile(kHexObjectTextFile);
     if (!st.asmIn.open(asmPath)) {
-        st.message("Object File Open Error:" + asmPath.string(), kCompileErrorTitle);
+        st.message("Object File Open Error:" + platform::fromDiskName(asmPath.string()), kCompileErrorTitle);
         st.asmIn.close();
         return -1;
     }
     if (!st.objOut.open(objPath)) {
-        st.message("Open Error:" + objPath.string(), kCompileErrorTitle);
+        st.message("Open Error:" + platform::fromDiskName(objPath.string()), kCompileErrorTitle);
         st.asmIn.close();
         st.objOut.close();
         return -1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ide/compiler/NumberText.h"
+#include "platform/Folders.h"
 
 namespace kq::Compile {
 
@@ -42,7 +43,7 @@ std::int16_t FindLinkLabel(const CompilerState& st, const std::string& name) {
 std::int16_t LinkProgram(CompilerState& st) {
     const auto path = st.intermediateFile(kHexObjectTextFile);
     if (!st.objIn.open(path)) {
-        st.message("Open Error:" + path.string(), kCompileErrorTitle);
+        st.message("Open Error:" + platform::fromDiskName(path.string()), kCompileErrorTitle);
         st.objIn.close();
         return -1;
     }
@@ -88,7 +89,7 @@ std::int16_t LinkProgram(CompilerState& st) {
     st.objIn.close();
 
     if (!st.objIn.open(path)) {
-        st.message("Open Error:" + path.string(), st.productTitle + " Error !");
+        st.message("Open Error:" + platform::fromDiskName(path.string()), st.productTitle + " Error !");
         st.objIn.close();
         return -1;
     }

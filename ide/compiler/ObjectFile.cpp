@@ -1,6 +1,7 @@
 // Writing the object file: header, size, model name and the image bytes.
 #include "ide/compiler/ObjectFile.h"
 
+#include "platform/Folders.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ std::string ObjectFileBytes(const ObjectImage& image, const std::string& modelNa
 std::int16_t WriteObjectFile(CompilerState& st, const std::string& path) {
     // Replaced whole, so a shorter image never leaves the tail of a longer one behind.
     if (!platform::writeFileAtomic(path, ObjectFileBytes(st.image, st.target.ModelName))) {
-        st.message("File Open Error :" + path, st.productTitle + " !");
+        st.message("File Open Error :" + platform::fromDiskName(path), st.productTitle + " !");
         return -1;
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "ide/compiler/OperandTokens.h"
 #include "ide/compiler/SourceReader.h"
 #include "ide/compiler/StatementFrame.h"
+#include "platform/Folders.h"
 
 namespace kq::Compile {
 
@@ -283,7 +284,7 @@ std::int16_t TranslateSource(CompilerState& st) {
     auto openSource = [&]() -> bool {
         if (!st.sourceFile.open(sourcePath)) {
             st.sourceFile.close();
-            st.message("Open Error:" + sourcePath, kCompileErrorTitle);
+            st.message("Open Error:" + platform::fromDiskName(sourcePath), kCompileErrorTitle);
             return false;
         }
         // A file without its header end was not written by the preprocessor: refuse it.
@@ -323,7 +324,7 @@ std::int16_t TranslateSource(CompilerState& st) {
     const std::filesystem::path asmPath = st.intermediateFile(kIntermediateAsmFile);
     if (!st.asmOut.open(asmPath)) {
         closeAll(st);
-        st.message("Object File Open Error:" + asmPath.string(), kCompileErrorTitle);
+        st.message("Object File Open Error:" + platform::fromDiskName(asmPath.string()), kCompileErrorTitle);
         return -1;
     }
 
@@ -350,7 +351,7 @@ std::int16_t TranslateSource(CompilerState& st) {
     const bool written = st.asmOut.good();
     closeAll(st);
     if (!written) {
-        st.message("Object File Write Error:" + asmPath.string(), kCompileErrorTitle);
+        st.message("Object File Write Error:" + platform::fromDiskName(asmPath.string()), kCompileErrorTitle);
         return -1;
     }
 

@@ -1,6 +1,7 @@
 // After the assembler and linker: the listing's error line, the HEX read-back; the Mnemonic view's text.
 #include "ide/ladder/LadderCompile.h"
 
+#include "platform/Folders.h"
 #include "platform/WholeFile.h"
 
 #include "ide/ladder/LadderText.h"
@@ -43,13 +44,17 @@ int16_t LadderCompile::CheckAssemblerListing() {
     const std::filesystem::path path = findListing(folder_);
     const std::string title = product_.Title + " Error !";
     std::error_code ec;
+    // An English text takes the path into the code page; a Korean one is UTF-8 as a whole, the path
+    // included, and pick() turns all of it into the code page.
     if (!std::filesystem::exists(path, ec)) {
-        message("File not found : " + path.string(), "파일을 찾을 수 없습니다. : " + path.string(), title);
+        message("File not found : " + platform::fromDiskName(path.string()),
+                "파일을 찾을 수 없습니다. : " + path.string(), title);
         return 0;
     }
     std::vector<std::string> lines;
     if (!readLines(path.string(), lines)) {
-        message("Open Error:" + path.string(), "파일 오픈 에러 : " + path.string(), title);
+        message("Open Error:" + platform::fromDiskName(path.string()), "파일 오픈 에러 : " + path.string(),
+                title);
         return 1;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -94,7 +99,7 @@ int16_t LadderCompile::LoadLadderHex(std::span<uint8_t> image, int32_t& size) {
     }
     std::vector<std::string> lines;
     if (!readLines(path.string(), lines)) {
-        message("Assemble Code Error : " + path.string(),
+        message("Assemble Code Error : " + platform::fromDiskName(path.string()),
                 "컴파일 코드 hex 파일 오픈에러 입니다. " + path.string(), "ERROR !");
         return -1;
     }

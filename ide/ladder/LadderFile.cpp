@@ -1,6 +1,7 @@
 // Reading, writing and importing ".kql" ladder files, and the device-model define file.
 #include "ide/ladder/LadderFile.h"
 
+#include "platform/Folders.h"
 #include "platform/WholeFile.h"
 
 #include "ide/ladder/LadderText.h"
@@ -124,8 +125,8 @@ LadderFile::LadderFile(LadderGrid& grid, LadderViewState& view, LadderCompile& c
 
 void LadderFile::error(const std::string& english, const std::string& korean,
                        const std::filesystem::path& path) {
-    host_.messageBox(product_.pick(english, korean) + path.string(), product_.Title + " Error !",
-                     MessageIcon::Information);
+    host_.messageBox(product_.pick(english, korean) + platform::fromDiskName(path.string()),
+                     product_.Title + " Error !", MessageIcon::Information);
 }
 
 bool LadderFile::ReadLadderFile(const std::filesystem::path& path) {
@@ -219,7 +220,7 @@ bool LadderFile::ReadLadderFile(const std::filesystem::path& path) {
 bool LadderFile::lineBreak(int column, int row, const std::filesystem::path& path) {
     const std::string place = cellPlace(column, row) + " : ";
     host_.messageBox((product_.korean() ? koreanAnsiFromUtf8(kCellLineBreakKorean) : kCellLineBreakEnglish) +
-                         place + path.string(),
+                         place + platform::fromDiskName(path.string()),
                      product_.Title + " Error !", MessageIcon::Information);
     return false;
 }
@@ -310,7 +311,7 @@ std::optional<std::string> LadderFile::savedBytes(const std::filesystem::path& p
     auto bytes = ladderBytes(problem);
     if (!bytes) {
         host_.messageBox(product_.pick("File Save Error :", "파일 세이브도중 에러가 발생했습니다. ") +
-                             path.string() + "\r\n" + problem,
+                             platform::fromDiskName(path.string()) + "\r\n" + problem,
                          product_.Title + " Error !", MessageIcon::Information);
     }
     return bytes;

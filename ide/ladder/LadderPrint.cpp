@@ -2,6 +2,7 @@
 #include "ide/ladder/LadderPrint.h"
 
 #include "ide/ladder/LadderText.h"
+#include "platform/Folders.h"
 
 namespace kq::ladder {
 
@@ -130,6 +131,8 @@ void PrintLadder(const PrintJob& job, PrintSurface& printer, LadderHost& host) {
         return;
     }
     const int endRow = end.anyElement ? end.endRow : 1;
+    // The printout is code-page text; the path comes in the disk's form.
+    const std::string shownPath = platform::fromDiskName(job.projectPath);
     LadderViewState& view = job.view;
     const int16_t savedUnit = view.Unit, savedX = view.CursorX, savedY = view.CursorY;
     view.Unit = kUnit;
@@ -162,14 +165,14 @@ void PrintLadder(const PrintJob& job, PrintSurface& printer, LadderHost& host) {
             printer.setPosition(kCellWidth, kTopMargin + y + 40);
             printer.printLine("");
             printer.printLine("");
-            printer.printLine(printFooter(page, job.product.Title, job.projectPath));
+            printer.printLine(printFooter(page, job.product.Title, shownPath));
             printer.newPage();
             ++page;
             y = 0;
         }
     }
     printer.setPosition(kCellWidth, kTopMargin + y + 40);
-    printer.printLine(printFooter(page, job.product.Title, job.projectPath));
+    printer.printLine(printFooter(page, job.product.Title, shownPath));
     printer.printLine("");
     printer.printLine(std::string(20, ' ') + "End of Document" + std::string(4, ' ') + kPrintNotice);
     printer.endDocument();

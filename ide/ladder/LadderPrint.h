@@ -34,7 +34,7 @@ struct PrintJob {
     LadderViewState& view; // its unit and cell size are lent to the job and restored
     const AliasLookup& aliases;
     const ProductTexts& product;
-    std::string projectPath;
+    std::string projectPath; // in the disk's form
 };
 
 // Prints the ladder, or shows "END Command Not Found !" (through the host) when the ladder has

@@ -2,6 +2,7 @@
 #include "ide/shell/ProjectNames.h"
 
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 
 #include <filesystem>
 #include <system_error>
@@ -51,6 +52,10 @@ std::string trimBlanks(const std::string& text) {
 
 std::string windowCaption(const std::string& title, const std::string& path) {
     return title + " [ " + path + " ]";
+}
+
+std::string linkedProgramPath(const std::filesystem::path& programFolder) {
+    return platform::fromDiskName((programFolder / "KeldarStudio").string());
 }
 
 std::string startupProjectPath(const std::string& argument, bool hasArgument,

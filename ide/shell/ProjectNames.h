@@ -2,6 +2,7 @@
 // extension tests of the file commands and the project named on the command line.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace kq::shell {
@@ -22,6 +23,9 @@ bool isSisterProductFile(const std::string& path);
 std::string trimBlanks(const std::string& text);
 // Caption of the main window: title + " [ " + path + " ]".
 std::string windowCaption(const std::string& title, const std::string& path);
+// The program that the project files' desktop link starts: "KeldarStudio" in the program's folder
+// (the disk's form), as the code-page text that the editor's link takes, like its other texts.
+std::string linkedProgramPath(const std::filesystem::path& programFolder);
 
 // The project the start-up opens: the command-line argument (one argument, a path with blanks
 // included; a pair of double quotes around it is taken off) or, with none, the most recent file.

@@ -4,6 +4,7 @@
 #include "benchaid/BenchAid.h"
 #include "framework/qt/CFxTraceWnd.h"
 #include "ide/ladder/qt/LadderToolbar.h"
+#include "ide/shell/ProjectNames.h"
 #include "ide/shell/StartupTables.h"
 #include "ide/texts/SupportCode.h"
 #include "platform/Folders.h"
@@ -71,9 +72,8 @@ void frmMain::Form_Load(const std::string& argument, bool hasArgument) {
         r.profile = ProductProfile{};
         r.profile.SettingsFile = r.settings.file();
     });
-    guarded([&] {
-        editor_->SetIconLink("KQL", "KELDAR FILE", (platform::executableDir() / "KeldarStudio").string());
-    });
+    guarded(
+        [&] { editor_->SetIconLink("KQL", "KELDAR FILE", linkedProgramPath(platform::executableDir())); });
     guarded([&] { r.compiler.resetAtIdeStart(); });
     guarded([&] {
         bnhDrlistSetEditboxWidth(kInputLineWidth);

@@ -5,6 +5,7 @@
 #include "editor/engine/CEdtEViewCore.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "testing/ScopedCodePage.h"
 
 #include <ostream>
 #include <string>
@@ -42,12 +43,7 @@ public:
     std::vector<CEdtLoadNotes> notes;
 };
 
-// Sets the ANSI code page for the object's lifetime.
-class ScopedCodePage {
-public:
-    explicit ScopedCodePage(int codePage) { platform::setAnsiCodePage(codePage); }
-    ~ScopedCodePage() { platform::setAnsiCodePage(0); }
-};
+using kq::testing::ScopedCodePage;
 
 // An editor core with default options (single-byte width 8, double-byte width 16, font size 9:
 // line height 16, tab size 3).

@@ -53,6 +53,9 @@ static std::string convert(const char* to, const char* from, std::string_view te
 std::string toCp949(std::string_view utf8) {
     return convert("CP949", "UTF-8", utf8);
 }
+std::string toCp932(std::string_view utf8) {
+    return convert("CP932", "UTF-8", utf8);
+}
 std::string toUtf8FromCp949(std::string_view cp949) {
     return convert("UTF-8", "CP949", cp949);
 }

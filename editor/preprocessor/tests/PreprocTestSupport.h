@@ -19,6 +19,7 @@ namespace kq::edt::test {
 std::string src(std::string_view text);
 std::string crlf(std::initializer_list<std::string> lines);
 std::string toCp949(std::string_view utf8);
+std::string toCp932(std::string_view utf8);
 std::string toUtf8FromCp949(std::string_view cp949);
 std::string lowerAscii(std::string text);
 // Joins pieces by appending (g++ 12 at -O3 warns falsely on "literal" + std::to_string(n)).

@@ -109,6 +109,41 @@ TEST_F(PreprocessRun, NamesDifferingInCaseShareOneKey) {
     EXPECT_EQ(run("#include \"A.bas\""), expectedError(4, key("proj/a.bas"), 1));
 }
 
+// An include names its file in the code page, the disk in UTF-8: the file is found under the name
+// as written, even where a trail byte is 0x5C, and its key is code-page text lower-cased in ASCII
+// only, so names differing in case still share one key.
+TEST_F(PreprocessRun, IncludeNamesInTheCodePage) {
+    file("proj/한글.bas", "k");
+    file("proj/한A.bas", "upper");
+    file("proj/한a.bas", "lower");
+    ASSERT_EQ(run(toCp949("#include \"한글.bas\"\n#include \"한A.bas\"\n#include \"한a.bas\"")), "");
+    EXPECT_EQ(output(), crlf({"%file alias", "F00=*", "F01=" + lowerAscii(toCp949(path("proj/한글.bas"))),
+                              "F02=" + lowerAscii(toCp949(path("proj/한a.bas"))), "%preprocessed source",
+                              "F01000001k", "F02000001upper", "F02000001lower"}));
+}
+
+TEST_F(PreprocessRun, IncludeNameWithTrailByte5C) {
+    file("proj/表.bas", "t"); // 95 5C in code page 932
+    file("proj/sub/表.bas", "s");
+    ASSERT_EQ(run(toCp932("#include \"表.bas\"\n#include \"sub\\表.bas\""), 932), "");
+    EXPECT_EQ(output(), crlf({"%file alias", "F00=*", "F01=" + lowerAscii(toCp932(path("proj/表.bas"))),
+                              "F02=" + lowerAscii(toCp932(path("proj/sub/表.bas"))), "%preprocessed source",
+                              "F01000001t", "F02000001s"}));
+}
+
+// An ASCII include beside a project in a Korean folder: found, keyed and named in messages as the
+// code page writes the folder.
+TEST_F(PreprocessRun, IncludesOfAProjectInAKoreanFolder) {
+    file("프로젝트/Defs.bas", "d");
+    const std::string out = path("프로젝트/prog.$$$");
+    ASSERT_EQ(RunPreprocessor(src("#include \"Defs.bas\""), out, "", library, 949), "");
+    EXPECT_EQ(kq::testing::readFile(out),
+              crlf({"%file alias", "F00=*", "F01=" + lowerAscii(toCp949(path("프로젝트/Defs.bas"))),
+                    "%preprocessed source", "F01000001d"}));
+    EXPECT_EQ(RunPreprocessor(src(toCp949("#include \"없음.bas\"")), out, "", library, 949),
+              expectedSubFileError(toCp949(path("프로젝트/없음.bas")), "*", 1));
+}
+
 // A failed run writes nothing: an earlier output stays byte for byte.
 TEST_F(PreprocessRun, FailedRunLeavesEarlierFile) {
     ASSERT_EQ(run("first"), "");

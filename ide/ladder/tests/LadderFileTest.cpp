@@ -4,10 +4,12 @@
 #include "ide/ladder/LadderFile.h"
 #include "platform/WholeFile.h"
 #include "testing/FullDisk.h"
+#include "testing/ScopedCodePage.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -332,6 +334,52 @@ TEST_F(LadderFileTest, CellTextWithALineBreakIsRefused) {
     EXPECT_FALSE(file.ReadLadderFile(path));
     ASSERT_EQ(b.host.messages.size(), 1u);
     EXPECT_EQ(utf8FromKorean(b.host.messages[0].text).rfind(kCellLineBreakKorean, 0), 0u);
+}
+
+// The ladder file's path is held in the disk's form; every box that names it shows it as the user
+// named it, in the code page of the message.
+TEST_F(LadderFileTest, BoxesNameAKoreanPathAsNamed) {
+    const testing::ScopedCodePage codePage(949);
+    const std::filesystem::path korean = b.folder / "프로젝트" / "a.kql";
+    const std::string shown = b.folder.path().string() + "/\xC7\xC1\xB7\xCE\xC1\xA7\xC6\xAE/a.kql";
+    const std::string lineBreak = "VRLD3000" + emptyRecs(2) + rec(1, 0, 0, 0, 0, "P\n1") + emptyRecs(13) +
+                                  rec(6, 0, 0, 0, 0, "END") + trailer(5);
+    struct Case {
+        const char* name;
+        std::string bytes; // the file's content, or none
+        std::function<void()> act;
+        std::string english;
+    };
+    const Case cases[] = {
+        {"open", "", [&] { file.ReadLadderFile(korean); }, "Ladder File Open Error :"},
+        {"format", "VRLX3000", [&] { file.ReadLadderFile(korean); }, "File Format Error :"},
+        {"import", "VXLD3000", [&] { file.ImportLadderFile(korean, undo); }, "File Format Error :"},
+        {"line break", lineBreak, [&] { file.ImportLadderFile(korean, undo); },
+         std::string(kCellLineBreakEnglish) + " (column 2, row 0) : "},
+        {"save", "",
+         [&] {
+             b.draw("|P0| - (M0)\n[END]");
+             b.cell(0, 0).Text = std::string(256, 'x');
+             file.SaveProject(korean);
+         },
+         "File Save Error :"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(korean.parent_path());
+        if (!c.bytes.empty())
+            b.folder.write("프로젝트/a.kql", c.bytes);
+        b.host.messages.clear();
+        c.act();
+        ASSERT_EQ(b.host.messages.size(), 1u);
+        EXPECT_EQ(b.host.messages[0].text.rfind(c.english + shown, 0), 0u) << b.host.messages[0].text;
+    }
+    b.product.LanguageFlag = -1;
+    b.host.messages.clear();
+    file.ReadLadderFile(b.folder / "프로젝트" / "none.kql");
+    ASSERT_EQ(b.host.messages.size(), 1u);
+    EXPECT_EQ(utf8FromKorean(b.host.messages[0].text),
+              "Ladder 파일 오픈 에러 :" + korean.parent_path().string() + "/none.kql");
 }
 
 // A save replaces the file in one step through the platform's save path: the file keeps its permissions,

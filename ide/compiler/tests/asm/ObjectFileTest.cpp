@@ -3,6 +3,7 @@
 
 #include "ide/compiler/ObjectFile.h"
 #include "ide/compiler/tests/RecordingHost.h"
+#include "testing/ScopedCodePage.h"
 #include "testing/TempDir.h"
 
 namespace kq {
@@ -59,6 +60,12 @@ TEST_F(ObjectFileTest, AFileThatCannotBeOpenedIsReported) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "File Open Error :" + path);
     EXPECT_EQ(host.messages[0].title, "Keldar Studio  !");
+
+    // The path comes in the disk's form; the message shows it in the code page, as the user named it.
+    const testing::ScopedCodePage korean(949);
+    EXPECT_EQ(QXPworks::WriteObjectFile(st, (dir / "없음" / "p.obj").string()), -1);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].text, "File Open Error :" + dir.path().string() + "/\xBE\xF8\xC0\xBD/p.obj");
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 
 #include "editor/preprocessor/Preprocess.h"
 #include "editor/preprocessor/PreprocessMessage.h"
+#include "testing/ScopedCodePage.h"
+
+#include <cctype>
+#include <filesystem>
 
 namespace kq::testing {
 namespace {
@@ -52,6 +56,26 @@ TEST_F(PreprocessorBindingTest, ErrorsOfIncludedFilesNameTheFile) {
     ASSERT_EQ(editor.messages.size(), 1u);
     EXPECT_EQ(editor.messages[0].title, "Keldar Studio  Error !");
     EXPECT_EQ(editor.messages[0].text, "The '#include' statement is incorrect.\r\n\r\nLine Number : 1");
+}
+
+// A project in a Korean folder including a Korean-named file (code page 949): the file is found,
+// and an error in it names the file as the user named it.
+TEST_F(PreprocessorBindingTest, KoreanNamedIncludeInAKoreanFolder) {
+    const ScopedCodePage korean(949);
+    const std::filesystem::path folder = dir.path() / "프로젝트";
+    std::filesystem::create_directories(folder);
+    st.projectPath = (folder / "prog.KQb").string();
+    writeFile(folder / "한글.bas", "dim b as byte\r\nb = q");
+    editor.editorText = "#include \"\xC7\xD1\xB1\xDB.bas\"\r\nend";
+    EXPECT_EQ(Compile::CompileProgram(st), -1);
+    ASSERT_EQ(editor.messages.size(), 1u);
+    std::string shown = dir.path().string();
+    for (char& c : shown)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    shown += "/\xC7\xC1\xB7\xCE\xC1\xA7\xC6\xAE/\xC7\xD1\xB1\xDB.bas";
+    EXPECT_NE(editor.messages[0].text.find(" At Line 2\r\nb = q\r\n\r\nFile Name : " + shown),
+              std::string::npos)
+        << editor.messages[0].text;
 }
 
 } // namespace

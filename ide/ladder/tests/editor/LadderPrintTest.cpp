@@ -2,6 +2,7 @@
 // footers, the closing line, alias names and the board values restored afterwards.
 #include "ide/ladder/LadderPrint.h"
 #include "EditorFixture.h"
+#include "testing/ScopedCodePage.h"
 
 namespace kq::ladder::test {
 namespace {
@@ -56,8 +57,9 @@ public:
 
 struct PrintBench : EditorBench {
     RecordingPrinter printer;
+    std::string projectPath = "/home/u/pump.kql";
     void print() {
-        PrintJob job{grid, view, aliases, product, "/home/u/pump.kql"};
+        PrintJob job{grid, view, aliases, product, projectPath};
         PrintLadder(job, printer, host);
     }
 };
@@ -100,6 +102,22 @@ TEST(LadderPrint, FootersAndTheClosingLine) {
     EXPECT_EQ(closing.x, 0);
     EXPECT_EQ(closing.y, footer->y + 2 * RecordingPrinter::kLine);
     EXPECT_EQ(printFooter(10, "T ", "p").substr(0, 15), " Page  10      ");
+}
+
+// The project's path is held in the disk's form (UTF-8); every footer shows it as the user named it.
+TEST(LadderPrint, FootersShowAKoreanPathAsNamed) {
+    const testing::ScopedCodePage korean(949);
+    PrintBench b;
+    b.projectPath = "/home/u/프로젝트/a.kql";
+    b.view.Csai = 400;
+    b.draw("@39\n[END]");
+    b.print();
+    const std::string path = "/home/u/\xC7\xC1\xB7\xCE\xC1\xA7\xC6\xAE/a.kql"; // code page 949
+    EXPECT_GT(b.printer.page, 1);
+    for (int page = 1; page <= b.printer.page; ++page)
+        EXPECT_NE(b.printer.find(" Page  " + std::to_string(page) + "      Keldar Studio    " + path),
+                  nullptr)
+            << page;
 }
 
 TEST(LadderPrint, AnEmptyGridPrintsTwoRowsAndAMissingEndPrintsNothing) {
