@@ -148,14 +148,24 @@ void CTctControlBar::copyEditsToSliders() {
 }
 
 // While the user types, a number out of range is only held back; the message comes when the
-// edit is left, so that typing "120" does not stop at "1".
+// edit is left, so that typing "120" does not stop at "1". The message box takes the focus from
+// the edit, which finishes the edit once more: that is no second entry. After the message the edit
+// shows the value in force again.
 bool CTctControlBar::readEdit(QLineEdit* edit, bool finished) {
+    if (m_refusing)
+        return false;
     CFxAssignForm& form = m_owner.Options();
     const std::string name = form.GetBoundName(edit);
     if (!finished && !form.CheckRange(name, CFxWndUtil::GetWindowInt(edit)).empty())
         return false;
-    if (!form.ControlToVariable(edit, true, false, "Error", false, false).empty())
+    m_refusing = true;
+    const bool refused = !form.ControlToVariable(edit, true, false, "Error", false, false).empty();
+    m_refusing = false;
+    if (refused) {
+        form.VariableToControl(edit);
+        edit->selectAll();
         return false;
+    }
     copyEditsToSliders();
     return true;
 }

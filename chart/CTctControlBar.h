@@ -53,6 +53,8 @@ private:
 
     ChartFrame& m_owner;
     bool m_copyingSliders = false;
+    // While an edit's entry is read, and its refusal shown.
+    bool m_refusing = false;
 };
 
 } // namespace kq

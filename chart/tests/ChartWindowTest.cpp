@@ -6,9 +6,11 @@
 #include "chart/CTctCursorBar.h"
 #include "chart/ChartGeometry.h"
 #include "chart/ChartOptionsFile.h"
+#include "framework/qt/FxQtMessageBox.h"
 #include "platform/SerialPort.h"
 #include "testing/FullDisk.h"
 #include "testing/ScopedCodePage.h"
+#include "testing/qt/MessageBoxAnswerer.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QComboBox>
@@ -320,6 +322,35 @@ TEST_F(ChartTest, AnIntervalOutOfRangeIsRefusedWhenTheEditIsLeft) {
     EXPECT_EQ(boxes.boxes[0].text, "Scan Interval must be 40~500.");
     EXPECT_EQ(boxes.boxes[0].caption, "Error");
     EXPECT_EQ(chart->Options().GetInt("ztime", 0), 120);
+}
+
+// A modal box takes the focus from the edit it refused, which finishes that edit once more: still
+// one box for one refused entry, and the edit then shows the value in force.
+TEST_F(ChartTest, ARefusedEntryIsToldOnceAndTheValueInForceShowsAgain) {
+    auto chart = makeChart();
+    FxQtMessageBoxHost modalBoxes;
+    chart->SetMessageHost(&modalBoxes);
+    CTctControlBar* bar = chart->ControlBar();
+    struct Case {
+        QLineEdit* edit;
+        const char* name;
+        std::string box;
+    };
+    for (const Case& c : {Case{bar->m_edtTime, "ztime", "Error: Scan Interval must be 40~500."},
+                          Case{bar->m_edtZoom, "tsewidth", "Error: Zoom Level must be 4~50."}}) {
+        const int inForce = chart->Options().GetInt(c.name, 0);
+        testing::MessageBoxAnswerer answerer;
+        chart->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(chart.get()));
+        c.edit->setFocus();
+        c.edit->selectAll();
+        QTest::keyClicks(c.edit, "1");
+        QTest::keyClick(c.edit, Qt::Key_Tab);
+        QTest::qWait(100); // a box shown late would be up by now
+        EXPECT_EQ(answerer.shown, std::vector<std::string>{c.box}) << c.name;
+        EXPECT_EQ(c.edit->text(), QString::number(inForce)) << c.name;
+        EXPECT_EQ(chart->Options().GetInt(c.name, 0), inForce) << c.name;
+    }
 }
 
 TEST_F(ChartTest, AModuleThatGoesAwayStopsTheChart) {

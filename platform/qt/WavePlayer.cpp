@@ -4,21 +4,48 @@
 #include "platform/Folders.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
 
 namespace kq::platform {
 
+namespace {
+
+// A short file loads in milliseconds; a slow disk or a first plugin scan may take longer.
+constexpr int kLoadWaitMs = 3000;
+
+} // namespace
+
 WavePlayer::WavePlayer() : effect_(std::make_unique<QSoundEffect>()) {}
 
 WavePlayer::~WavePlayer() {
     stop();
+    finishLoading();
+}
+
+// The toolkit loads a sample on a thread of its own, which goes on when the sound is stopped or
+// replaced and reaches into the application object as it starts (its plugin paths). A program that
+// ends right after a sound starts would free the application under that load: a load this player
+// started ends before the player goes or loads another file.
+void WavePlayer::finishLoading() {
+    if (effect_->status() != QSoundEffect::Loading || !QCoreApplication::instance())
+        return;
+    QEventLoop loop;
+    QObject::connect(effect_.get(), &QSoundEffect::statusChanged, &loop, [&] {
+        if (effect_->status() != QSoundEffect::Loading)
+            loop.quit();
+    });
+    QTimer::singleShot(kLoadWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool WavePlayer::play(const std::string& file, bool loop) {
     stop();
+    finishLoading();
     std::filesystem::path path(file);
     if (path.is_relative())
         path = resourceDir() / path;

@@ -25,6 +25,9 @@ public:
     const std::string& currentFile() const { return current_; }
 
 private:
+    // Waits, bounded and taking no input, for a sample still loading.
+    void finishLoading();
+
     std::unique_ptr<QSoundEffect> effect_;
     std::string current_;
 };

@@ -3,11 +3,18 @@
 #include "platform/qt/DesktopOpen.h"
 
 #include "testing/TempDir.h"
+#include "testing/qt/ChildProcess.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace kq::platform {
 namespace {
@@ -46,6 +53,57 @@ TEST(WavePlayer, PlaysFilesThatExistAndStops) {
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.currentFile(), "");
     EXPECT_FALSE(openWithDesktop(""));
+}
+
+// A program that ends its application right after a sound starts must not leave the toolkit
+// loading that sound into the freed application. The race is narrow: many runs, over a range of
+// delays, several at once (a busy machine widens it). A run that fails shows its error output.
+TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
+    using Clock = std::chrono::steady_clock;
+    kq::testing::TempDir dir;
+    writeWave(dir.path() / "ding.wav");
+    const std::string probe = (kq::testing::binDir() / "kqwave_exit_probe").string();
+    ASSERT_TRUE(std::filesystem::exists(probe));
+    // Delays of 0 to 2 ms after the loading thread comes up, in steps of 50 us, four times over.
+    constexpr int kRuns = 160, kAtOnce = 8;
+    const auto delayOf = [](int run) { return run % 40 * 50; };
+    const auto errorsOf = [&](int run) { return dir.path() / ("run" + std::to_string(run) + ".err"); };
+    struct Run {
+        pid_t pid;
+        int index;
+        Clock::time_point started;
+    };
+    std::vector<Run> running;
+    int next = 0;
+    while (next < kRuns || !running.empty()) {
+        while (next < kRuns && static_cast<int>(running.size()) < kAtOnce) {
+            const std::string delayUs = std::to_string(delayOf(next));
+            const std::filesystem::path errors = errorsOf(next);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const pid_t pid =
+                kq::testing::spawnProgram({probe, (dir.path() / "ding.wav").string(), delayUs}, &actions);
+            posix_spawn_file_actions_destroy(&actions);
+            running.push_back({pid, next++, Clock::now()});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (auto run = running.begin(); run != running.end();) {
+            int status = 0;
+            const bool ended = waitpid(run->pid, &status, WNOHANG) == run->pid;
+            if (!ended && Clock::now() - run->started < std::chrono::seconds(30)) {
+                ++run;
+                continue;
+            }
+            if (!ended)
+                kq::testing::endProcess(run->pid);
+            EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "run " << run->index << " (" << delayOf(run->index) << " us):\n"
+                << kq::testing::readFile(errorsOf(run->index));
+            run = running.erase(run);
+        }
+    }
 }
 
 } // namespace

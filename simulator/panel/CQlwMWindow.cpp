@@ -119,6 +119,8 @@ CQlwMWindow::CQlwMWindow(QWidget* parent, platform::Clock* clock, FxMessageHost*
 CQlwMWindow::~CQlwMWindow() {
     for (auto& [id, timer] : timers_)
         timer->stop();
+    // The player may wait for a sound still loading: while the window is whole, not among its members.
+    sound_.reset();
     if (recvWnd)
         recvWnd->ClosePort();
     RemoveGRWidget();
