@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QSoundEffect;
 
@@ -25,10 +26,12 @@ public:
     const std::string& currentFile() const { return current_; }
 
 private:
-    // Waits, bounded and taking no input, for a sample still loading.
+    // Waits, bounded and taking no input, for the samples still loading.
     void finishLoading();
+    static bool loading(const QSoundEffect& effect);
 
     std::unique_ptr<QSoundEffect> effect_;
+    std::vector<std::unique_ptr<QSoundEffect>> replaced_; // replaced while their sample loaded
     std::string current_;
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -53,6 +55,22 @@ TEST(WavePlayer, PlaysFilesThatExistAndStops) {
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.currentFile(), "");
     EXPECT_FALSE(openWithDesktop(""));
+}
+
+// A sound may start in the middle of a command (the panel's "sound"): a new sound must not run
+// the event loop while the last one still loads, or the command's own events would enter again.
+TEST(WavePlayer, ANewSoundNeverWaitsForTheLastOnesLoad) {
+    kq::testing::TempDir dir;
+    writeWave(dir.path() / "one.wav");
+    writeWave(dir.path() / "two.wav");
+    WavePlayer player;
+    // The load's end reaches this thread as an event, so the first sample is still loading here.
+    ASSERT_TRUE(player.play((dir.path() / "one.wav").string()));
+    bool entered = false;
+    QTimer::singleShot(0, [&] { entered = true; });
+    ASSERT_TRUE(player.play((dir.path() / "two.wav").string()));
+    EXPECT_FALSE(entered);
+    EXPECT_EQ(player.currentFile(), (dir.path() / "two.wav").string());
 }
 
 // A program that ends its application right after a sound starts must not leave the toolkit
