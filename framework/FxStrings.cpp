@@ -259,12 +259,22 @@ void FxFormatMap(const StringMap& map, std::string& out, char assign, char separ
 }
 
 std::string FxGetParentFolder(const std::string& path) {
+    // Byte by byte: in a single-byte code page, and in UTF-8, no character holds the byte of "\".
+    return FxGetParentFolder(1252, path);
+}
+
+std::string FxGetParentFolder(int codePage, const std::string& path) {
     // A folder's own trailing separators do not make it its own parent.
-    const auto end = path.find_last_not_of("/\\");
-    if (end == std::string::npos)
-        return {};
-    const auto pos = path.find_last_of("/\\", end);
-    return pos == std::string::npos ? std::string() : path.substr(0, pos);
+    std::size_t lastSeparator = std::string::npos, parentEnd = std::string::npos;
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t len = platform::charLength(codePage, path, i);
+        if (len == 1 && (path[i] == '/' || path[i] == '\\'))
+            lastSeparator = i;
+        else if (lastSeparator != std::string::npos)
+            parentEnd = lastSeparator; // a component follows this separator
+        i += len;
+    }
+    return parentEnd == std::string::npos ? std::string() : path.substr(0, parentEnd);
 }
 
 std::string FxGetSpecialFolderPath(int folder) {

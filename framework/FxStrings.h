@@ -52,6 +52,9 @@ void FxFormatMap(const StringMap& map, std::string& out, char assign, char separ
 // Paths: the path without its last component and the separator before it ("\" or "/"); trailing
 // separators are no component.
 std::string FxGetParentFolder(const std::string& path);
+// The same for a name held in a code page, read by characters: the second byte of a double-byte
+// character may be the byte of "\" and parts nothing. (A disk name, UTF-8, needs no such care.)
+std::string FxGetParentFolder(int codePage, const std::string& path);
 
 // Shell special folders, by the identifiers the libraries pass. Linux places: the roaming and the
 // local application-data folders are our application-data folder; personal is $HOME.

@@ -117,6 +117,19 @@ TEST(FxStrings, FindStartsWithAndSmallTexts) {
     EXPECT_EQ(FxReverseText("abc"), "cba");
     EXPECT_EQ(FxGetParentFolder("/a/b/c.txt"), "/a/b");
     EXPECT_EQ(FxGetParentFolder("C:\\lib\\x.bas"), "C:\\lib");
+    // Held in a code page: the second byte of 表 (95 5C) and of ソ (83 5C) in 932 parts nothing.
+    const struct {
+        int codePage;
+        std::string path, parent;
+    } held[] = {
+        {932, "dir\\\x95\x5C.txt", "dir"},
+        {932, "\x95\x5C\\\x83\x5C\\", "\x95\x5C"},
+        {932, "\x95\x5C", ""},
+        {1252, "a\\\x95\\b", "a\\\x95"},
+        {949, "/a/b//", "/a"},
+    };
+    for (const auto& c : held)
+        EXPECT_EQ(FxGetParentFolder(c.codePage, c.path), c.parent) << c.path;
 }
 
 TEST(FxStrings, CaseFoldingLeavesTrailBytesAlone) {

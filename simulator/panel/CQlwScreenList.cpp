@@ -33,7 +33,7 @@ bool CQlwScreenList::DefineScreen(int screenId, const std::string& path) {
     if (!file || !screen.ParseDefinition(file->string()))
         return false;
     // The definition's own folder, where its pictures and sounds are named from.
-    screen.folder = FxGetParentFolder(path);
+    screen.folder = FxGetParentFolder(platform::ansiCodePage(), path);
     screens_[screenId] = std::move(screen);
     return true;
 }

@@ -92,6 +92,12 @@ TEST_F(CardNamesTest, ASecondByteLikeABackslashIsNoSeparator) {
     run(platform::fromUtf8(932, "fcreate '表\\ソ.txt','x';fcreate 'ソ表.txt','y';"));
     EXPECT_TRUE(holds(folder / "表" / "ソ.txt", "x"));
     EXPECT_TRUE(holds(folder / "ソ表.txt", "y"));
+    // A screen's pictures are named from its definition's own folder, which ends at the real "\".
+    testing::writeFile(folder / "表" / "画面ソ.txt", "common main_image=back.bmp\r\n");
+    testing::writeSolidBmp(folder / "表" / "back.bmp", 800, 480, 0x00FF00);
+    run(platform::fromUtf8(932, "clear;definescreen '表\\画面ソ.txt',3;startscreen 3;"));
+    EXPECT_EQ(at(400, 240), kGreen);
+    EXPECT_EQ(takeNotice(), "");
 }
 
 } // namespace
