@@ -389,6 +389,7 @@ TEST_F(SimHostTest, AKoreanStorageFolderIsTheOneTheEngineWritesIn) {
     QTest::mouseClick(h.m_reset, Qt::LeftButton);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(h.m_folderText->text(), QString::fromStdString(folder.string()));
+    testing::saveScreen(h, "simulator_host_korean_card");
     QTest::mouseClick(h.m_explore, Qt::LeftButton);
     EXPECT_EQ(shell.opened, (std::vector<std::string>{*shell.answer}));
 
