@@ -3,10 +3,12 @@
 
 #include "platform/UserLanguage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iconv.h>
 
 namespace kq::platform {
@@ -83,10 +85,26 @@ bool isLeadByte(int codePage, unsigned char c) {
     }
 }
 
+bool isTrailByte(int codePage, unsigned char c) {
+    switch (codePage) {
+    case 949:
+        return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
+    case 932:
+        return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+    case 936:
+        return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE);
+    case 950:
+        return (c >= 0x40 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFE);
+    default:
+        return false;
+    }
+}
+
 std::size_t charLength(int codePage, std::string_view text, std::size_t pos) {
     if (pos >= text.size())
         return 0;
-    if (pos + 1 < text.size() && isLeadByte(codePage, static_cast<unsigned char>(text[pos])))
+    if (pos + 1 < text.size() && isLeadByte(codePage, static_cast<unsigned char>(text[pos])) &&
+        isTrailByte(codePage, static_cast<unsigned char>(text[pos + 1])))
         return 2;
     return 1;
 }
@@ -164,83 +182,114 @@ const char* iconvName(int codePage) {
 
 namespace {
 
-// Length of the UTF-8 sequence its first byte announces, so that a character the target code
-// page lacks becomes one '?' and not one per byte.
-std::size_t utf8SequenceLength(unsigned char c) {
-    if (c < 0xC0)
-        return 1;
-    if (c < 0xE0)
-        return 2;
-    if (c < 0xF0)
-        return 3;
-    return 4;
+// Length of the UTF-8 sequence that starts at pos: what its first byte announces, but never over a
+// byte that starts something else, so that a broken sequence becomes one '?' and the byte after it
+// is read again.
+std::size_t utf8CharLength(std::string_view text, std::size_t pos) {
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    const std::size_t want = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    std::size_t len = 1;
+    while (len < want && pos + len < text.size() &&
+           (static_cast<unsigned char>(text[pos + len]) & 0xC0) == 0x80)
+        ++len;
+    return len;
 }
 
-std::string convert(const char* to, const char* from, std::string_view in, bool fromIsUtf8,
-                    int sourceCodePage) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        // No converter: keep ASCII, mark the rest, so nothing is passed off as converted.
-        std::string out(in);
-        for (char& c : out)
-            if (static_cast<unsigned char>(c) >= 0x80)
-                c = '?';
-        return out;
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok())
+            iconv_close(m_cd);
     }
-    // The converter writes straight into the result, with room for the whole text: given a small
-    // window it redoes part of its work each time the window fills, which makes a long text cost
-    // more than its length. No code page here takes more than three UTF-8 bytes for one byte.
-    std::string out(in.size() * 3 + 16, '\0');
-    std::size_t used = 0;
-    std::size_t pos = 0;
-    while (pos < in.size()) {
-        char* src = const_cast<char*>(in.data() + pos);
-        std::size_t srcLeft = in.size() - pos;
-        char* dst = out.data() + used;
-        std::size_t dstLeft = out.size() - used;
-        std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        int err = errno;
-        used = static_cast<std::size_t>(dst - out.data());
-        pos = in.size() - srcLeft;
-        if (r != static_cast<std::size_t>(-1))
-            continue;
-        if (err == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        // EILSEQ (a byte or character that does not convert) or EINVAL (cut short at the end).
-        if (used == out.size())
-            out.resize(out.size() * 2);
-        out[used++] = '?';
-        std::size_t skip = 1;
-        if (fromIsUtf8) {
-            // The announced length, but never over a byte that starts something else.
-            std::size_t want = utf8SequenceLength(static_cast<unsigned char>(in[pos]));
-            while (skip < want && pos + skip < in.size() &&
-                   (static_cast<unsigned char>(in[pos + skip]) & 0xC0) == 0x80)
-                ++skip;
-        } else if (charLength(sourceCodePage, in, pos) == 2 &&
-                   static_cast<unsigned char>(in[pos + 1]) >= 0x40) {
-            skip = 2; // a pair the table lacks; a control byte after a lead byte is kept
-        }
-        if (err == EINVAL)
-            skip = in.size() - pos;
-        pos += std::min(skip, in.size() - pos);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // The whole text in one go; false at the first byte that does not convert.
+    bool whole(std::string_view in, std::string& out) {
+        reset();
+        // Room for the whole text at once: given a small window the converter redoes part of its
+        // work each time the window fills. No code page here takes more than three UTF-8 bytes
+        // for one byte, nor more bytes than UTF-8 does.
+        out.assign(in.size() * 3 + 16, '\0');
+        char* src = const_cast<char*>(in.data());
+        std::size_t srcLeft = in.size();
+        char* dst = out.data();
+        std::size_t dstLeft = out.size();
+        const std::size_t r = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
+        out.resize(static_cast<std::size_t>(dst - out.data()));
+        if (r == static_cast<std::size_t>(-1) || srcLeft != 0)
+            return false;
+        // A converter holding a state (none of ours, but cheap to be sure of) ends it here.
+        char tail[16];
+        dst = tail;
+        dstLeft = sizeof tail;
+        if (iconv(m_cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1))
+            return false;
+        out.append(tail, static_cast<std::size_t>(dst - tail));
+        return true;
     }
-    out.resize(used);
-    iconv_close(cd);
+
+private:
+    void reset() { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
+    iconv_t m_cd;
+};
+
+// One character at a time: the way round the converter's irregular cases, which it either reports
+// after it has stepped over them (949's A2 E8) or passes without a word. A character is taken only
+// when it converts to something and, where `back` is given, comes back from that as itself.
+std::string convertByCharacters(Converter& there, Converter* back, std::string_view in,
+                                const std::function<std::size_t(std::string_view, std::size_t)>& step) {
+    std::string out;
+    out.reserve(in.size() * 2);
+    std::string piece, again;
+    for (std::size_t pos = 0; pos < in.size();) {
+        const std::size_t len = std::max<std::size_t>(1, step(in, pos));
+        const std::string_view one = in.substr(pos, len);
+        bool taken = there.whole(one, piece) && !piece.empty();
+        if (taken && back)
+            taken = back->whole(piece, again) && again == one;
+        out += taken ? piece : std::string("?");
+        pos += len;
+    }
+    return out;
+}
+
+// No converter at all: ASCII is kept and the rest marked, so nothing is passed off as converted.
+std::string markNonAscii(std::string_view in) {
+    std::string out(in);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
     return out;
 }
 
 } // namespace
 
 std::string toUtf8(int codePage, std::string_view ansi) {
-    return convert("UTF-8", iconvName(codePage), ansi, false, codePage);
+    Converter there("UTF-8", iconvName(codePage));
+    if (!there.ok())
+        return markNonAscii(ansi);
+    std::string out;
+    if (there.whole(ansi, out))
+        return out;
+    return convertByCharacters(there, nullptr, ansi, [codePage](std::string_view text, std::size_t pos) {
+        return charLength(codePage, text, pos);
+    });
 }
 
 std::string fromUtf8(int codePage, std::string_view utf8) {
-    return convert(iconvName(codePage), "UTF-8", utf8, true, codePage);
+    Converter there(iconvName(codePage), "UTF-8");
+    Converter back("UTF-8", iconvName(codePage));
+    if (!there.ok() || !back.ok())
+        return markNonAscii(utf8);
+    // The whole text is taken when it converts and comes back as it was, which is the common case;
+    // else character by character, so that what is lost is marked where it was.
+    std::string out, again;
+    if (there.whole(utf8, out) && back.whole(out, again) && again == utf8)
+        return out;
+    return convertByCharacters(there, &back, utf8, utf8CharLength);
 }
 
 std::string toUtf8(std::string_view ansi) {

@@ -24,9 +24,15 @@ bool isLeadByte(int codePage, unsigned char c);
 inline bool isLeadByte(unsigned char c) {
     return isLeadByte(ansiCodePage(), c);
 }
+// Whether a byte can be the second byte of a double-byte character of the code page. None below
+// 0x40 can in any of them (so never CR, LF, TAB, "/"), and in 949 neither 5B to 60 nor 7B to 80
+// (so never "\"). A lead byte that is not followed by such a byte is a character of its own, and
+// the byte after it keeps its own meaning: this is the one rule by which text is walked, split
+// into lines and converted.
+bool isTrailByte(int codePage, unsigned char c);
 
-// Length in bytes of the character that starts at pos (1 or 2; 1 for a lead byte at the very end;
-// 0 at or past the end).
+// Length in bytes of the character that starts at pos: 2 for a lead byte followed by a byte that
+// can be its second byte, else 1; 0 at or past the end.
 std::size_t charLength(std::string_view text, std::size_t pos);
 // Number of characters: a double-byte character counts as one.
 std::size_t charCount(std::string_view text);
@@ -43,7 +49,10 @@ std::string lowerAnsi(std::string_view text);
 std::string upperAnsi(int codePage, std::string_view text);
 std::string lowerAnsi(int codePage, std::string_view text);
 
-// Conversion through iconv; bytes that do not convert become '?'.
+// Conversion through iconv. A character that does not convert becomes one '?' and the characters
+// after it are kept; so does, from UTF-8, a character that the code page does not give back as
+// itself (in 932 "¥" would come back as a backslash and "‾" as "~"; the tag characters would vanish). Invalid
+// UTF-8 becomes '?' per broken sequence.
 std::string toUtf8(std::string_view ansi);
 std::string fromUtf8(std::string_view utf8);
 std::string toUtf8(int codePage, std::string_view ansi);

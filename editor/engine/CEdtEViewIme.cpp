@@ -23,7 +23,7 @@ std::vector<std::pair<unsigned char, unsigned char>> codePageCells(const std::st
     std::vector<std::pair<unsigned char, unsigned char>> cells;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (i + 1 < bytes.size() && platform::isLeadByte(c)) {
+        if (platform::charLength(bytes, i) == 2) {
             cells.emplace_back(c, static_cast<unsigned char>(bytes[i + 1]));
             i += 2;
         } else {

@@ -2,6 +2,7 @@
 #include "editor/engine/CEdtLineSplitter.h"
 
 #include "editor/engine/CEdtDisplayStyle.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 
@@ -9,17 +10,26 @@ namespace kq::edt {
 
 CEdtLineSplitter::CEdtLineSplitter(const CEdtDisplayStyle& style, int firstLineColumn, int codePage)
     : m_style(style), m_lead(codePage), m_firstLineColumn(firstLineColumn) {
-    for (int c = 1; c < 256; ++c)
+    for (int c = 1; c < 256; ++c) {
         m_plain[c] = c != '\r' && c != '\n' && c != '\t' && !m_lead[static_cast<unsigned char>(c)];
+        m_trail[c] = platform::isTrailByte(codePage, static_cast<unsigned char>(c));
+    }
     m_cells.reserve(static_cast<std::size_t>(kMaxLineChars) * kCellBytes);
 }
 
 int CEdtLineSplitter::ClassifyByte(unsigned char b, bool mayWait, EdtCharCell cells[2], int& produced) {
     produced = 0;
     if (m_state == kSplitLeadHeld) {
-        cells[produced++] = {m_heldLead, b, 0};
         m_state = kSplitNormal;
-        return kSplitCells;
+        if (m_trail[b]) {
+            cells[produced++] = {m_heldLead, b, 0};
+            return kSplitCells;
+        }
+        // No character of the code page pairs these two: the lead byte is a character of its own
+        // and the byte after it keeps its meaning, a line end above all.
+        cells[produced++] = {0, m_heldLead, 0};
+        if (b == '\n')
+            return kSplitCellsLineEnd;
     }
     if (m_state == kSplitCrHeld) {
         m_state = kSplitNormal;
@@ -105,12 +115,10 @@ void CEdtLineSplitter::Feed(const unsigned char* bytes, std::size_t n, bool fina
         const bool mayWait = !(final && i + 1 == n);
         const int result = ClassifyByte(b, mayWait, cells, produced);
         ++i;
-        if (result == kSplitLineEnd) {
-            finishLine(sink, false);
-            continue;
-        }
         for (int k = 0; k < produced; ++k)
             appendCell(cells[k], sink);
+        if (result == kSplitLineEnd || result == kSplitCellsLineEnd)
+            finishLine(sink, false);
     }
     if (final && !m_cells.empty()) {
         finishLine(sink, false);

@@ -1,5 +1,6 @@
 // The splitter that turns the bytes of a file into lines of character cells: CR LF or a lone LF
-// ends a line, a double-byte character is never split, and no line passes 2048 characters.
+// ends a line, a double-byte character is never split, a lead byte pairs only with a byte that can
+// be its second byte, and no line passes 2048 characters.
 #pragma once
 
 #include "editor/engine/CEdtLoadNotes.h"
@@ -22,7 +23,13 @@ struct CEdtSplitSink {
 };
 
 enum SplitState : int { kSplitNormal = 1, kSplitLeadHeld = 2, kSplitCrHeld = 3 };
-enum SplitResult : int { kSplitCells = 1, kSplitLineEnd = 2, kSplitHeld = 3, kSplitCellsHeld = 4 };
+enum SplitResult : int {
+    kSplitCells = 1,
+    kSplitLineEnd = 2,
+    kSplitHeld = 3,
+    kSplitCellsHeld = 4,
+    kSplitCellsLineEnd = 5
+};
 
 class CEdtLineSplitter {
 public:
@@ -45,6 +52,7 @@ private:
     const CEdtDisplayStyle& m_style;
     LeadByteTable m_lead;
     bool m_plain[256] = {}; // a byte that is one whole cell by itself in the normal state
+    bool m_trail[256] = {}; // a byte that pairs with a held lead byte
     std::string m_cells;    // the line being built
     int m_width = 0;
     bool m_holding = true;

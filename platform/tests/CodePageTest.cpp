@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace kq::platform;
 using kq::platform::test::ScopedEnv;
 
@@ -83,6 +85,61 @@ TEST(CodePage, LeadByteRangesAtTheirEdges) {
         EXPECT_EQ(isLeadByte(c.cp, c.c), c.lead) << c.cp << " " << int(c.c);
 }
 
+// A lead byte pairs only with a byte that can be a second byte of the code page.
+TEST(CodePage, ALeadBytePairsOnlyWithASecondByteOfItsCodePage) {
+    struct Case {
+        int cp;
+        std::string text;
+        std::size_t first; // length of the character at 0
+    };
+    const Case cases[] = {
+        {949, "\xB0\xA1", 2}, {949, "\xB0\x41", 2}, {949, "\xB0\x5A", 2}, {949, "\xB0\x61", 2},
+        {949, "\xB0\x7A", 2}, {949, "\xB0\x81", 2}, {949, "\xB0\xFE", 2}, {949, "\xB0\x40", 1},
+        {949, "\xB0\x5B", 1}, {949, "\xB0\\", 1},   {949, "\xB0\x60", 1}, {949, "\xB0\x7B", 1},
+        {949, "\xB0\x80", 1}, {949, "\xB0\xFF", 1}, {949, "\xB0\r", 1},   {949, "\xB0\n", 1},
+        {949, "\xB0/", 1},    {949, "\xB0\t", 1},   {932, "\x95\\", 2},   {932, "\x83\x40", 2},
+        {932, "\x83\x7E", 2}, {932, "\x83\x7F", 1}, {932, "\x83\x80", 2}, {932, "\x83\xFC", 2},
+        {932, "\x83\xFD", 1}, {932, "\x83\n", 1},   {932, "\x83?", 1},    {936, "\xD6\x40", 2},
+        {936, "\xD6\x7F", 1}, {936, "\xD6\x80", 2}, {936, "\xD6\xFE", 2}, {936, "\xD6\xFF", 1},
+        {936, "\xD6/", 1},    {950, "\xA4\x40", 2}, {950, "\xA4\x7E", 2}, {950, "\xA4\x80", 1},
+        {950, "\xA4\xA0", 1}, {950, "\xA4\xA1", 2}, {950, "\xA4\r", 1},   {1252, "\xB0\xA1", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(charLength(c.cp, c.text, 0), c.first)
+            << c.cp << " " << int(static_cast<unsigned char>(c.text[1]));
+}
+
+// Stepping by characters and converting agree on where every character ends: the text converts
+// as its characters do one by one, so a walk that finds a separator or a line end finds the one
+// that the conversion keeps.
+TEST(CodePage, WalksAndConversionAgreeOnEveryCharacter) {
+    std::mt19937 random(1218);
+    for (int cp : {932, 936, 949, 950, 1252}) {
+        for (int round = 0; round < 200; ++round) {
+            std::string text;
+            const int length = static_cast<int>(random() % 24);
+            for (int i = 0; i < length; ++i) {
+                // Mostly high bytes, with separators and control bytes among them.
+                const unsigned r = random() % 8;
+                text += static_cast<char>(r == 0 ? "/\\\r\n\t\x01 A"[random() % 8] : 0x40 + random() % 0xC0);
+            }
+            std::string byCharacters;
+            for (std::size_t i = 0; i < text.size(); i += charLength(cp, text, i)) {
+                const std::string one = text.substr(i, charLength(cp, text, i));
+                const std::string converted = toUtf8(cp, one);
+                // A double-byte character never hides a separator or a line end that the
+                // conversion would bring out.
+                if (one.size() == 2) {
+                    ASSERT_EQ(converted.find_first_of("/\\\r\n\t\x01"), std::string::npos)
+                        << cp << " " << one;
+                }
+                byCharacters += converted;
+            }
+            ASSERT_EQ(toUtf8(cp, text), byCharacters) << cp << " round " << round;
+        }
+    }
+}
+
 TEST(CodePage, SteppingCountsADoubleByteCharacterOnce) {
     const std::string text = "A" + kHangulCp949 + "B"; // A 한 글 B
     EXPECT_EQ(charCount(949, text), 4u);
@@ -126,6 +183,42 @@ TEST(CodePage, ConvertsKoreanBothWays) {
     setAnsiCodePage(949);
     EXPECT_EQ(fromUtf8(toUtf8(kHangulCp949)), kHangulCp949);
     setAnsiCodePage(0);
+}
+
+// Where the converter is irregular, what it cannot give back is one '?' in place, and nothing else
+// is lost.
+TEST(CodePage, TheConvertersIrregularCasesBecomeOneQuestionMarkInPlace) {
+    struct Case {
+        int cp;
+        bool fromUtf8; // else to UTF-8
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        // 949's converter reports A2 E8 bad only after it has stepped over it.
+        {949, false, "\xA2\xE8/x", "?/x"},
+        {949, false, "\xA2\xE8\xC7\xD1", "?\xED\x95\x9C"},
+        // In 932 "¥" and "‾" would come back as a backslash, a folder separator, and as "~".
+        {932, true,
+         "a\xC2\xA5"
+         "b",
+         "a?b"},
+        {932, true, "\xE2\x80\xBE/x", "?/x"},
+        // A tag character would vanish without a word, and "a" U+E0001 "b" name another file.
+        {949, true,
+         "a\xF3\xA0\x80\x81"
+         "b",
+         "a?b"},
+        {1252, true,
+         "a\xF3\xA0\x81\xBF"
+         "b",
+         "a?b"},
+        // A lead byte with no second byte after it: itself lost, the separators kept.
+        {949, false, "\xB0/\xB0\\x", "?/?\\x"},
+        {949, false, "\xB0\x01x", "?\x01x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.fromUtf8 ? fromUtf8(c.cp, c.in) : toUtf8(c.cp, c.in), c.out) << c.cp << " " << c.in;
 }
 
 TEST(CodePage, WhatDoesNotConvertBecomesOneQuestionMark) {

@@ -83,6 +83,42 @@ TEST(Folders, NamesCrossBetweenTheCodePageAndTheDisk) {
     }
 }
 
+// What cannot cross whole becomes one '?' in its place: never a separator, never nothing, and the
+// characters after it are kept.
+TEST(Folders, WhatCannotCrossBecomesOneQuestionMarkInItsPlace) {
+    struct Case {
+        int codePage;
+        bool toDisk; // else from the disk
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        // Names on the disk that are not valid UTF-8.
+        {949, false,
+         "a\xFF"
+         "b/c",
+         "a?b/c"},
+        {949, false, "d\xED\x95/x", "d?/x"},
+        {1252, false, "\x80\x80/x",
+         "?"
+         "?/x"},
+        // Characters that the code page lacks, or would give back as another.
+        {1252, false, "/home/\xEA\xB9\x80/prog", "/home/?/prog"},
+        {949, false, "caf\xC3\xA9/x", "caf?/x"},
+        {932, false, "a\xC2\xA5/b", "a?/b"},
+        // A lead byte before a byte it cannot pair with stands alone; the byte keeps its meaning.
+        {949, true, "\xB0\x01x", "?\x01x"},
+        {949, true, "\xB0/\xB0\\x", "?/?/x"},
+        // ソ keeps its second byte 0x5C; the lead byte before LF stands alone.
+        {932, true, "\x83\\\x83\n", "\xE3\x82\xBD?\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.toDisk ? toDiskName(c.codePage, c.in) : fromDiskName(c.codePage, c.in), c.out)
+            << c.codePage << " " << c.in;
+    // The walk that finds separators finds the ones that reach the disk.
+    EXPECT_EQ(toNativePath(949, "\xB0/\xB0\\x"), "\xB0/\xB0/x");
+}
+
 TEST(Folders, AtomicWriteReplacesWholeFilesAndKeepsPermissions) {
     TempDir dir;
     const fs::path f = dir / "s.bin";

@@ -17,8 +17,8 @@ TEST(TextLines, CrLfOrALoneLfEndsALineAndTheLinesGiveTheTextBack) {
         {"a\r\nb\r\n", {"a", "b", ""}, {"\r\n", "\r\n", ""}},
         {"a\nb\n", {"a", "b", ""}, {"\n", "\n", ""}},
         {"a\r\nb\nc", {"a", "b", "c"}, {"\r\n", "\n", ""}},
-        {"a\rb\r\n", {"a\rb", ""}, {"\r\n", ""}},      // a lone CR is a character
-        {"a\r\r\nb", {"a\r", "b"}, {"\r\n", ""}},      // only the CR right before LF belongs to the end
+        {"a\rb\r\n", {"a\rb", ""}, {"\r\n", ""}}, // a lone CR is a character
+        {"a\r\r\nb", {"a\r", "b"}, {"\r\n", ""}}, // only the CR right before LF belongs to the end
         {"\n\r\n\n", {"", "", "", ""}, {"\n", "\r\n", "\n", ""}},
         {"\xB0\n\xB0\r\n", {"\xB0", "\xB0", ""}, {"\n", "\r\n", ""}}, // a lead byte never takes the end
     };

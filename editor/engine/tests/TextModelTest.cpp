@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace kq::edt::test {
 namespace {
 
@@ -64,6 +66,16 @@ TEST(TextModel, LoneLfEndsALineAndIsSavedAsCrLf) {
         {"CR before CR LF stays a character", 949, "a\r\r\nb", {"a\r", "b"}, "a\r\r\nb"},
         {"LF then a lone CR", 949, "a\n\rb", {"a", "\rb"}, "a\r\n\rb"},
         {"after a double-byte character", 932, "\x83\x41\nx", {"\x83\x41", "x"}, "\x83\x41\r\nx"},
+        // A lead byte pairs only with a byte that can be its second byte: before a line end it
+        // stands alone, and the line end still ends the line.
+        {"lead byte before CR LF", 949, "a\xB0\r\nb\r\n", {"a\xB0", "b", ""}, "a\xB0\r\nb\r\n"},
+        {"lead byte before LF", 932, "\x83\nx", {"\x83", "x"}, "\x83\r\nx"},
+        {"lead byte before a lone CR", 949, "\xB0\rb", {"\xB0\rb"}, "\xB0\rb"},
+        {"UTF-8 under 949: the last byte of 표 is a lead byte",
+         949,
+         "' \xED\x91\x9C\nA = 5\n",
+         {"' \xED\x91\x9C", "A = 5", ""},
+         "' \xED\x91\x9C\r\nA = 5\r\n"},
     };
     for (const Case& c : cases) {
         Editor e(c.codePage);
@@ -74,6 +86,67 @@ TEST(TextModel, LoneLfEndsALineAndIsSavedAsCrLf) {
         EXPECT_EQ(lines, c.lines) << c.name;
         EXPECT_EQ(e.text(), c.saved) << c.name;
         EXPECT_FALSE(e.view.GetLoadNotes().Changes()) << c.name;
+    }
+}
+
+// A lead byte before a byte that no character of the code page has second is a cell of its own,
+// and that byte keeps its meaning.
+TEST(TextModel, LeadByteBeforeAByteItCannotPairWithStandsAlone) {
+    struct Case {
+        int codePage;
+        std::string bytes;
+        std::vector<std::pair<int, int>> cells; // lead, code
+    };
+    const Case cases[] = {
+        {949, "\xB0\\x", {{0, 0xB0}, {0, '\\'}, {0, 'x'}}},
+        {949, "\xB0\tx", {{0, 0xB0}, {0, '\t'}, {0, 'x'}}},
+        {949, "\xB0\xB0\xA1", {{0xB0, 0xB0}, {0, 0xA1}}},
+        {932, "\x95\\/", {{0x95, '\\'}, {0, '/'}}},
+        {950, "\xA4\x80", {{0, 0xA4}, {0, 0x80}}},
+    };
+    for (const Case& c : cases) {
+        Editor e(c.codePage);
+        e.load(c.bytes);
+        ASSERT_EQ(e.view.GetLineCount(), 1);
+        std::vector<std::pair<int, int>> cells;
+        for (int i = 0; i < e.view.XJCIndexToJCCount_(0, -1); ++i) {
+            const EdtCharCell cell = e.view.XJCIndexToXJChar_(0)->CellAt(i);
+            cells.emplace_back(cell.lead, cell.ch);
+        }
+        EXPECT_EQ(cells, c.cells) << c.codePage;
+        EXPECT_EQ(e.text(), c.bytes) << c.codePage;
+    }
+}
+
+// Any bytes, loaded and saved, come back as they were but for a lone LF, which is saved as CR LF.
+TEST(TextModel, AnyBytesLoadedAndSavedComeBackButForLoneLf) {
+    std::mt19937 random(20261218);
+    for (int codePage : {932, 936, 949, 950, 1252}) {
+        for (int round = 0; round < 40; ++round) {
+            std::string bytes, expected;
+            const int lines = 1 + static_cast<int>(random() % 30);
+            for (int l = 0; l < lines; ++l) {
+                // Lines stay well inside the line limit; the bytes are any but LF, whose lone
+                // and CR LF forms are placed by the end of the line.
+                const int length = static_cast<int>(random() % 120);
+                for (int i = 0; i < length; ++i) {
+                    char b = static_cast<char>(random() % 256);
+                    if (b == '\n')
+                        b = '\r';
+                    bytes += b;
+                    expected += b;
+                }
+                if (l + 1 == lines && random() % 2)
+                    break;
+                // An LF right after a CR of the line is a CR LF already.
+                const bool lone = random() % 2 && (bytes.empty() || bytes.back() != '\r');
+                bytes += lone ? "\n" : "\r\n";
+                expected += "\r\n";
+            }
+            Editor e(codePage);
+            e.load(bytes);
+            ASSERT_EQ(e.text(), expected) << codePage << " round " << round;
+        }
     }
 }
 
