@@ -5,6 +5,7 @@
 #include "framework/FxFormatPaddedNumber.h"
 #include "framework/FxSystemUtil.h"
 #include "platform/Profile.h"
+#include "platform/TextLines.h"
 #include "simulator/panel/CQlwUtil.h"
 
 #include <unistd.h>
@@ -72,6 +73,20 @@ bool copyAll(const std::vector<ReleaseCopy>& copies, CQlwDeveloperHost& host,
             afterCopy(i);
     }
     return true;
+}
+
+// Each line's text through `stamp`, which tells whether it changed the line; every line keeps its
+// own end, so a file written back differs only in the lines stamped. True when any changed.
+bool stampLines(std::string& text, const std::function<bool(std::string&)>& stamp) {
+    std::string stamped;
+    bool changed = false;
+    for (const platform::TextLine& line : platform::splitTextLines(text)) {
+        std::string own(line.text);
+        changed = stamp(own) || changed;
+        stamped.append(own).append(line.end);
+    }
+    text = std::move(stamped);
+    return changed;
 }
 
 } // namespace
@@ -159,7 +174,7 @@ std::string CQlwDeveloper::VersionText(const char* separator, std::size_t count)
     return text;
 }
 
-bool CQlwDeveloper::StampVersionLines(StringArray& lines, const std::array<int, 4>& v) {
+bool CQlwDeveloper::StampVersionLine(std::string& line, const std::array<int, 4>& v) {
     const std::string plain = std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]) +
                               "," + std::to_string(v[3]);
     const std::string quoted = "\"" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + ", " +
@@ -168,21 +183,17 @@ bool CQlwDeveloper::StampVersionLines(StringArray& lines, const std::array<int, 
                                                                    {"PRODUCTVERSION ", &plain},
                                                                    {"VALUE \"FileVersion\", ", &quoted},
                                                                    {"VALUE \"ProductVersion\", ", &quoted}};
-    bool changed = false;
-    for (std::string& line : lines) {
-        for (const auto& [keyword, tail] : keywords) {
-            const std::size_t at = line.find(keyword);
-            if (at == std::string::npos)
-                continue;
-            const std::string stamped = line.substr(0, at + std::string(keyword).size()) + *tail;
-            if (stamped != line) {
-                line = stamped;
-                changed = true;
-            }
-            break;
-        }
+    for (const auto& [keyword, tail] : keywords) {
+        const std::size_t at = line.find(keyword);
+        if (at == std::string::npos)
+            continue;
+        const std::string stamped = line.substr(0, at + std::string(keyword).size()) + *tail;
+        if (stamped == line)
+            return false;
+        line = stamped;
+        return true;
     }
-    return changed;
+    return false;
 }
 
 void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host) {
@@ -202,35 +213,31 @@ void CQlwDeveloper::RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDevelope
     if (fs::path(script).extension() != ".rc")
         return;
     std::string text;
-    if (CQlwFileUtil::FxReadFileText(script, text, false, ' ')) {
-        StringArray lines;
-        FxSplitByString(lines, text, "\r\n");
-        if (StampVersionLines(lines, version) && !CQlwFileUtil::FxWriteLinesFile(lines, script)) {
-            host.Message("Cannot copy to " + script);
-            return;
-        }
+    if (CQlwFileUtil::FxReadFileText(script, text, false, ' ') &&
+        stampLines(text, [this](std::string& line) { return StampVersionLine(line, version); }) &&
+        !CQlwFileUtil::FxWriteWholeFile(script, text)) {
+        host.Message("Cannot copy to " + script);
+        return;
     }
 
     const std::string& source = paths.firmwareSource;
     std::string code;
     if (source.empty() || !CQlwFileUtil::FxReadFileText(source, code, false, ' '))
         return;
-    StringArray lines;
-    FxSplitByString(lines, code, "\r\n");
     const std::string marker = "int g_nEFVElement[4]={";
-    bool changed = false;
-    for (std::string& line : lines) {
+    const bool changed = stampLines(code, [&](std::string& line) {
         if (line.find(marker) == std::string::npos)
-            continue;
+            return false;
         const std::string stamped = marker + VersionText(",") + "};";
-        changed = changed || stamped != line;
+        const bool differs = stamped != line;
         line = stamped;
-    }
+        return differs;
+    });
     if (!changed)
         return;
     std::error_code ec;
     fs::create_directories(fs::path(source).parent_path(), ec);
-    if (!CQlwFileUtil::FxWriteLinesFile(lines, source))
+    if (!CQlwFileUtil::FxWriteWholeFile(source, code))
         host.Message("Cannot copy to " + source);
 }
 

@@ -70,8 +70,9 @@ public:
 
     // Each time an engine window is made, with the switch on.
     void RunVersionStep(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host);
-    // The lines of a resource script with their version lines rewritten; true when any changed.
-    static bool StampVersionLines(StringArray& lines, const std::array<int, 4>& version);
+    // A line of a resource script with its version rewritten, when it is a version line; true when
+    // it changed.
+    static bool StampVersionLine(std::string& line, const std::array<int, 4>& version);
     // The release folder of the version, filled from the build folder.
     void APPublish(const CQlwDeveloperPaths& paths, CQlwDeveloperHost& host);
     // The simulator's own release folder for an installer: its two libraries from the build folder.

@@ -73,7 +73,8 @@ public:
     bool ValidateParams(CQlwPanelEngine& engine, int* noticeShown);
     // Runs the validated command against the engine (its current style, picture, tables).
     void Execute(CQlwPanelEngine& engine);
-    // A bare name, or one that begins with ".", goes into the Storage Card folder.
+    // A bare name, or one that begins with ".", goes into the Storage Card folder (named, as the
+    // path is, in the code page: CQlwPanelEngine::CardFolderName).
     static void ResolveStoragePath(std::string* path, const std::string& storageFolder);
 };
 

@@ -4,6 +4,7 @@
 #include "simulator/panel/CQlwPanelEngine.h"
 
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 
 namespace kq {
 
@@ -382,7 +383,8 @@ bool takesNoParameters(int id) {
 
 void CQlwHCCommand::ResolveStoragePath(std::string* path, const std::string& storageFolder) {
     // Panel paths keep the panel's "\" here; the file layer turns them into this system's paths.
-    const bool bare = !path->empty() && path->find_first_of("\\/") == std::string::npos;
+    // A separator is a character of its own, never the second byte of a double-byte one.
+    const bool bare = !path->empty() && platform::toNativePath(*path).find('/') == std::string::npos;
     if (bare || (!path->empty() && (*path)[0] == '.'))
         *path = storageFolder + "\\" + *path;
 }
@@ -398,7 +400,7 @@ bool CQlwHCCommand::ValidateParams(CQlwPanelEngine& engine, int* noticeShown) {
     if (!readParams(reader, *this, id, engine))
         return false;
     for (std::string* path : {&fileName, &fileName2, &imageNormal, &imagePressed})
-        ResolveStoragePath(path, engine.files.storageFolder);
+        ResolveStoragePath(path, engine.CardFolderName());
     return true;
 }
 

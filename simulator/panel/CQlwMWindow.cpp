@@ -4,6 +4,7 @@
 #include "framework/qt/CFxTraceWnd.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 #include "platform/qt/WavePlayer.h"
 #include "simulator/panel/CQlwControlBoxCommands.h"
 #include "simulator/panel/CQlwControlBoxDlg.h"
@@ -78,13 +79,14 @@ std::vector<std::string> displayFontFaces() {
     return faces;
 }
 
+// Named in the code page, as every path of the demonstration's command text is.
 std::vector<std::string> demoSamplePictures() {
     std::vector<std::string> paths;
     for (const char* name : {"demo_sample1.bmp", "demo_sample2.bmp"}) {
         const std::string path = GetFlashDiskPath() + "/" + name;
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
-            paths.push_back(path);
+            paths.push_back(platform::fromDiskName(path));
     }
     return paths;
 }

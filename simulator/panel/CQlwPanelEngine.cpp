@@ -193,7 +193,7 @@ std::optional<std::filesystem::path> CQlwPanelEngine::CardPath(const std::string
         roots.push_back(files.flashDiskFolder);
     std::optional<std::filesystem::path> path = StorageHostPath(panelPath, roots);
     if (!path && notify)
-        ShowSysMessage("Path outside the Storage Card refused : " + ShownPath(panelPath), kErrorNoticeMs,
+        ShowSysMessage("Path outside the Storage Card refused : " + panelPath, kErrorNoticeMs,
                        kErrorNoticeColor);
     return path;
 }
@@ -209,13 +209,8 @@ std::string CQlwPanelEngine::NoticeName(const std::filesystem::path& file) const
     return platform::fromDiskName(file.generic_string());
 }
 
-std::string CQlwPanelEngine::ShownPath(const std::string& panelPath) const {
-    for (const std::string& folder : {files.storageFolder, files.flashDiskFolder})
-        if (!folder.empty() && panelPath.size() > folder.size() &&
-            panelPath.compare(0, folder.size(), folder) == 0 &&
-            (panelPath[folder.size()] == '\\' || panelPath[folder.size()] == '/'))
-            return platform::fromDiskName(folder) + panelPath.substr(folder.size());
-    return panelPath;
+std::string CQlwPanelEngine::CardFolderName() const {
+    return platform::fromDiskName(files.storageFolder);
 }
 
 bool CQlwPanelEngine::SaveSettings() {
@@ -264,12 +259,12 @@ void CQlwPanelEngine::JGHCMount1(const std::string& name) {
 }
 
 void CQlwPanelEngine::DumpTransmit(const std::string& hexText) {
-    if (const auto path = CardPath(DumpTxFileName(files.storageFolder), Access::kWrite, false))
+    if (const auto path = CardPath(DumpTxFileName(CardFolderName()), Access::kWrite, false))
         AppendDumpFile(*path, hexText);
 }
 
 void CQlwPanelEngine::DumpReceive(const std::string& bytes) {
-    if (const auto path = CardPath(DumpRxFileName(files.storageFolder), Access::kWrite, false))
+    if (const auto path = CardPath(DumpRxFileName(CardFolderName()), Access::kWrite, false))
         AppendDumpFile(*path, bytes);
 }
 

@@ -134,9 +134,9 @@ public:
     // A file of the Storage Card (or the flash disk) as a notice names it: from its folder on, with
     // one kind of separator, so that it fits the popup, in the code page as the panel wrote it.
     std::string NoticeName(const std::filesystem::path& file) const;
-    // A panel path as a notice shows it: the card or flash disk folder at its head back in the code
-    // page, the rest as the panel wrote it.
-    std::string ShownPath(const std::string& panelPath) const;
+    // The Storage Card folder as the panel names it: in the code page, where the folder itself is
+    // kept in the disk's form. A panel path is code-page text throughout, this folder at its head.
+    std::string CardFolderName() const;
     // Puts a command file, or a variable's text, in front of the bytes waiting in the ring. A text
     // mounted deeper than MountedText::kMaxDepth inside other mounted texts is refused with a
     // notice naming it.

@@ -13,8 +13,8 @@ namespace {
 // A picture larger than the engine holds is refused before its pixels are made, and said so.
 void noticeTooLarge(CQlwMWindow& w, BmpStatus status, const std::string& fileName) {
     if (status == BmpStatus::kTooLarge)
-        w.ShowSysMessage("Image Too Big : " + w.ShownPath(fileName) + " (more than " +
-                             std::to_string(kMaxBmpPixels) + " pixels)",
+        w.ShowSysMessage("Image Too Big : " + fileName + " (more than " + std::to_string(kMaxBmpPixels) +
+                             " pixels)",
                          kErrorNoticeMs, kErrorNoticeColor);
 }
 

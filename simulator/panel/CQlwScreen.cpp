@@ -3,6 +3,7 @@
 
 #include "framework/FxStrings.h"
 #include "platform/CodePage.h"
+#include "platform/TextLines.h"
 #include "simulator/panel/CQlwUtil.h"
 
 namespace kq {
@@ -90,9 +91,8 @@ bool CQlwScreen::ParseDefinition(const std::string& path) {
 void CQlwScreen::ParseText(const std::string& text) {
     areas.clear();
     common.clear();
-    StringArray lines;
-    FxSplitByString(lines, text, "\r\n", true);
-    for (const std::string& line : lines) {
+    // Empty lines are neither area nor common lines.
+    for (const std::string& line : platform::splitLineTexts(text)) {
         CQlwScreenArea area;
         if (area.ParseLine(line))
             areas[area.id] = area;

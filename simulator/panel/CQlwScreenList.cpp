@@ -110,8 +110,7 @@ bool CQlwScreenList::OnTouchDown(int x, int y) {
         const std::string path = FolderPath(pressed_->pressSound);
         const auto file = engine().CardPath(path, CQlwPanelEngine::Access::kRead, false);
         if (!file || !FxFileExists(file->string()) || !engine().PlaySound(*file))
-            engine().ShowSysMessage("Sound Fail : " + engine().ShownPath(path), kErrorNoticeMs,
-                                    kErrorNoticeColor);
+            engine().ShowSysMessage("Sound Fail : " + path, kErrorNoticeMs, kErrorNoticeColor);
     }
     return true;
 }

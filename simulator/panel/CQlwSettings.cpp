@@ -1,6 +1,7 @@
 // Settings.txt: reading and writing the engine's settings line.
 #include "simulator/panel/CQlwSettings.h"
 
+#include "platform/TextLines.h"
 #include "platform/UserLanguage.h"
 #include "platform/WholeFile.h"
 
@@ -71,9 +72,10 @@ void CQlwSettings::Load(const std::string& path) {
     std::string text;
     if (!platform::readFile(path, text))
         return;
-    // The file is read as text: it ends at its first zero byte.
+    // The file is read as text: it ends at its first zero byte. Its settings are one line, which an
+    // editor may have closed with a line end.
     text = text.substr(0, text.find('\0'));
-    FromLine(text);
+    FromLine(std::string(platform::splitTextLines(text).front().text));
 }
 
 bool CQlwSettings::Save(const std::string& path) const {

@@ -73,7 +73,7 @@ void RegisterSystemCommands(CQlwPanelEngine& e) {
         const auto path = e.CardPath(c.fileName, CQlwPanelEngine::Access::kRead);
         std::error_code ec;
         if (path && !(fs::is_regular_file(*path, ec) && e.PlaySound(*path)))
-            e.ShowSysMessage("Sound Fail : " + e.ShownPath(c.fileName), kErrorNoticeMs, kErrorNoticeColor);
+            e.ShowSysMessage("Sound Fail : " + c.fileName, kErrorNoticeMs, kErrorNoticeColor);
         return true;
     });
     e.SetExecutor(kCmdStopSound, [&e](CQlwHCCommand&) {

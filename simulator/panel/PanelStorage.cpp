@@ -98,15 +98,18 @@ std::optional<fs::path> StorageHostPath(const std::string& panelPath, const std:
     // checked here.
     if (panelPath.empty() || roots.empty() || roots[0].empty() || panelPath.find('\0') != std::string::npos)
         return std::nullopt;
-    // A root is already the disk's name (resolution put it at the head of the path); what follows
-    // it is the panel's text, which becomes the disk's form by its characters.
+    // The path is the panel's text throughout: a root at its head is named in the code page (as
+    // resolution put it there) and stands for the root's own disk name, which is never made back
+    // from that text; what follows becomes the disk's form by its characters.
     for (const std::string& given : roots) {
         if (given.empty())
             continue;
         const std::string root = withoutTrailingSlashes(PanelToHostSeparators(given));
-        if (panelPath.size() > root.size() &&
-            PanelToHostSeparators(panelPath.substr(0, root.size() + 1)) == root + "/")
-            return inside(root, platform::toDiskName(std::string_view(panelPath).substr(root.size() + 1)));
+        const std::string rootName = platform::fromDiskName(root);
+        if (panelPath.size() > rootName.size() &&
+            platform::toNativePath(panelPath.substr(0, rootName.size() + 1)) == rootName + "/")
+            return inside(root,
+                          platform::toDiskName(std::string_view(panelPath).substr(rootName.size() + 1)));
     }
     // Anything else absolute (a host path or a drive) lies outside.
     if (panelPath[0] == '/' || panelPath[0] == '\\' || (panelPath.size() >= 2 && panelPath[1] == ':'))

@@ -12,9 +12,9 @@
 namespace kq {
 
 // The host path of a panel path. roots[0] is the Storage Card, where relative paths go; further
-// roots are other folders a path may name absolutely. Roots are in the disk's form; the rest of the
-// path is the panel's code-page text and becomes the disk's form here. Nullopt when the path is
-// empty, holds a NUL byte, names a root itself or leads outside every root.
+// roots are other folders a path may name absolutely. Roots are in the disk's form; the panel path
+// is code-page text throughout, a root at its head named in the code page too (fromDiskName). Nullopt when
+// the path is empty, holds a NUL byte, names a root itself or leads outside every root.
 std::optional<std::filesystem::path> StorageHostPath(const std::string& panelPath,
                                                      const std::vector<std::string>& roots);
 

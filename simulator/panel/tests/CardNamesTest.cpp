@@ -13,6 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const QColor kGreen(0, 255, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
 // The answer to reading "memo": read mode 00, success, the four bytes in hexadecimal.
 const char kMemoRead[] = "0016D656D6F";
 
@@ -25,14 +27,21 @@ protected:
         window->files.storageFolder = folder.string(); // the disk's form, as the host gives it
     }
     void TearDown() override { platform::setAnsiCodePage(0); }
+    // A card folder of that name (given in UTF-8) in a code page.
+    void useCard(int codePage, const std::string& name) {
+        platform::setAnsiCodePage(codePage);
+        folder = card.path() / name;
+        fs::create_directories(folder);
+        window->files.storageFolder = folder.string();
+    }
     // Command text as the panel sends it, written here in UTF-8.
-    void runPanel(const std::string& utf8) { run(platform::fromUtf8(949, utf8)); }
+    void runPanel(const std::string& utf8) { run(platform::fromUtf8(platform::ansiCodePage(), utf8)); }
     QColor at(int x, int y) const { return window->ScreenDC()->bitmap().pixelColor(x, y); }
     static bool holds(const fs::path& file, const std::string& bytes) {
         return fs::is_regular_file(file) && testing::readFile(file) == bytes;
     }
 
-    const fs::path folder = card.path() / "패널카드";
+    fs::path folder = card.path() / "패널카드";
 };
 
 TEST_F(CardNamesTest, EveryCommandThatNamesAFileFindsItsKoreanNameOnTheDisk) {
@@ -98,6 +107,65 @@ TEST_F(CardNamesTest, ASecondByteLikeABackslashIsNoSeparator) {
     run(platform::fromUtf8(932, "clear;definescreen '表\\画面ソ.txt',3;startscreen 3;"));
     EXPECT_EQ(at(400, 240), kGreen);
     EXPECT_EQ(takeNotice(), "");
+}
+
+// The card folder is the disk's name and the definition's name the panel's: the pictures and the
+// sound are found from the definition's own folder whatever bytes either name is made of.
+TEST_F(CardNamesTest, AScreenShowsItsPicturesAndPlaysItsSoundUnderAnyFolderAndName) {
+    struct Case {
+        int codePage;
+        const char* folder;     // UTF-8
+        const char* definition; // UTF-8, named bare in the command
+    } cases[] = {
+        {949, "card", "menu.def"},   {949, "패널카드", "menu.def"},
+        {949, "표", "menu.def"}, // odd numbers of UTF-8 bytes
+        {949, "자료실", "menu.def"}, {932, "カード", "menu.def"},
+        {932, "card", "表.def"}, // second bytes like a backslash
+        {932, "card", "ソソ.def"},   {932, "カード", "表.def"},
+        {932, "표", "表.def"}, // a folder the code page has no characters for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.definition);
+        useCard(c.codePage, c.folder);
+        testing::writeSolidBmp(folder / "main.bmp", 800, 480, 0x0000FF);
+        testing::writeSolidBmp(folder / "press.bmp", 800, 480, 0xFF0000);
+        testing::writeFile(folder / "click.wav", "RIFF");
+        testing::writeFile(folder / c.definition, "common main_image=main.bmp\r\n"
+                                                  "area id=7; rect=100,100,200,150; press_image=press.bmp; "
+                                                  "press_sound=click.wav\r\n");
+        runPanel(std::string("clear;definescreen '") + c.definition + "',3;startscreen 3;");
+        EXPECT_EQ(at(5, 5), kBlue);
+        touch(150, 120, true);
+        EXPECT_EQ(at(150, 120), kRed);
+        EXPECT_EQ(window->played, std::vector<std::string>{(folder / "click.wav").string()});
+        touch(150, 120, false);
+        EXPECT_EQ(takeNotice(), "");
+        window->played.clear();
+        runPanel("endscreen;");
+    }
+}
+
+TEST_F(CardNamesTest, ANameThatLeavesTheCardIsStillRefused) {
+    useCard(949, "자료실");
+    testing::writeSolidBmp(card.path() / "out.bmp", 800, 480, 0x0000FF);
+    testing::writeFile(card.path() / "out.wav", "RIFF");
+    testing::writeFile(card.path() / "out.def", "common main_image=out.bmp\r\n");
+    testing::writeFile(folder / "menu.def", "common main_image=..\\out.bmp\r\n"
+                                            "area id=7; rect=100,100,200,150; press_image=" +
+                                                (card.path() / "out.bmp").string() +
+                                                "; press_sound=..\\out.wav\r\n");
+    runPanel("clear;definescreen 'menu.def',3;startscreen 3;");
+    EXPECT_NE(at(5, 5), kBlue);
+    EXPECT_TRUE(window->screens->PressImageCache().empty());
+    touch(150, 120, true);
+    EXPECT_TRUE(window->played.empty());
+    EXPECT_EQ(takeNotice(), platform::fromUtf8(949, "Sound Fail : " + folder.string() + "\\..\\out.wav"));
+    touch(150, 120, false);
+
+    runPanel("definescreen '..\\out.def',4;");
+    EXPECT_EQ(window->screens->FindScreen(4), nullptr);
+    EXPECT_EQ(takeNotice(), platform::fromUtf8(949, "Path outside the Storage Card refused : " +
+                                                        folder.string() + "\\..\\out.def"));
 }
 
 } // namespace

@@ -115,6 +115,54 @@ TEST_F(DeveloperTest, TheVersionStepStampsTheScriptAndTheSource) {
     EXPECT_EQ(host.messages[0], paths.firmwareScript + " is read-only");
 }
 
+// Files kept by other tools may end their lines with LF alone, or mix both ends: the step changes
+// the version numbers and leaves every other byte, each line's own end included.
+TEST_F(DeveloperTest, TheVersionStepChangesOnlyTheNumbersWhateverTheLineEnds) {
+    // Each line is joined to the next by ends[i % 2]; the last line has no end of its own.
+    const auto join = [](const std::vector<std::string>& lines, const char* const ends[2]) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += lines[i] + (i + 1 < lines.size() ? ends[i % 2] : "");
+        return text;
+    };
+    const std::vector<std::string> script{"1 VERSIONINFO",
+                                          " FILEVERSION 0,9,0,0",
+                                          " PRODUCTVERSION 0,9,0,0",
+                                          "BEGIN // a lone \r stays in its line",
+                                          "  VALUE \"FileVersion\", \"0, 9, 0, 0\\0\"",
+                                          "  VALUE \"ProductVersion\", \"0, 9\\0\"",
+                                          "END",
+                                          ""};
+    const std::vector<std::string> stamped{"1 VERSIONINFO",
+                                           " FILEVERSION 1,0,0,0",
+                                           " PRODUCTVERSION 1,0,0,0",
+                                           "BEGIN // a lone \r stays in its line",
+                                           "  VALUE \"FileVersion\", \"1, 0, 0, 0\\0\"",
+                                           "  VALUE \"ProductVersion\", \"1, 0, 0, 0\\0\"",
+                                           "END",
+                                           ""};
+    const std::vector<std::string> source{"// x", "int g_nEFVElement[4]={0,0,0,0};", "int y;", ""};
+    const std::vector<std::string> sourceStamped{"// x", "int g_nEFVElement[4]={1,0,0,0};", "int y;", ""};
+    dir.write("engine.so", "");
+    CQlwDeveloperPaths paths;
+    paths.engineLibrary = (dir / "engine.so").string();
+    paths.firmwareScript = (dir / "fw.rc").string();
+    paths.firmwareSource = (dir / "main.cpp").string();
+    const char* const crlf[2] = {"\r\n", "\r\n"};
+    const char* const lf[2] = {"\n", "\n"};
+    const char* const mixed[2] = {"\n", "\r\n"};
+    for (const char* const* ends : {crlf, lf, mixed}) {
+        SCOPED_TRACE(ends == crlf ? "CR LF" : ends == lf ? "LF" : "mixed");
+        dir.write("fw.rc", join(script, ends));
+        dir.write("main.cpp", join(source, ends));
+        CQlwDeveloper developer(&on, &vars, &clock);
+        developer.RunVersionStep(paths, host);
+        EXPECT_EQ(dir.read("fw.rc"), join(stamped, ends));
+        EXPECT_EQ(dir.read("main.cpp"), join(sourceStamped, ends));
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(DeveloperTest, ThePublishToolCopiesTheBuildIntoANewReleaseFolder) {
     CQlwDeveloperPaths paths;
     paths.releaseRoot = (dir / "rel").string();

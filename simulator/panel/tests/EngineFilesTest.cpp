@@ -76,6 +76,20 @@ TEST(EngineSettings, SaveWritesOneLineAndLoadTakesOnlyKnownKeys) {
     EXPECT_EQ(missing.ToLine(), CQlwSettings().ToLine());
 }
 
+// A file saved by a Linux editor, or on Windows, ends its one line with a line end.
+TEST(EngineSettings, ALineEndAfterTheLastValueIsNoPartOfIt) {
+    testing::TempDir dir;
+    const fs::path file = dir / "Settings.txt";
+    for (const char* end : {"\n", "\r\n"}) {
+        testing::writeFile(file, std::string("enable_demo=1&recvmode=2&language=kor") + end);
+        CQlwSettings loaded;
+        loaded.language = "eng";
+        loaded.Load(file.string());
+        EXPECT_EQ(loaded.language, "kor") << (end[0] == '\r' ? "CR LF" : "LF");
+        EXPECT_EQ(loaded.recvmode, 2);
+    }
+}
+
 TEST(EngineSettings, NumbersOutsideWhatTheirKeyAllowsGiveItsDefault) {
     struct Case {
         const char* value;

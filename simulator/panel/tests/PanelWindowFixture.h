@@ -9,6 +9,7 @@
 #include "testing/TempDir.h"
 #include "testing/qt/ScreenShot.h"
 
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,13 @@ protected:
         std::string text = window->timed.pendingMessage.text;
         window->timed.pendingMessage = {};
         return text;
+    }
+    // A touch on the panel, pressed or released, at client coordinates.
+    void touch(int x, int y, bool down) {
+        if (down)
+            QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(x, y));
+        else
+            QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(x, y));
     }
     // A text-mode packet with its framing.
     static std::string packet(const std::string& codeAndPayload) { return "\x02" + codeAndPayload + "\x03"; }

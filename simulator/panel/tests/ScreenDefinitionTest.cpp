@@ -66,6 +66,28 @@ TEST(ScreenDefinitionTest, CommonItemsOverrideEveryAreaAndNameTheMainPicture) {
     EXPECT_EQ(screen.common.at("press_sound"), "click.wav");
 }
 
+// Files written by a Linux editor end their lines with LF alone: they read as the system's own.
+TEST(ScreenDefinitionTest, LinesEndedByLFAloneReadAsLinesEndedByCRLF) {
+    const char* lines[] = {"// the menu screen", "common main_image=menu.bmp",
+                           "area id=1; rect=0,0,100,100; press_image=a.bmp",
+                           "area id=2; rect=100,0,200,100; press_image=b.bmp; press_sound=b.wav"};
+    for (const char* end : {"\r\n", "\n"}) {
+        std::string text;
+        for (const char* line : lines)
+            text += std::string(line) + end;
+        CQlwScreen screen;
+        screen.ParseText(text);
+        SCOPED_TRACE(end[0] == '\r' ? "CR LF" : "LF");
+        EXPECT_EQ(screen.mainImage, "menu.bmp");
+        ASSERT_EQ(screen.areas.size(), 2u);
+        EXPECT_EQ(screen.areas.at(1).rect, (CQlwRect{0, 0, 100, 100}));
+        EXPECT_EQ(screen.areas.at(1).pressImage, "a.bmp");
+        EXPECT_EQ(screen.areas.at(2).rect, (CQlwRect{100, 0, 200, 100}));
+        EXPECT_EQ(screen.areas.at(2).pressImage, "b.bmp");
+        EXPECT_EQ(screen.areas.at(2).pressSound, "b.wav");
+    }
+}
+
 TEST(ScreenDefinitionTest, TheRightAndBottomEdgesAreOutsideTheArea) {
     CQlwScreen screen;
     screen.ParseText("area id=4; rect=10,20,30,40\r\narea id=5; rect=10,20,0,0");

@@ -2,8 +2,6 @@
 // pressed pictures, sounds, area packets and jumps, checked by pixels and packets.
 #include "simulator/panel/tests/PanelWindowFixture.h"
 
-#include <QTest>
-
 namespace kq {
 namespace {
 
@@ -32,12 +30,6 @@ protected:
         run("definescreen 'scr\\menu.txt',5;definescreen 'scr\\two.txt',2;");
     }
     QColor at(int x, int y) const { return window->ScreenDC()->bitmap().pixelColor(x, y); }
-    void touch(int x, int y, bool down) {
-        if (down)
-            QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(x, y));
-        else
-            QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(x, y));
-    }
 };
 
 TEST_F(ScreenTest, AnAreaShowsItsPressedPictureReportsItselfAndPutsThePanelBack) {
