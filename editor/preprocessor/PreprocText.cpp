@@ -83,20 +83,6 @@ std::string formatPaddedNumber(long long value, int width) {
     return padded.substr(padded.size() - static_cast<std::size_t>(width));
 }
 
-std::vector<std::string> splitAtCrLf(std::string_view text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find("\r\n", start);
-        if (at == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, at - start));
-        start = at + 2;
-    }
-}
-
 std::string joinStrings(const std::vector<std::string>& items, std::string_view separator) {
     std::size_t total = 0;
     for (const auto& item : items)
