@@ -51,8 +51,9 @@ void CEdtPreprocessor::SplitIdentifierRuns(std::string& line, RunList& runs, boo
     for (std::size_t i = 0; i < len; ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         // Both bytes of a double-byte character are text, never part of a name: its trail byte
-        // may be an ASCII letter.
-        if (c >= 0x80 && i + 1 < len && platform::isLeadByte(codePage_, c)) {
+        // may be an ASCII letter. A lead byte without a second byte stands alone, and the quote or
+        // apostrophe after it keeps its meaning.
+        if (c >= 0x80 && platform::charLength(codePage_, line, i) == 2) {
             if (state == State::Identifier) {
                 runs.push_back(idLen);
                 idLen = 0;

@@ -50,16 +50,7 @@ static char lowerAscii(char c) {
 }
 
 std::string lowerText(int codePage, std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 0x80 && i + 1 < out.size() && platform::isLeadByte(codePage, c)) {
-            ++i; // the trail byte may look like an ASCII letter; it is not one
-            continue;
-        }
-        out[i] = lowerAscii(out[i]);
-    }
-    return out;
+    return platform::lowerAnsi(codePage, text);
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
