@@ -6,6 +6,7 @@
 #include "editor/preprocessor/PreprocessRecord.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 
@@ -50,8 +51,9 @@ void CEdtPreprocessor::SplitIdentifierRuns(std::string& line, RunList& runs, boo
     for (std::size_t i = 0; i < len; ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
         // Both bytes of a double-byte character are text, never part of a name: its trail byte
-        // may be an ASCII letter.
-        if (c >= 0x80 && i + 1 < len && platform::isLeadByte(codePage_, c)) {
+        // may be an ASCII letter. A lead byte without a second byte stands alone, and the quote or
+        // apostrophe after it keeps its meaning.
+        if (c >= 0x80 && platform::charLength(codePage_, line, i) == 2) {
             if (state == State::Identifier) {
                 runs.push_back(idLen);
                 idLen = 0;
@@ -333,14 +335,11 @@ std::string CEdtPreprocessor::ExpandFile(const std::string& text, const std::str
     if (number < 0)
         number = Append(key);
 
-    // Lines are taken one by one; only CR LF ends one.
-    std::size_t start = 0;
-    for (std::size_t i = 0; start <= text.size(); ++i) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = trimBoth(std::string_view(text).substr(start, end - start));
-        start = end + 2;
+    // An include may come from a Linux editor: its lines end as every loader's do, so that they are
+    // numbered alike and a remark keeps to its own line.
+    const std::vector<platform::TextLine> lines = platform::splitTextLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = trimBoth(lines[i].text);
         if (startsWithNoCase(line, "#include \"")) {
             std::string error = HandleInclude(line, name, sysLibPath, key, static_cast<long>(i + 1));
             if (!error.empty())

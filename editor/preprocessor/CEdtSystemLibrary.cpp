@@ -2,6 +2,7 @@
 #include "editor/preprocessor/CEdtSystemLibrary.h"
 
 #include "editor/preprocessor/PreprocText.h"
+#include "platform/TextLines.h"
 
 namespace kq::edt {
 
@@ -40,10 +41,11 @@ int CEdtSystemLibrary::Load(const std::string& path, int codePage) {
     std::string name;
     std::vector<std::string> records;
 
-    const std::vector<std::string> lines = splitAtCrLf(text);
+    // Lines end as in every file a user may edit: a library saved on Linux gives the same routines.
+    const std::vector<platform::TextLine> lines = platform::splitTextLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // The library's lines are cut at their first apostrophe, string or not.
-        std::string line = trimBoth(lines[i]);
+        std::string line = trimBoth(lines[i].text);
         const std::size_t quote = line.find('\'');
         if (quote != std::string::npos)
             line.resize(quote);

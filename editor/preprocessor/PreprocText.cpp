@@ -50,16 +50,7 @@ static char lowerAscii(char c) {
 }
 
 std::string lowerText(int codePage, std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 0x80 && i + 1 < out.size() && platform::isLeadByte(codePage, c)) {
-            ++i; // the trail byte may look like an ASCII letter; it is not one
-            continue;
-        }
-        out[i] = lowerAscii(out[i]);
-    }
-    return out;
+    return platform::lowerAnsi(codePage, text);
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -81,20 +72,6 @@ std::string formatPaddedNumber(long long value, int width) {
         return digits;
     std::string padded = "0000000000" + digits;
     return padded.substr(padded.size() - static_cast<std::size_t>(width));
-}
-
-std::vector<std::string> splitAtCrLf(std::string_view text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find("\r\n", start);
-        if (at == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, at - start));
-        start = at + 2;
-    }
 }
 
 std::string joinStrings(const std::vector<std::string>& items, std::string_view separator) {

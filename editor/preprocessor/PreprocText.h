@@ -24,8 +24,6 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // The value's decimal digits, zero-filled to `width` and cut to its last `width` characters.
 std::string formatPaddedNumber(long long value, int width);
 
-// Pieces between the occurrences of CR LF, empty pieces kept; one piece for a text without one.
-std::vector<std::string> splitAtCrLf(std::string_view text);
 std::string joinStrings(const std::vector<std::string>& items, std::string_view separator);
 
 // Identifier characters: an ASCII letter or "_" first, later also an ASCII digit.

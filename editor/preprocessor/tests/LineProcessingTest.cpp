@@ -2,6 +2,7 @@
 #include "PreprocTestSupport.h"
 
 #include "editor/preprocessor/CEdtPreprocessor.h"
+#include "platform/CodePage.h"
 
 namespace kq::edt::test {
 namespace {
@@ -103,6 +104,29 @@ TEST(SplitIdentifierRuns, Table) {
         p.SplitIdentifierRuns(line, runs, c.cut);
         EXPECT_EQ(line, c.cutLine) << c.line;
         EXPECT_EQ(runs, c.runs) << c.line << " cp " << c.codePage;
+    }
+}
+
+// A lead byte that no second byte follows is a character of its own, by the platform's one rule:
+// the apostrophe or the quote after it keeps its meaning.
+TEST(SplitIdentifierRuns, LeadByteWithoutSecondByteStandsAlone) {
+    if (platform::charLength(949, "\xB0'", 0) == 2)
+        GTEST_SKIP() << "the platform still pairs a lead byte with any byte after it";
+    const struct {
+        std::string line;
+        std::string cutLine;
+        RunList runs;
+    } cases[] = {
+        {"a\xB0' x", "a\xB0", {0, 1, 1}},
+        {"\"\xB0\" ' x", "\"\xB0\" ", {4}},
+    };
+    for (const auto& c : cases) {
+        CEdtPreprocessor p(949);
+        std::string line = c.line;
+        RunList runs;
+        p.SplitIdentifierRuns(line, runs, true);
+        EXPECT_EQ(line, c.cutLine) << c.line;
+        EXPECT_EQ(runs, c.runs) << c.line;
     }
 }
 

@@ -28,10 +28,37 @@ TEST_F(PreprocessRun, ProgramWithoutEmittedLinesEndsWithTheSectionHead) {
     EXPECT_EQ(output(), "%file alias\r\nF00=*\r\n%preprocessed source\r\n");
 }
 
-TEST_F(PreprocessRun, OnlyCrLfEndsALine) {
+TEST_F(PreprocessRun, CrLfOrALoneLfEndsALineALoneCrStays) {
     CEdtSystemLibrary lib;
-    ASSERT_EQ(RunPreprocessor("a = 1\nb = 2\rc\r\nd", outputPath(), "", lib, 949), "");
-    EXPECT_EQ(output(), editorOnly({"F00000001a = 1\nb = 2\rc", "F00000002d"}));
+    ASSERT_EQ(RunPreprocessor("a = 1\nb = 2\rc\r\nd\n", outputPath(), "", lib, 949), "");
+    EXPECT_EQ(output(), editorOnly({"F00000001a = 1", "F00000002b = 2\rc", "F00000003d"}));
+}
+
+// An include written by a Linux editor ends its lines with LF alone: the run must be the one that
+// the same file with CR LF ends gives, its lines numbered alike.
+TEST_F(PreprocessRun, IncludeWithLfEndsRunsAsWithCrLf) {
+    const struct {
+        const char* name;
+        std::string include;
+        std::string record; // of the CR LF run
+    } cases[] = {
+        {"plain", "dim a as integer\na = 5\n", ""},
+        {"errorOnSecondLine", "a = 5\n#endif\n", expectedError(7, key("proj/inc.bas"), 2)},
+        {"remarkFirst", "' set a\na = 5\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::string records[2];
+        std::string outputs[2];
+        for (int lf = 0; lf < 2; ++lf) {
+            std::filesystem::remove(outputPath());
+            dir.write("proj/inc.bas", lf ? c.include : src(c.include));
+            records[lf] = run("dim b as byte\n#include \"inc.bas\"\nb = 1");
+            outputs[lf] = written() ? output() : "";
+        }
+        EXPECT_EQ(records[0], c.record) << c.name;
+        EXPECT_EQ(records[1], records[0]) << c.name;
+        EXPECT_EQ(outputs[1], outputs[0]) << c.name;
+    }
 }
 
 TEST_F(PreprocessRun, EditorTextEndsAtNulByte) {

@@ -4,6 +4,7 @@
 #include "editor/preprocessor/PreprocText.h"
 #include "editor/preprocessor/Preprocess.h"
 #include "platform/CodePage.h"
+#include "platform/TextLines.h"
 
 #include <algorithm>
 #include <regex>
@@ -42,6 +43,22 @@ TEST_F(SystemLibrary, OnlyTheRoutinesNamedAreAppendedInLibraryOrder) {
               editorOnly({"F00000001add 1, 2", "F00000002beep2 3"}) + "\r\n" +
                   crlf({"F99000000End", "F99000002sub Beep2(n)", "F99000003x = n ", "F99000004end sub",
                         "F99000005Function Add(a, b)", "F99000006Add = a + b", "F99000007End Function"}));
+}
+
+// A library saved by a Linux editor ends its lines with LF alone: the same routines, numbered alike.
+TEST_F(SystemLibrary, LfEndsGiveTheRoutinesOfCrLfEnds) {
+    std::string outputs[2];
+    std::vector<std::string> names[2];
+    for (int lf = 0; lf < 2; ++lf) {
+        CEdtSystemLibrary fresh; // the cache reads its file once
+        dir.write("lib/vzcbslib.bas", lf ? std::string(kLibrary) : src(kLibrary));
+        ASSERT_EQ(RunPreprocessor(src("add 1, 2\nbeep2 3"), outputPath(), sysLibPath, fresh, 949), "");
+        outputs[lf] = output();
+        names[lf] = fresh.RoutineNames();
+    }
+    EXPECT_EQ(names[0], (std::vector<std::string>{"beep2", "add"}));
+    EXPECT_EQ(names[1], names[0]);
+    EXPECT_EQ(outputs[1], outputs[0]);
 }
 
 TEST_F(SystemLibrary, NamesInDroppedBranchesStillCount) {
@@ -163,7 +180,7 @@ TEST(SystemLibraryFile, HoldsTheNamedRoutinesInTheLibraryForm) {
     const std::regex head(R"(^(SUB|FUNCTION) +\w+\(([^)]*)\))", std::regex::icase);
     const std::regex param(R"(^\s*(\w+) +AS +\w+\s*$)", std::regex::icase);
     int heads = 0;
-    for (const auto& line : splitAtCrLf(bytes)) {
+    for (const auto& line : platform::splitLineTexts(bytes)) {
         std::smatch m;
         if (!std::regex_search(line, m, head))
             continue;

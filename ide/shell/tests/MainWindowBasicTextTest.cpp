@@ -21,12 +21,14 @@ namespace {
 struct Outcome {
     std::vector<std::string> boxes;
     std::string status;
+    std::string line; // the status bar's line panel
     std::vector<std::uint8_t> image;
 };
 
 void expectSame(const Outcome& got, const Outcome& want, const std::string& what) {
     EXPECT_EQ(got.boxes, want.boxes) << what;
     EXPECT_EQ(got.status, want.status) << what;
+    EXPECT_EQ(got.line, want.line) << what;
     EXPECT_TRUE(got.image == want.image)
         << what << ": images of " << got.image.size() << " and " << want.image.size() << " bytes differ";
 }
@@ -38,6 +40,7 @@ Outcome checkSyntax(frmMain& w, ScriptedDialogs& dialogs) {
     for (const auto& box : dialogs.shown)
         out.boxes.push_back(box.text);
     out.status = w.panel(2)->text().toStdString();
+    out.line = w.panel(3)->text().toStdString();
     const auto& image = w.records().compiler.image;
     out.image.assign(image.bytes.begin(), image.bytes.begin() + image.size);
     return out;
@@ -53,12 +56,32 @@ std::string withLfEnds(std::string text) {
     return text;
 }
 
+// Opens the project "pump" with the BASIC text in a main window of its own and checks its syntax;
+// then saves it when asked for the saved text.
+Outcome checkProject(const testing::TempDir& dir, const std::string& basic, std::string* saved = nullptr) {
+    frmMain w;
+    ScriptedDialogs dialogs;
+    w.setDialogs(&dialogs);
+    writeProject(w.records(), dir, "pump", "[END]", basic);
+    w.Form_Load((dir / "pump.kql").string(), true);
+    EXPECT_TRUE(dialogs.shown.empty()) << "on opening";
+    Outcome outcome = checkSyntax(w, dialogs);
+    if (saved != nullptr) {
+        w.menuItem("mnuSave")->trigger();
+        *saved = dir.read("pump.KQb");
+    }
+    return outcome;
+}
+
+// A text written with CR LF ends, and whether the program it belongs to compiles.
+struct TextCase {
+    std::string crLf;
+    bool ok;
+};
+
 TEST(MainWindowBasicText, AProgramWithLfEndsCompilesAsWithCrLfAndIsSavedWithCrLf) {
     testing::ScopedXdgHome xdg;
-    const struct {
-        std::string crLf;
-        bool ok;
-    } programs[] = {
+    const TextCase programs[] = {
         {"' pump\r\nDIM A AS INTEGER\r\nA = 5\r\nEND\r\n", true},
         {"DIM A AS INTEGER\r\nA = 5\r\nA = B\r\nEND\r\n", false},
     };
@@ -67,20 +90,41 @@ TEST(MainWindowBasicText, AProgramWithLfEndsCompilesAsWithCrLfAndIsSavedWithCrLf
         std::string saved[2];
         for (int lf = 0; lf < 2; ++lf) {
             testing::TempDir dir;
-            frmMain w;
-            ScriptedDialogs dialogs;
-            w.setDialogs(&dialogs);
-            writeProject(w.records(), dir, "pump", "[END]", lf ? withLfEnds(program.crLf) : program.crLf);
-            w.Form_Load((dir / "pump.kql").string(), true);
-            ASSERT_TRUE(dialogs.shown.empty());
-            outcomes[lf] = checkSyntax(w, dialogs);
-            w.menuItem("mnuSave")->trigger();
-            saved[lf] = dir.read("pump.KQb");
+            outcomes[lf] = checkProject(dir, lf ? withLfEnds(program.crLf) : program.crLf, &saved[lf]);
         }
         EXPECT_EQ(saved[1], saved[0]) << "saved with CR LF";
         EXPECT_EQ(outcomes[0].status == "Syntax is OK", program.ok) << program.crLf;
         EXPECT_EQ(outcomes[0].boxes.empty(), program.ok) << program.crLf;
         expectSame(outcomes[1], outcomes[0], program.crLf);
+    }
+}
+
+// An include written by a Linux editor checks as the same include with CR LF ends: an error in it
+// names its own line and file, and a remark line swallows nothing below it.
+TEST(MainWindowBasicText, AnIncludeWithLfEndsChecksAsWithCrLf) {
+    testing::ScopedXdgHome xdg;
+    const std::string program = "DIM A AS INTEGER\r\n#include \"inc.bas\"\r\nEND\r\n";
+    const TextCase includes[] = {
+        {"A = 5\r\nA = A + 1\r\n", true},
+        {"A = 5\r\nA = B\r\n", false},
+        {"' set A\r\nA = 5\r\n", true},
+    };
+    for (const auto& include : includes) {
+        testing::TempDir dir; // one folder, so that a message names the same file both times
+        Outcome outcomes[2];
+        for (int lf = 0; lf < 2; ++lf) {
+            dir.write("inc.bas", lf ? withLfEnds(include.crLf) : include.crLf);
+            outcomes[lf] = checkProject(dir, program);
+        }
+        EXPECT_EQ(outcomes[0].status == "Syntax is OK", include.ok) << include.crLf;
+        if (include.ok) {
+            EXPECT_TRUE(outcomes[0].boxes.empty()) << include.crLf;
+        } else {
+            ASSERT_EQ(outcomes[0].boxes.size(), 1u) << include.crLf;
+            EXPECT_NE(outcomes[0].boxes[0].find(" At Line 2\r\n"), std::string::npos) << outcomes[0].boxes[0];
+            EXPECT_NE(outcomes[0].boxes[0].find("inc.bas"), std::string::npos) << outcomes[0].boxes[0];
+        }
+        expectSame(outcomes[1], outcomes[0], include.crLf);
     }
 }
 
