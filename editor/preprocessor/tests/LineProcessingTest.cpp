@@ -2,7 +2,6 @@
 #include "PreprocTestSupport.h"
 
 #include "editor/preprocessor/CEdtPreprocessor.h"
-#include "platform/CodePage.h"
 
 namespace kq::edt::test {
 namespace {
@@ -110,8 +109,6 @@ TEST(SplitIdentifierRuns, Table) {
 // A lead byte that no second byte follows is a character of its own, by the platform's one rule:
 // the apostrophe or the quote after it keeps its meaning.
 TEST(SplitIdentifierRuns, LeadByteWithoutSecondByteStandsAlone) {
-    if (platform::charLength(949, "\xB0'", 0) == 2)
-        GTEST_SKIP() << "the platform still pairs a lead byte with any byte after it";
     const struct {
         std::string line;
         std::string cutLine;
