@@ -192,8 +192,7 @@ void CSimHostDlg::OnDestroy() {
     options.SetString(kOptTxContent, m_panel.TxText());
     std::string reason;
     if (!options.SaveSettings(reason))
-        owner_.messages().showMessage(
-            FxSaveFailureText(platform::fromDiskName(GetHostSettingsPath()), reason), "Error");
+        owner_.messages().showMessage(FxSaveFailureText(GetHostSettingsPath(), reason), "Error");
 }
 
 void CSimHostDlg::OnTimer() {
