@@ -11,7 +11,6 @@
 #include "framework/FxSaveFailure.h"
 #include "framework/qt/CFxMLEventWnd.h"
 #include "framework/qt/FxQtMessageBox.h"
-#include "platform/Folders.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -73,7 +72,7 @@ CTctMainWnd::~CTctMainWnd() {
         const std::string path = ChartOptionsPath();
         std::string reason;
         if (!ChartSaveOptions(m_options, Lanes().Groups(), path, reason))
-            m_messages.showMessage(FxSaveFailureText(platform::fromDiskName(path), reason), "Error");
+            m_messages.showMessage(FxSaveFailureText(path, reason), "Error");
     }
     // The parts go before the members they use.
     delete m_controlBar;

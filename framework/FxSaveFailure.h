@@ -6,9 +6,12 @@
 
 namespace kq {
 
-// "File Save Error :" and the path, then the reason on a line of its own; the Korean interface has
-// its own first words.
-std::string FxSaveFailureText(const std::string& path, const std::string& reason, bool korean = false);
+// "File Save Error :" and the file, then the reason on a line of its own; the Korean interface has
+// its own first words. The file comes in the disk's form and the reason as the system words it, in
+// the user's language; both are UTF-8 and each is converted once, so that the whole text is in the
+// code page, the form every message box of the system takes. Korean texts are kept in code page 949,
+// so the Korean interface's text is 949 throughout.
+std::string FxSaveFailureText(const std::string& diskPath, const std::string& reason, bool korean = false);
 
 // A file whose saves keep failing is told the first time only, and again after a save of it has
 // worked, so a timer or a setting written key by key never buries the user in boxes.

@@ -5,6 +5,7 @@
 
 #include "testing/TempDir.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     bool mounted() const { return mounted_; }
     // What a write refused by this disk is told: "No space left on device" or "File too large".
     const char* reason() const { return mounted_ ? "No space left on device" : "File too large"; }
+    // The error number of such a write (ENOSPC or EFBIG), for its reason in another language.
+    int error() const { return mounted_ ? ENOSPC : EFBIG; }
     // The message a window shows when a save of `path` on this disk fails.
     std::string saveErrorText(const std::string& path) const {
         return "File Save Error :" + path + "\r\n" + reason();

@@ -54,7 +54,7 @@ void CEdtEView::OnTimer(int id) {
         if (TakeBackup(m_backupFolder, text, CFtSecond(), path, reason))
             m_backupNotice.Saved(m_backupFolder);
         else if (m_engine && m_backupNotice.ShouldTell(m_backupFolder))
-            m_engine->Prompts().Message(platform::fromUtf8(FxSaveFailureText(path, reason)), "Error");
+            m_engine->Prompts().Message(FxSaveFailureText(path, reason), "Error");
     }
 }
 

@@ -459,7 +459,7 @@ void CEdtMWindow::k_Preference() {
         m_view->ApplyOptions(1);
         std::string reason;
         if (!m_options.main.SaveSettings(m_paths.settingsFile, reason))
-            Prompts().Message(platform::fromUtf8(FxSaveFailureText(m_paths.settingsFile, reason)), "Error");
+            Prompts().Message(FxSaveFailureText(m_paths.settingsFile, reason), "Error");
     }
     m_preferenceSheet = nullptr;
     m_view->setFocus();

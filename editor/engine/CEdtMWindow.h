@@ -125,6 +125,7 @@ public:
     void k_SetHelpTooltipColor(const char* name);
     void k_PrintText();
     void k_OpenBackupDir();
+    // The program's path in the disk's form (FileTypeLink.h).
     void k_SetIconLink(const std::string& extension, const std::string& alias,
                        const std::string& programPath);
     void k_EnableColoring(int) {}

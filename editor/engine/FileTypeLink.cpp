@@ -2,7 +2,6 @@
 #include "editor/engine/FileTypeLink.h"
 
 #include "platform/CodePage.h"
-#include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/WholeFile.h"
 
@@ -141,7 +140,7 @@ int WriteFileTypeLink(const std::string& dataHome, const std::string& extension,
                                 desktopValue(aliasUtf8) +
                                 "\n"
                                 "Exec=" +
-                                desktopValue(DesktopExecLine(platform::toDiskName(programPath))) +
+                                desktopValue(DesktopExecLine(programPath)) +
                                 "\n"
                                 "MimeType=" +
                                 files.mimeType +

@@ -25,10 +25,11 @@ FileTypeLinkFiles FileTypeLinkPaths(const std::string& dataHome, const std::stri
 // escaped as the desktop entry format requires, then %f.
 std::string DesktopExecLine(const std::string& programPath);
 
-// Writes the mime type and the desktop entry for the extension (texts in the ANSI code page, the
-// program's path too; the entry names the program in the disk's form), each only when its content
-// changed, then refreshes the mime and desktop databases through the runner when something was
-// written. Returns the number of files written; failures are silent.
+// Writes the mime type and the desktop entry for the extension (the extension and the alias in the
+// ANSI code page; the program's path in the disk's form, as it came from the disk, so that the
+// entry names the very program), each only when its content changed, then refreshes the mime and desktop
+// databases through the runner when something was written. Returns the number of files written; failures are
+// silent.
 int WriteFileTypeLink(const std::string& dataHome, const std::string& extension, const std::string& alias,
                       const std::string& programPath, const LinkToolRunner& runner);
 

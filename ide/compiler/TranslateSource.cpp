@@ -292,7 +292,7 @@ std::int16_t TranslateSource(CompilerState& st) {
             st.sourceFile.close();
             st.message(
                 st.choose("Preprocessed file is incomplete:", "전처리 결과 파일이 올바르지 않습니다:") +
-                    sourcePath,
+                    platform::fromDiskName(sourcePath),
                 kCompileErrorTitle);
             return false;
         }

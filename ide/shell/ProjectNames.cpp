@@ -2,7 +2,6 @@
 #include "ide/shell/ProjectNames.h"
 
 #include "platform/CodePage.h"
-#include "platform/Folders.h"
 
 #include <filesystem>
 #include <system_error>
@@ -55,7 +54,7 @@ std::string windowCaption(const std::string& title, const std::string& path) {
 }
 
 std::string linkedProgramPath(const std::filesystem::path& programFolder) {
-    return platform::fromDiskName((programFolder / "KeldarStudio").string());
+    return (programFolder / "KeldarStudio").string();
 }
 
 std::string startupProjectPath(const std::string& argument, bool hasArgument,

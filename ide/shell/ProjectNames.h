@@ -23,8 +23,8 @@ bool isSisterProductFile(const std::string& path);
 std::string trimBlanks(const std::string& text);
 // Caption of the main window: title + " [ " + path + " ]".
 std::string windowCaption(const std::string& title, const std::string& path);
-// The program that the project files' desktop link starts: "KeldarStudio" in the program's folder
-// (the disk's form), as the code-page text that the editor's link takes, like its other texts.
+// The program that the project files' desktop link starts: "KeldarStudio" in the program's folder,
+// in the disk's form, as the link writes it: a character the code page lacks stays whole.
 std::string linkedProgramPath(const std::filesystem::path& programFolder);
 
 // The project the start-up opens: the command-line argument (one argument, a path with blanks

@@ -44,6 +44,7 @@ public:
     virtual void RefreshScreen() = 0;
     // The empty text on success, else the message for the user.
     virtual std::string Preprocess(const std::string& OutputPath, const std::string& SysLibPath) = 0;
+    // The extension and the alias in the code page; the program's path in the disk's form.
     virtual void SetIconLink(const std::string& lpszExtension, const std::string& lpszAlias,
                              const std::string& lpszExePath) = 0;
     // Replaces the whole text (the setup wizard's program); non-zero on success.

@@ -38,8 +38,8 @@ frmMain::frmMain(const std::string& settingsFile, std::unique_ptr<SrcEditDispatc
     records_ = std::make_unique<IdeRecords>(*this, *this, *this, settingsFile);
     records_->settings.SetFailureReport([this](const std::string& path, const std::string& reason) {
         const ProductProfile& p = records_->profile;
-        messageBox(FxSaveFailureText(path, reason, p.korean()), p.Title + " Error !",
-                   link::MsgIcon::Information, link::MsgButtons::Ok);
+        // The text is code-page text, as the box of the system's own texts takes it.
+        messageBox(FxSaveFailureText(path, reason, p.korean()), p.Title + " Error !");
     });
     commands_ = std::make_unique<ProjectCommands>(*records_, *this, *this);
     debugTerminal_ = std::make_unique<monitor::DebugTerminal>(

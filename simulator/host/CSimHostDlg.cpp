@@ -192,8 +192,7 @@ void CSimHostDlg::OnDestroy() {
     options.SetString(kOptTxContent, m_panel.TxText());
     std::string reason;
     if (!options.SaveSettings(reason))
-        owner_.messages().showMessage(
-            FxSaveFailureText(platform::fromDiskName(GetHostSettingsPath()), reason), "Error");
+        owner_.messages().showMessage(FxSaveFailureText(GetHostSettingsPath(), reason), "Error");
 }
 
 void CSimHostDlg::OnTimer() {
@@ -296,19 +295,19 @@ void CSimHostDlg::OnExit() {
         QMetaObject::invokeMethod(recorded, &QWidget::close, Qt::QueuedConnection);
 }
 
-// The card folder is kept in the disk's form, as the engine opens files below it; the shell and the
-// folder line take names in the code page.
+// The card folder is kept in the disk's form, as the engine opens files below it; it passes between
+// the disk, the folder browser and the file manager in that form, and only the folder line shows it
+// as code-page text.
 void CSimHostDlg::OnExplore() {
-    owner_.shell().OpenFolder(platform::fromDiskName(GetStorageFolderOption(owner_.options())));
+    owner_.shell().OpenFolder(GetStorageFolderOption(owner_.options()));
 }
 
 void CSimHostDlg::OnChooseStorageFolder() {
-    const std::optional<std::string> chosen =
-        owner_.shell().BrowseForFolder(this, "Specify Virtual 'Storage Card' Folder",
-                                       platform::fromDiskName(FxGetParentFolder(FxGetModulePath())));
+    const std::optional<std::string> chosen = owner_.shell().BrowseForFolder(
+        this, "Specify Virtual 'Storage Card' Folder", FxGetParentFolder(FxGetModulePath()));
     if (!chosen || ended_)
         return;
-    const std::string folder = platform::toDiskName(*chosen);
+    const std::string& folder = *chosen;
     owner_.options().SetString(kOptStorageFolder, folder);
     m_engine.files.storageFolder = folder;
     m_folderText->setText(FxToQString(platform::fromDiskName(folder)));

@@ -11,15 +11,15 @@ namespace kq {
 
 std::optional<std::string> SimDesktopShell::BrowseForFolder(QWidget* owner, const std::string& title,
                                                             const std::string& start) {
-    const QString chosen = QFileDialog::getExistingDirectory(owner, FxToQString(title), FxToQString(start),
-                                                             QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        owner, FxToQString(title), QString::fromStdString(start), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return std::nullopt;
-    return FxFromQString(chosen);
+    return chosen.toStdString();
 }
 
 void SimDesktopShell::OpenFolder(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FxToQString(path)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 } // namespace kq

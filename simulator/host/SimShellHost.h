@@ -1,6 +1,7 @@
 // What the simulator host asks of the desktop: a folder browser and opening a folder in the file
-// manager. The library uses the desktop's own; tests answer themselves. Folder names are in the code
-// page, as the system keeps text.
+// manager. The library uses the desktop's own; tests answer themselves. Folders are in the disk's
+// form (UTF-8): they pass from the disk to the disk and never through the code page, where a
+// character it lacks would become '?'. The browser's title is code-page text.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,9 @@
 #include "editor/engine/CEdtPrompts.h"
 #include "editor/engine/CEdtShtPreference.h"
 #include "editor/preprocessor/PreprocessMessage.h"
+#include "platform/CodePage.h"
+#include "testing/ScopedCodePage.h"
+#include "testing/SystemLanguage.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace kq::edt::test {
@@ -305,14 +309,19 @@ TEST(PreferenceSheet, OkTakesThePreviewAndSavesCancelDropsIt) {
     EXPECT_TRUE(std::filesystem::exists(e.window.Paths().settingsFile));
     EXPECT_EQ(e.window.PreferenceSheet(), nullptr);
 
-    // Settings that cannot be written are told, with the file and the reason.
+    // Settings that cannot be written are told, with the file and the reason as the system gives
+    // it in the user's language (Korean, and the Korean code page).
+    const kq::testing::ScopedCodePage korean(949);
+    const kq::testing::ScopedSystemLanguage language("ko");
+    ASSERT_TRUE(language.translates(EISDIR));
     const std::string file = e.window.Paths().settingsFile;
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     whenModal([&] { e.window.PreferenceSheet()->accept(); });
     e.window.k_Preference();
     ASSERT_EQ(e.prompts.messages.size(), 1u);
-    EXPECT_EQ(e.prompts.messages[0], "Error: File Save Error :" + file + "\r\nIs a directory");
+    EXPECT_EQ(platform::toUtf8(949, e.prompts.messages[0]),
+              "Error: File Save Error :" + file + "\r\n" + kq::testing::ScopedSystemLanguage::reason(EISDIR));
 }
 
 TEST(PreferenceSheet, BrowsingSwitchesTheCompletionControlsAndColoursChangeThePreview) {

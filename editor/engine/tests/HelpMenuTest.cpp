@@ -3,7 +3,10 @@
 
 #include "editor/engine/CFxToolTipCtrl.h"
 #include "editor/engine/HelpLookup.h"
+#include "platform/CodePage.h"
 #include "testing/FullDisk.h"
+#include "testing/ScopedCodePage.h"
+#include "testing/SystemLanguage.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -133,10 +136,14 @@ TEST(Backups, TheTimerKeepsOneBackupPerDifferentText) {
     EXPECT_EQ(count(), 1) << "a text without lines is not backed up";
 }
 
-// A backup that cannot be written is told once, with the file and the reason; after one has worked
-// again, the next failure is told again.
+// A backup that cannot be written is told once, with the file and the reason as the system gives it
+// in the user's language (Korean, and the Korean code page); after one has worked again, the next
+// failure is told again.
 TEST(Backups, ABackupThatCannotBeWrittenIsToldOnce) {
+    const kq::testing::ScopedCodePage korean(949);
+    const kq::testing::ScopedSystemLanguage language("ko");
     kq::testing::FullDisk disk;
+    ASSERT_TRUE(language.translates(disk.error()));
     Engine e;
     const std::string folder = (disk.folder() / "Backup").string();
     e.view().m_backupFolder = folder;
@@ -150,10 +157,10 @@ TEST(Backups, ABackupThatCannotBeWrittenIsToldOnce) {
     e.view().OnTimer(kTimerBackup);
     disk.free();
     ASSERT_EQ(e.prompts.messages.size(), 1u);
-    const std::string shown = e.prompts.messages[0];
+    const std::string shown = platform::toUtf8(949, e.prompts.messages[0]);
     const std::string lead = "Error: File Save Error :" + folder + "/Backup_";
     EXPECT_EQ(shown.substr(0, lead.size()), lead) << shown;
-    const std::string tail = std::string(".txt\r\n") + disk.reason();
+    const std::string tail = ".txt\r\n" + kq::testing::ScopedSystemLanguage::reason(disk.error());
     ASSERT_GT(shown.size(), tail.size());
     EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail) << shown;
     e.window.k_MakeText("fourth");

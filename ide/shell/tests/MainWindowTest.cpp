@@ -12,6 +12,8 @@
 #include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "testing/FullDisk.h"
+#include "testing/ScopedCodePage.h"
+#include "testing/SystemLanguage.h"
 #include "testing/TempDir.h"
 #include "testing/qt/ScreenShot.h"
 
@@ -82,10 +84,15 @@ protected:
 };
 
 // Settings that cannot be written: the window says so once, with the file and the reason, and the
-// file keeps what it had.
+// file keeps what it had. The settings lie in a Korean folder and the system words its reason in
+// Korean: the box shows both whole, in either language of the interface.
 TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReportedOnce) {
+    const testing::ScopedCodePage korean(949);
+    const testing::ScopedSystemLanguage language("ko");
     testing::FullDisk disk;
-    setenv("XDG_CONFIG_HOME", disk.folder().c_str(), 1);
+    ASSERT_TRUE(language.translates(disk.error()));
+    const std::string reason = testing::ScopedSystemLanguage::reason(disk.error());
+    setenv("XDG_CONFIG_HOME", (disk.folder() / "설정").c_str(), 1);
     setting("Setup", "MonSpeed", "3");
     const std::string path = platform::profilePath("qmstudio.ini").string();
     const std::string before = testing::readFile(path);
@@ -96,15 +103,17 @@ TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreReportedOnce) {
     w.mnuExit_Click(); // the window's place, four keys
     disk.free();
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, disk.saveErrorText(path));
+    EXPECT_EQ(dialogs.shown[0].text, "File Save Error :" + path + "\r\n" + reason);
     EXPECT_EQ(dialogs.shown[0].title, "Keldar Studio  Error !");
     EXPECT_EQ(testing::readFile(path), before);
     // Once a write works again, the next failure is told again.
     ASSERT_TRUE(w.records().settings.WriteSetting("Setup", "MonSpeed", "4"));
+    w.records().setLanguage(-1);
     disk.fill();
     w.records().settings.WriteSetting("Setup", "MonSpeed", "5");
     disk.free();
-    EXPECT_EQ(dialogs.shown.size(), 2u);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "파일 세이브도중 에러가 발생했습니다. " + path + "\r\n" + reason);
 }
 
 TEST_F(MainWindowTest, StartupReadsTheSettingsAndOpensTheRecentProject) {

@@ -25,31 +25,38 @@ TEST(ProjectNames, BasicFileAndExtensionTests) {
     EXPECT_EQ(trimBlanks("  /x/a.kql  "), "/x/a.kql");
 }
 
-// The program's folder is on disk in UTF-8 and the editor's link takes code-page text: the link
-// written for a program in a Korean folder (code page 949) starts that program.
+// The program's folder passes from the disk into the link unchanged: the link written for a program
+// in a Korean folder starts that program, in the Korean code page and in one that lacks the
+// folder's character.
 TEST(ProjectNames, TheProjectFilesLinkStartsAProgramInAKoreanFolder) {
-    testing::TempDir dir;
-    dir.write("키엘/KeldarStudio", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened\"\n");
-    const std::filesystem::path folder = dir / "키엘";
-    std::filesystem::permissions(folder / "KeldarStudio", std::filesystem::perms::owner_all);
-    const std::string data = (dir / "data").string();
-    {
-        const testing::ScopedCodePage korean(949);
-        edt::WriteFileTypeLink(data, "KQL", "KELDAR FILE", linkedProgramPath(folder), {});
-    }
+    const std::pair<int, const char*> cases[] = {{949, "키엘"}, {1252, "김"}};
+    for (const auto& [codePage, name] : cases) {
+        SCOPED_TRACE(codePage);
+        testing::TempDir dir;
+        dir.write(std::string(name) + "/KeldarStudio",
+                  "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened\"\n");
+        const std::filesystem::path folder = dir / name;
+        std::filesystem::permissions(folder / "KeldarStudio", std::filesystem::perms::owner_all);
+        const std::string data = (dir / "data").string();
+        {
+            const testing::ScopedCodePage page(codePage);
+            edt::WriteFileTypeLink(data, "KQL", "KELDAR FILE", linkedProgramPath(folder), {});
+        }
 
-    const std::string desktop =
-        testing::readFile(edt::FileTypeLinkPaths(data, "KQL", "KELDAR FILE").desktopFile);
-    const std::size_t from = desktop.find("Exec=\"");
-    const std::size_t to = desktop.find("\" %f\n");
-    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << desktop;
-    platform::ProcessRequest open;
-    open.program = desktop.substr(from + 6, to - from - 6);
-    open.args = {"/home/u/a.kql"};
-    const platform::ProcessResult result = platform::runProcess(open);
-    ASSERT_TRUE(result.started) << open.program << ": " << result.error;
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(testing::readFile(folder / "opened"), "/home/u/a.kql\n");
+        const std::string desktop =
+            testing::readFile(edt::FileTypeLinkPaths(data, "KQL", "KELDAR FILE").desktopFile);
+        const std::size_t from = desktop.find("Exec=\"");
+        const std::size_t to = desktop.find("\" %f\n");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << desktop;
+        platform::ProcessRequest open;
+        open.program = desktop.substr(from + 6, to - from - 6);
+        EXPECT_EQ(open.program, (folder / "KeldarStudio").string());
+        open.args = {"/home/u/a.kql"};
+        const platform::ProcessResult result = platform::runProcess(open);
+        ASSERT_TRUE(result.started) << open.program << ": " << result.error;
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(testing::readFile(folder / "opened"), "/home/u/a.kql\n");
+    }
 }
 
 TEST(ProjectNames, StartupProjectIsOneArgumentWithQuotesOnlyAsAPair) {

@@ -3,22 +3,29 @@
 // Card folder, the keys it swallows and its picture.
 #include "SimTestSupport.h"
 
+#include "framework/FxStrings.h"
+#include "framework/FxSystemUtil.h"
 #include "framework/qt/CFxButton.h"
 #include "framework/qt/FxQtText.h"
 #include "platform/CodePage.h"
 #include "simulator/host/SimHostOptions.h"
 #include "testing/FullDisk.h"
+#include "testing/ScopedCodePage.h"
+#include "testing/SystemLanguage.h"
 #include "testing/qt/MessageBoxAnswerer.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -378,20 +385,20 @@ TEST_F(SimHostTest, ChoosingTheStorageFolder) {
     EXPECT_EQ(file.GetString(kOptStorageFolder), chosen);
 }
 
-// A folder with a Korean name, as the folder browser gives it in the code page: the engine writes
+// A folder with a Korean name, as the folder browser gives it in the disk's form: the engine writes
 // into that very folder, not into one named by the code page's bytes, and the folder line and
 // Explore name it.
 TEST_F(SimHostTest, AKoreanStorageFolderIsTheOneTheEngineWritesIn) {
     platform::setAnsiCodePage(949);
     CSimHostDlg& h = create(1);
     const std::filesystem::path folder = home.root() / "card" / "패널카드";
-    shell.answer = platform::fromUtf8(949, folder.string());
+    shell.answer = folder.string();
     QTest::mouseClick(h.m_reset, Qt::LeftButton);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(h.m_folderText->text(), QString::fromStdString(folder.string()));
     testing::saveScreen(h, "simulator_host_korean_card");
     QTest::mouseClick(h.m_explore, Qt::LeftButton);
-    EXPECT_EQ(shell.opened, (std::vector<std::string>{*shell.answer}));
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{folder.string()}));
 
     h.panel().SetTxText(platform::fromUtf8(949, "fcreate 'card.txt','hello';fcreate '한글파일.txt','hi';"));
     QTest::mouseClick(h.panel().m_send, Qt::LeftButton);
@@ -402,18 +409,79 @@ TEST_F(SimHostTest, AKoreanStorageFolderIsTheOneTheEngineWritesIn) {
               1);
 }
 
-// The box of a failed save names the settings file as it lies on the disk.
+// A chosen folder whose name the code page lacks (an accented letter under 949) passes from the
+// dialog to the stored option, the engine and Explore as the disk names it: no folder "caf?" is
+// made beside it.
+TEST_F(SimHostTest, AFolderTheCodePageLacksIsKeptAsTheDiskNamesIt) {
+    platform::setAnsiCodePage(949);
+    CSimHostDlg& h = create(0);
+    const std::filesystem::path folder = home.root() / "card" / "café";
+    std::filesystem::create_directories(folder);
+    shell.answer = folder.string();
+    QTest::mouseClick(h.m_reset, Qt::LeftButton);
+    ASSERT_EQ(shell.asked.size(), 1u);
+    EXPECT_EQ(shell.asked[0],
+              "Specify Virtual 'Storage Card' Folder|" + FxGetParentFolder(FxGetModulePath()));
+    EXPECT_EQ(h.engine().files.storageFolder, folder.string());
+    EXPECT_EQ(GetStorageFolderOption(library->options()), folder.string());
+    QTest::mouseClick(h.m_explore, Qt::LeftButton);
+    EXPECT_EQ(shell.opened, (std::vector<std::string>{folder.string()}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    library->SimExit();
+    CFxAssignGroup file;
+    ASSERT_TRUE(file.LoadFromFile(GetHostSettingsPath(), false));
+    EXPECT_EQ(file.GetString(kOptStorageFolder), folder.string());
+}
+
+// The desktop's own folder browser and file manager take and give a folder as the disk names it,
+// whatever the code page.
+TEST_F(SimHostTest, TheDesktopShellKeepsAFolderAsTheDiskNamesIt) {
+    const testing::ScopedCodePage korean(949);
+    const std::filesystem::path folder = home.root() / "café";
+    std::filesystem::create_directories(folder);
+    SimDesktopShell desktop;
+    OpenedUrls opened;
+    desktop.OpenFolder(folder.string());
+    ASSERT_EQ(opened.urls.size(), 1u);
+    EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(), folder.string());
+
+    // The browser opens at the folder given it; accepting it at once chooses that folder. A folder
+    // that does not exist is refused with a box, and the browser is then cancelled.
+    testing::MessageBoxAnswerer refusals;
+    QTimer answer;
+    bool accepted = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            if (accepted) {
+                dialog->reject();
+                return;
+            }
+            accepted = true;
+            dialog->accept(); // as OK does
+        }
+    });
+    answer.start(20);
+    EXPECT_EQ(desktop.BrowseForFolder(nullptr, "Specify Virtual 'Storage Card' Folder", folder.string()),
+              folder.string());
+    EXPECT_TRUE(refusals.shown.empty());
+}
+
+// The box of a failed save names the settings file as it lies on the disk, and gives the reason
+// whole as the system words it in the user's language.
 TEST_F(SimHostTest, TheSaveFailureBoxShowsAKoreanPathAsItIs) {
     platform::setAnsiCodePage(949);
+    const testing::ScopedSystemLanguage language("ko");
+    ASSERT_TRUE(language.translates(EISDIR));
     setenv("XDG_DATA_HOME", (home.root() / "자료").c_str(), 1);
     create(0);
     std::filesystem::create_directories(GetHostSettingsPath()); // a folder where the file goes
     library->SimExit();
     ASSERT_EQ(messages.shown.size(), 1u);
-    const QString shown = FxToQString(messages.shown[0].text);
-    EXPECT_TRUE(
-        shown.startsWith(QString::fromStdString("File Save Error :" + GetHostSettingsPath() + "\r\n")))
-        << shown.toStdString();
+    EXPECT_EQ(FxToQString(messages.shown[0].text).toStdString(),
+              "File Save Error :" + GetHostSettingsPath() + "\r\n" +
+                  testing::ScopedSystemLanguage::reason(EISDIR));
 }
 
 TEST_F(SimHostTest, EscAndEnterDoNothing) {

@@ -1,6 +1,8 @@
 // Passes 1 and 2: procedure headers, the line markers, the placing of temporaries, the RAM check
 // and how a line's error is shown.
 #include "ide/compiler/tests/lang/LangFixture.h"
+#include "platform/CodePage.h"
+#include "testing/ScopedCodePage.h"
 
 namespace kq::testing {
 namespace {
@@ -170,6 +172,25 @@ TEST_F(PassesTest, FileErrorsStopTheCompile) {
     host.messages.clear();
     EXPECT_EQ(Compile::TranslateSource(st), -1);
     EXPECT_EQ(lastMessage(), "Object File Open Error:" + (dir.path() / "vzcbpasm.txt").string());
+}
+
+// The message about a file the preprocessor did not finish is code-page text: the project's folder,
+// Korean here, is converted into it as the words before it are.
+TEST_F(PassesTest, AnUnfinishedFileIsNamedInTheCodePage) {
+    const ScopedCodePage korean(949);
+    const std::filesystem::path folder = dir.path() / "프로젝트";
+    std::filesystem::create_directory(folder);
+    st.projectPath = (folder / "prog.KQb").string();
+    const std::string shownPath = platform::fromUtf8(949, (folder / "prog.$$$").string());
+    writeFile(folder / "prog.$$$", "%file alias\r\nF00=*\r\nF00000001DIM A AS BYTE");
+    for (const bool inKorean : {false, true}) {
+        st.korean = inKorean;
+        host.messages.clear();
+        EXPECT_EQ(Compile::TranslateSource(st), -1);
+        EXPECT_EQ(lastMessage(), (inKorean ? platform::fromUtf8(949, "전처리 결과 파일이 올바르지 않습니다:")
+                                           : std::string("Preprocessed file is incomplete:")) +
+                                     shownPath);
+    }
 }
 
 } // namespace
