@@ -2,6 +2,7 @@
 #include "platform/qt/WavePlayer.h"
 #include "platform/qt/DesktopOpen.h"
 
+#include "platform/tests/WaveExitProbe.h"
 #include "testing/TempDir.h"
 #include "testing/qt/ChildProcess.h"
 
@@ -14,7 +15,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -75,7 +78,9 @@ TEST(WavePlayer, ANewSoundNeverWaitsForTheLastOnesLoad) {
 
 // A program that ends its application right after a sound starts must not leave the toolkit
 // loading that sound into the freed application. The race is narrow: many runs, over a range of
-// delays, several at once (a busy machine widens it). A run that fails shows its error output.
+// delays, several at once (a busy machine widens it). A run that fails shows its error output. A run
+// that never saw the sample load tested nothing: it is run again, and a delay that no run tested
+// fails the test; a toolkit whose loading thread is never seen skips it, saying why.
 TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
     using Clock = std::chrono::steady_clock;
     kq::testing::TempDir dir;
@@ -83,7 +88,7 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
     const std::string probe = (kq::testing::binDir() / "kqwave_exit_probe").string();
     ASSERT_TRUE(std::filesystem::exists(probe));
     // Delays of 0 to 2 ms after the loading thread comes up, in steps of 50 us, four times over.
-    constexpr int kRuns = 160, kAtOnce = 8;
+    constexpr int kRuns = 160, kAtOnce = 8, kAttempts = 3;
     const auto delayOf = [](int run) { return run % 40 * 50; };
     const auto errorsOf = [&](int run) { return dir.path() / ("run" + std::to_string(run) + ".err"); };
     struct Run {
@@ -92,11 +97,21 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
         Clock::time_point started;
     };
     std::vector<Run> running;
-    int next = 0;
-    while (next < kRuns || !running.empty()) {
-        while (next < kRuns && static_cast<int>(running.size()) < kAtOnce) {
-            const std::string delayUs = std::to_string(delayOf(next));
-            const std::filesystem::path errors = errorsOf(next);
+    std::deque<int> waiting;
+    for (int run = 0; run < kRuns; ++run)
+        waiting.push_back(run);
+    std::vector<int> attempts(kRuns, 0);
+    std::set<int> untestedDelays;
+    int seen = 0, notSeen = 0;
+    // A first round in which no run saw the load shows a toolkit whose loading thread is not found.
+    const auto hopeless = [&] { return seen == 0 && notSeen >= kAtOnce; };
+    while ((!waiting.empty() && !hopeless()) || !running.empty()) {
+        while (!waiting.empty() && !hopeless() && static_cast<int>(running.size()) < kAtOnce) {
+            const int index = waiting.front();
+            waiting.pop_front();
+            ++attempts[index];
+            const std::string delayUs = std::to_string(delayOf(index));
+            const std::filesystem::path errors = errorsOf(index);
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -104,7 +119,7 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
             const pid_t pid =
                 kq::testing::spawnProgram({probe, (dir.path() / "ding.wav").string(), delayUs}, &actions);
             posix_spawn_file_actions_destroy(&actions);
-            running.push_back({pid, next++, Clock::now()});
+            running.push_back({pid, index, Clock::now()});
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         for (auto run = running.begin(); run != running.end();) {
@@ -116,12 +131,30 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
             }
             if (!ended)
                 kq::testing::endProcess(run->pid);
-            EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "run " << run->index << " (" << delayOf(run->index) << " us):\n"
-                << kq::testing::readFile(errorsOf(run->index));
+            const bool exited = ended && WIFEXITED(status);
+            if (exited && WEXITSTATUS(status) == kq::testing::kWaveProbeLoadNeverSeen) {
+                ++notSeen;
+                if (attempts[run->index] < kAttempts)
+                    waiting.push_back(run->index);
+                else
+                    untestedDelays.insert(delayOf(run->index));
+            } else {
+                EXPECT_TRUE(exited && WEXITSTATUS(status) == 0)
+                    << "run " << run->index << " (" << delayOf(run->index) << " us):\n"
+                    << kq::testing::readFile(errorsOf(run->index));
+                ++seen;
+            }
             run = running.erase(run);
         }
     }
+    if (seen == 0)
+        GTEST_SKIP() << "the toolkit's sample-loading thread (\"QSampleCache\") was never seen in " << notSeen
+                     << " runs: no program ended while a sample loaded";
+    std::string delays;
+    for (const int delay : untestedDelays)
+        delays += " " + std::to_string(delay);
+    EXPECT_TRUE(untestedDelays.empty()) << "the sample load was never seen in " << kAttempts
+                                        << " runs ending at these delays (us):" << delays;
 }
 
 } // namespace
