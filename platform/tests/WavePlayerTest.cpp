@@ -4,7 +4,9 @@
 
 #include "platform/tests/WaveExitProbe.h"
 #include "testing/TempDir.h"
+#include "testing/WaveFile.h"
 #include "testing/qt/ChildProcess.h"
+#include "testing/qt/PendingEvents.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -14,9 +16,8 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstdint>
 #include <deque>
-#include <fstream>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -24,30 +25,11 @@
 namespace kq::platform {
 namespace {
 
-void writeWave(const std::filesystem::path& path) {
-    const std::uint32_t rate = 8000, samples = 800;
-    auto u32 = [](std::ofstream& f, std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& f, std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream f(path, std::ios::binary);
-    f << "RIFF";
-    u32(f, 36 + samples);
-    f << "WAVEfmt ";
-    u32(f, 16);
-    u16(f, 1);
-    u16(f, 1);
-    u32(f, rate);
-    u32(f, rate);
-    u16(f, 1);
-    u16(f, 8);
-    f << "data";
-    u32(f, samples);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        f.put(static_cast<char>((i / 10) % 2 ? 200 : 56));
-}
+using kq::testing::writeWaveFile;
 
 TEST(WavePlayer, PlaysFilesThatExistAndStops) {
     kq::testing::TempDir dir;
-    writeWave(dir.path() / "ding.wav");
+    writeWaveFile(dir.path() / "ding.wav");
     WavePlayer player;
     EXPECT_FALSE(player.play((dir.path() / "missing.wav").string()));
     EXPECT_FALSE(player.play(""));
@@ -64,16 +46,45 @@ TEST(WavePlayer, PlaysFilesThatExistAndStops) {
 // the event loop while the last one still loads, or the command's own events would enter again.
 TEST(WavePlayer, ANewSoundNeverWaitsForTheLastOnesLoad) {
     kq::testing::TempDir dir;
-    writeWave(dir.path() / "one.wav");
-    writeWave(dir.path() / "two.wav");
+    writeWaveFile(dir.path() / "one.wav");
+    writeWaveFile(dir.path() / "two.wav");
     WavePlayer player;
     // The load's end reaches this thread as an event, so the first sample is still loading here.
     ASSERT_TRUE(player.play((dir.path() / "one.wav").string()));
     bool entered = false;
-    QTimer::singleShot(0, [&] { entered = true; });
+    QObject scope; // the call never outlives the test
+    QTimer::singleShot(0, &scope, [&] { entered = true; });
     ASSERT_TRUE(player.play((dir.path() / "two.wav").string()));
     EXPECT_FALSE(entered);
     EXPECT_EQ(player.currentFile(), (dir.path() / "two.wav").string());
+}
+
+// The player's end waits for the samples it started that still load, and runs nothing else of the
+// program meanwhile: a timer or a queued call there could reach an owner half taken down (the
+// simulator's panel goes before the engine whose player this is). Those calls come afterwards.
+TEST(WavePlayer, ItsEndWaitsForItsLoadsAndRunsNothingElse) {
+    using Clock = std::chrono::steady_clock;
+    kq::testing::TempDir dir;
+    writeWaveFile(dir.path() / "one.wav");
+    writeWaveFile(dir.path() / "two.wav");
+    auto player = std::make_unique<WavePlayer>();
+    ASSERT_TRUE(player->play((dir.path() / "one.wav").string()));
+    ASSERT_TRUE(player->play((dir.path() / "two.wav").string()));
+    ASSERT_TRUE(player->isLoading());
+    bool timerRan = false, queuedRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { queuedRan = true; }, Qt::QueuedConnection);
+    const auto started = Clock::now();
+    player.reset();
+    // Far below the bound of the wait: the loads' ends were seen, not waited out.
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(timerRan);
+    EXPECT_FALSE(queuedRan);
+    ASSERT_TRUE(kq::testing::deliverPendingEvents());
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(queuedRan);
 }
 
 // A program that ends its application right after a sound starts must not leave the toolkit
@@ -84,7 +95,7 @@ TEST(WavePlayer, ANewSoundNeverWaitsForTheLastOnesLoad) {
 TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
     using Clock = std::chrono::steady_clock;
     kq::testing::TempDir dir;
-    writeWave(dir.path() / "ding.wav");
+    writeWaveFile(dir.path() / "ding.wav");
     const std::string probe = (kq::testing::binDir() / "kqwave_exit_probe").string();
     ASSERT_TRUE(std::filesystem::exists(probe));
     // Delays of 0 to 2 ms after the loading thread comes up, in steps of 50 us, four times over.
