@@ -11,6 +11,7 @@
 #include "testing/FullDisk.h"
 #include "testing/ScopedCodePage.h"
 #include "testing/qt/MessageBoxAnswerer.h"
+#include "testing/qt/PendingEvents.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QComboBox>
@@ -126,7 +127,7 @@ TEST_F(ChartTest, StoppingReleasesThePortWithinOneInterval) {
     waitUntil([&] { return chart->SignalZone()->GetState() == kZonePending; }, 500);
     EXPECT_EQ(chart->SignalZone()->GetState(), kZonePending);
     const auto t0 = Clock::now();
-    chart->SignalZone()->GAlter(true); // pending: pauses
+    chart->SignalZone()->GAlter(true);                            // pending: pauses
     EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(500)); // not the poll's 1500 ms
     EXPECT_EQ(chart->SignalZone()->GetState(), kZoneStopped);
     platform::SerialPort again(module->portPath());
@@ -346,7 +347,9 @@ TEST_F(ChartTest, ARefusedEntryIsToldOnceAndTheValueInForceShowsAgain) {
         c.edit->selectAll();
         QTest::keyClicks(c.edit, "1");
         QTest::keyClick(c.edit, Qt::Key_Tab);
-        QTest::qWait(100); // a box shown late would be up by now
+        // A second box would come from what the first one's end sets off: the chart activated again,
+        // the focus moved back and on. All of that is delivered before the boxes are counted.
+        ASSERT_TRUE(testing::deliverPendingEvents()) << c.name;
         EXPECT_EQ(answerer.shown, std::vector<std::string>{c.box}) << c.name;
         EXPECT_EQ(c.edit->text(), QString::number(inForce)) << c.name;
         EXPECT_EQ(chart->Options().GetInt(c.name, 0), inForce) << c.name;

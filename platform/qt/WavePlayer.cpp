@@ -4,20 +4,22 @@
 #include "platform/Folders.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QSoundEffect>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace kq::platform {
 
 namespace {
 
 // A short file loads in milliseconds; a slow disk or a first plugin scan may take longer.
-constexpr int kLoadWaitMs = 3000;
+constexpr std::chrono::milliseconds kLoadWait(3000);
+// How often the wait looks whether the loads have ended.
+constexpr std::chrono::milliseconds kLoadPoll(1);
 
 } // namespace
 
@@ -36,22 +38,30 @@ bool WavePlayer::loading(const QSoundEffect& effect) {
 // replaced and reaches into the application object as it starts (its plugin paths). A program that
 // ends right after a sound starts would free the application under that load: every load this
 // player started ends before the player goes. Only the player's end waits; a new sound never does,
-// as the caller may be in the middle of a command that the wait's events would enter again.
+// as the caller may be in the middle of a command. Nor does the wait run the event loop: the owner
+// that lets the player go is being taken down, the views it writes into may have gone before it, and
+// a timer, a queued call or a port's notice of the program would reach it half gone. The load's end
+// comes to the sound's own objects as a queued call: only what is addressed to them is delivered,
+// and the program's other events wait for the loop.
 void WavePlayer::finishLoading() {
     std::erase_if(replaced_, [](const auto& e) { return !loading(*e); });
-    if ((!loading(*effect_) && replaced_.empty()) || !QCoreApplication::instance())
+    if (!isLoading() || !QCoreApplication::instance())
         return;
-    QEventLoop loop;
-    const auto quitWhenLoaded = [&] {
-        if (!loading(*effect_) &&
-            std::none_of(replaced_.begin(), replaced_.end(), [](const auto& e) { return loading(*e); }))
-            loop.quit();
-    };
-    QObject::connect(effect_.get(), &QSoundEffect::statusChanged, &loop, quitWhenLoaded);
-    for (const auto& e : replaced_)
-        QObject::connect(e.get(), &QSoundEffect::statusChanged, &loop, quitWhenLoaded);
-    QTimer::singleShot(kLoadWaitMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const auto limit = std::chrono::steady_clock::now() + kLoadWait;
+    for (;;) {
+        deliverOwnEvents(*effect_);
+        for (const auto& e : replaced_)
+            deliverOwnEvents(*e);
+        if (!isLoading() || std::chrono::steady_clock::now() >= limit)
+            return;
+        std::this_thread::sleep_for(kLoadPoll);
+    }
+}
+
+void WavePlayer::deliverOwnEvents(QSoundEffect& effect) {
+    QCoreApplication::sendPostedEvents(&effect);
+    for (QObject* part : effect.findChildren<QObject*>())
+        QCoreApplication::sendPostedEvents(part);
 }
 
 bool WavePlayer::play(const std::string& file, bool loop) {
@@ -78,6 +88,11 @@ bool WavePlayer::play(const std::string& file, bool loop) {
 void WavePlayer::stop() {
     effect_->stop();
     current_.clear();
+}
+
+bool WavePlayer::isLoading() const {
+    return loading(*effect_) ||
+           std::any_of(replaced_.begin(), replaced_.end(), [](const auto& e) { return loading(*e); });
 }
 
 bool WavePlayer::isPlaying() const {

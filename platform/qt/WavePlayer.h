@@ -23,11 +23,14 @@ public:
     bool play(const std::string& file, bool loop = false);
     void stop();
     bool isPlaying() const;
+    // Whether a sample this player started, the current one or one it replaced, still loads.
+    bool isLoading() const;
     const std::string& currentFile() const { return current_; }
 
 private:
-    // Waits, bounded and taking no input, for the samples still loading.
+    // Waits, bounded, for the samples still loading; only their own events are delivered meanwhile.
     void finishLoading();
+    static void deliverOwnEvents(QSoundEffect& effect);
     static bool loading(const QSoundEffect& effect);
 
     std::unique_ptr<QSoundEffect> effect_;

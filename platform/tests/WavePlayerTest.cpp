@@ -2,8 +2,11 @@
 #include "platform/qt/WavePlayer.h"
 #include "platform/qt/DesktopOpen.h"
 
+#include "platform/tests/WaveExitProbe.h"
 #include "testing/TempDir.h"
+#include "testing/WaveFile.h"
 #include "testing/qt/ChildProcess.h"
+#include "testing/qt/PendingEvents.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -13,38 +16,20 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstdint>
-#include <fstream>
+#include <deque>
+#include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
 namespace kq::platform {
 namespace {
 
-void writeWave(const std::filesystem::path& path) {
-    const std::uint32_t rate = 8000, samples = 800;
-    auto u32 = [](std::ofstream& f, std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](std::ofstream& f, std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    std::ofstream f(path, std::ios::binary);
-    f << "RIFF";
-    u32(f, 36 + samples);
-    f << "WAVEfmt ";
-    u32(f, 16);
-    u16(f, 1);
-    u16(f, 1);
-    u32(f, rate);
-    u32(f, rate);
-    u16(f, 1);
-    u16(f, 8);
-    f << "data";
-    u32(f, samples);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        f.put(static_cast<char>((i / 10) % 2 ? 200 : 56));
-}
+using kq::testing::writeWaveFile;
 
 TEST(WavePlayer, PlaysFilesThatExistAndStops) {
     kq::testing::TempDir dir;
-    writeWave(dir.path() / "ding.wav");
+    writeWaveFile(dir.path() / "ding.wav");
     WavePlayer player;
     EXPECT_FALSE(player.play((dir.path() / "missing.wav").string()));
     EXPECT_FALSE(player.play(""));
@@ -61,29 +46,60 @@ TEST(WavePlayer, PlaysFilesThatExistAndStops) {
 // the event loop while the last one still loads, or the command's own events would enter again.
 TEST(WavePlayer, ANewSoundNeverWaitsForTheLastOnesLoad) {
     kq::testing::TempDir dir;
-    writeWave(dir.path() / "one.wav");
-    writeWave(dir.path() / "two.wav");
+    writeWaveFile(dir.path() / "one.wav");
+    writeWaveFile(dir.path() / "two.wav");
     WavePlayer player;
     // The load's end reaches this thread as an event, so the first sample is still loading here.
     ASSERT_TRUE(player.play((dir.path() / "one.wav").string()));
     bool entered = false;
-    QTimer::singleShot(0, [&] { entered = true; });
+    QObject scope; // the call never outlives the test
+    QTimer::singleShot(0, &scope, [&] { entered = true; });
     ASSERT_TRUE(player.play((dir.path() / "two.wav").string()));
     EXPECT_FALSE(entered);
     EXPECT_EQ(player.currentFile(), (dir.path() / "two.wav").string());
 }
 
+// The player's end waits for the samples it started that still load, and runs nothing else of the
+// program meanwhile: a timer or a queued call there could reach an owner half taken down (the
+// simulator's panel goes before the engine whose player this is). Those calls come afterwards.
+TEST(WavePlayer, ItsEndWaitsForItsLoadsAndRunsNothingElse) {
+    using Clock = std::chrono::steady_clock;
+    kq::testing::TempDir dir;
+    writeWaveFile(dir.path() / "one.wav");
+    writeWaveFile(dir.path() / "two.wav");
+    auto player = std::make_unique<WavePlayer>();
+    ASSERT_TRUE(player->play((dir.path() / "one.wav").string()));
+    ASSERT_TRUE(player->play((dir.path() / "two.wav").string()));
+    ASSERT_TRUE(player->isLoading());
+    bool timerRan = false, queuedRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [&] { queuedRan = true; }, Qt::QueuedConnection);
+    const auto started = Clock::now();
+    player.reset();
+    // Far below the bound of the wait: the loads' ends were seen, not waited out.
+    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(timerRan);
+    EXPECT_FALSE(queuedRan);
+    ASSERT_TRUE(kq::testing::deliverPendingEvents());
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(queuedRan);
+}
+
 // A program that ends its application right after a sound starts must not leave the toolkit
 // loading that sound into the freed application. The race is narrow: many runs, over a range of
-// delays, several at once (a busy machine widens it). A run that fails shows its error output.
+// delays, several at once (a busy machine widens it). A run that fails shows its error output. A run
+// that never saw the sample load tested nothing: it is run again, and a delay that no run tested
+// fails the test; a toolkit whose loading thread is never seen skips it, saying why.
 TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
     using Clock = std::chrono::steady_clock;
     kq::testing::TempDir dir;
-    writeWave(dir.path() / "ding.wav");
+    writeWaveFile(dir.path() / "ding.wav");
     const std::string probe = (kq::testing::binDir() / "kqwave_exit_probe").string();
     ASSERT_TRUE(std::filesystem::exists(probe));
     // Delays of 0 to 2 ms after the loading thread comes up, in steps of 50 us, four times over.
-    constexpr int kRuns = 160, kAtOnce = 8;
+    constexpr int kRuns = 160, kAtOnce = 8, kAttempts = 3;
     const auto delayOf = [](int run) { return run % 40 * 50; };
     const auto errorsOf = [&](int run) { return dir.path() / ("run" + std::to_string(run) + ".err"); };
     struct Run {
@@ -92,11 +108,21 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
         Clock::time_point started;
     };
     std::vector<Run> running;
-    int next = 0;
-    while (next < kRuns || !running.empty()) {
-        while (next < kRuns && static_cast<int>(running.size()) < kAtOnce) {
-            const std::string delayUs = std::to_string(delayOf(next));
-            const std::filesystem::path errors = errorsOf(next);
+    std::deque<int> waiting;
+    for (int run = 0; run < kRuns; ++run)
+        waiting.push_back(run);
+    std::vector<int> attempts(kRuns, 0);
+    std::set<int> untestedDelays;
+    int seen = 0, notSeen = 0;
+    // A first round in which no run saw the load shows a toolkit whose loading thread is not found.
+    const auto hopeless = [&] { return seen == 0 && notSeen >= kAtOnce; };
+    while ((!waiting.empty() && !hopeless()) || !running.empty()) {
+        while (!waiting.empty() && !hopeless() && static_cast<int>(running.size()) < kAtOnce) {
+            const int index = waiting.front();
+            waiting.pop_front();
+            ++attempts[index];
+            const std::string delayUs = std::to_string(delayOf(index));
+            const std::filesystem::path errors = errorsOf(index);
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -104,7 +130,7 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
             const pid_t pid =
                 kq::testing::spawnProgram({probe, (dir.path() / "ding.wav").string(), delayUs}, &actions);
             posix_spawn_file_actions_destroy(&actions);
-            running.push_back({pid, next++, Clock::now()});
+            running.push_back({pid, index, Clock::now()});
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         for (auto run = running.begin(); run != running.end();) {
@@ -116,12 +142,30 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
             }
             if (!ended)
                 kq::testing::endProcess(run->pid);
-            EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "run " << run->index << " (" << delayOf(run->index) << " us):\n"
-                << kq::testing::readFile(errorsOf(run->index));
+            const bool exited = ended && WIFEXITED(status);
+            if (exited && WEXITSTATUS(status) == kq::testing::kWaveProbeLoadNeverSeen) {
+                ++notSeen;
+                if (attempts[run->index] < kAttempts)
+                    waiting.push_back(run->index);
+                else
+                    untestedDelays.insert(delayOf(run->index));
+            } else {
+                EXPECT_TRUE(exited && WEXITSTATUS(status) == 0)
+                    << "run " << run->index << " (" << delayOf(run->index) << " us):\n"
+                    << kq::testing::readFile(errorsOf(run->index));
+                ++seen;
+            }
             run = running.erase(run);
         }
     }
+    if (seen == 0)
+        GTEST_SKIP() << "the toolkit's sample-loading thread (\"QSampleCache\") was never seen in " << notSeen
+                     << " runs: no program ended while a sample loaded";
+    std::string delays;
+    for (const int delay : untestedDelays)
+        delays += " " + std::to_string(delay);
+    EXPECT_TRUE(untestedDelays.empty()) << "the sample load was never seen in " << kAttempts
+                                        << " runs ending at these delays (us):" << delays;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "framework/qt/CFxButton.h"
 #include "simulator/host/SimHostOptions.h"
+#include "simulator/panel/CQlwWidgets.h"
+#include "testing/WaveFile.h"
 #include "testing/qt/ScreenShot.h"
 
 #include <QCheckBox>
@@ -12,6 +14,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace kq {
 namespace {
@@ -138,6 +143,32 @@ TEST_F(SimPanelTest, LeavingVirtualModeResetsTheEngine) {
     h->m_virtual->click();
     engine().OnTimer(CQlwMWindow::kTimerDrain);
     EXPECT_NE(rx().find("$on_lcd_state"), std::string::npos) << rx();
+}
+
+// The simulator may end while the panel's sound still loads, with a repeating button held: the
+// engine's player then waits for the load as the engine goes, after the panel and its RX view have
+// gone. Nothing of the program runs in that wait, so the button's repeat cannot write its event
+// into that view.
+TEST_F(SimPanelTest, EndingWhileASoundLoadsRunsNoButtonRepeat) {
+    testing::TempDir dir;
+    testing::writeWaveFile(dir.path() / "click.wav");
+    panel().SetTxText("button 2,0,0,79,29,'Rep';buttonautorepeat 2,1,10,1;");
+    QTest::mouseClick(panel().m_send, Qt::LeftButton);
+    ASSERT_TRUE(testing::waitFor([&] { return engine().FindById(2) != nullptr; }));
+    auto* button = dynamic_cast<CQlwPushButton*>(engine().FindById(2)->control);
+    ASSERT_NE(button, nullptr);
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(
+        testing::waitFor([&] { return button->Timer(CQlwPushButton::kTimerRepeatStep)->isActive(); }));
+    ASSERT_NE(rx().find("$on_click"), std::string::npos) << rx();
+    ASSERT_TRUE(engine().PlaySound(dir.path() / "click.wav"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the repeat is due
+    bool ranMeanwhile = false;
+    QObject scope; // the call never outlives the test
+    QTimer::singleShot(0, &scope, [&] { ranMeanwhile = true; });
+    EXPECT_EQ(library->SimExit(), 1);
+    EXPECT_FALSE(ranMeanwhile);
+    EXPECT_EQ(library->IsSimulatorActive(), 0);
 }
 
 TEST_F(SimPanelTest, PanelLookAndScreen) {
