@@ -112,7 +112,7 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
     for (int run = 0; run < kRuns; ++run)
         waiting.push_back(run);
     std::vector<int> attempts(kRuns, 0);
-    std::set<int> untestedDelays;
+    std::set<int> testedDelays;
     int seen = 0, notSeen = 0;
     // A first round in which no run saw the load shows a toolkit whose loading thread is not found.
     const auto hopeless = [&] { return seen == 0 && notSeen >= kAtOnce; };
@@ -147,13 +147,12 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
                 ++notSeen;
                 if (attempts[run->index] < kAttempts)
                     waiting.push_back(run->index);
-                else
-                    untestedDelays.insert(delayOf(run->index));
             } else {
                 EXPECT_TRUE(exited && WEXITSTATUS(status) == 0)
                     << "run " << run->index << " (" << delayOf(run->index) << " us):\n"
                     << kq::testing::readFile(errorsOf(run->index));
                 ++seen;
+                testedDelays.insert(delayOf(run->index));
             }
             run = running.erase(run);
         }
@@ -161,11 +160,17 @@ TEST(WavePlayer, AProgramEndingAsASoundStartsEndsCleanly) {
     if (seen == 0)
         GTEST_SKIP() << "the toolkit's sample-loading thread (\"QSampleCache\") was never seen in " << notSeen
                      << " runs: no program ended while a sample loaded";
+    // Each delay is run four times over, each run tried again when it missed the load: a delay that
+    // no run tested leaves a hole in the range.
+    std::set<int> untested;
+    for (int run = 0; run < kRuns; ++run)
+        if (!testedDelays.count(delayOf(run)))
+            untested.insert(delayOf(run));
     std::string delays;
-    for (const int delay : untestedDelays)
+    for (const int delay : untested)
         delays += " " + std::to_string(delay);
-    EXPECT_TRUE(untestedDelays.empty()) << "the sample load was never seen in " << kAttempts
-                                        << " runs ending at these delays (us):" << delays;
+    EXPECT_TRUE(untested.empty()) << "the sample load was never seen in any run ending at these delays (us):"
+                                  << delays;
 }
 
 } // namespace
