@@ -45,6 +45,8 @@ TEST_F(PreprocessRun, IncludeWithLfEndsRunsAsWithCrLf) {
         {"plain", "dim a as integer\na = 5\n", ""},
         {"errorOnSecondLine", "a = 5\n#endif\n", expectedError(7, key("proj/inc.bas"), 2)},
         {"remarkFirst", "' set a\na = 5\n", ""},
+        // A remark in UTF-8 whose last byte is a lead byte of 949: the line end is still one.
+        {"leadByteBeforeTheLineEnd", "' \xED\x91\x9C\na = 5\n", ""},
     };
     for (const auto& c : cases) {
         std::string records[2];
