@@ -51,8 +51,8 @@ std::string lowerAnsi(int codePage, std::string_view text);
 
 // Conversion through iconv. A character that does not convert becomes one '?' and the characters
 // after it are kept; so does, from UTF-8, a character that the code page does not give back as
-// itself (in 932 "¥" would come back as a backslash and "‾" as "~"; the tag characters would vanish). Invalid
-// UTF-8 becomes '?' per broken sequence.
+// itself (in 932 "¥" would come back as a backslash and "‾" as "~"; the tag characters would
+// vanish). Invalid UTF-8 becomes '?' per broken sequence.
 std::string toUtf8(std::string_view ansi);
 std::string fromUtf8(std::string_view utf8);
 std::string toUtf8(int codePage, std::string_view ansi);
